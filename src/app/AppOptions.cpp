@@ -1,0 +1,67 @@
+#include "app/AppOptions.h"
+
+#include <cstdlib>
+#include <string_view>
+
+const char* AppUsage() {
+    return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
+           "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
+           "  --headless            run without a window, reading script commands (docs/headless.md)\n"
+           "  --script FILE         read the commands from FILE instead of standard input\n"
+           "  --seed N              seed of the random generator (default 1)\n"
+           "  --prefs FILE          the preference store's file\n"
+           "  --system-language L   the system language the game is told, e.g. German\n"
+           "  --screenshot FILE     write FILE.png after --frames frames, then quit\n";
+}
+
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
+    AppOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.backend = AppOptions::Backend::Headless;
+        } else if (arg == "--backend") {
+            const auto name = value();
+            if (!name) return std::nullopt;
+            if (*name == "headless") {
+                options.backend = AppOptions::Backend::Headless;
+            } else if (*name == "sdl") {
+                options.backend = AppOptions::Backend::Sdl;
+            } else {
+                error = "unknown backend '" + *name + "' (headless or sdl)";
+                return std::nullopt;
+            }
+        } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot") {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            if (arg == "--script") options.scriptPath = *text;
+            if (arg == "--prefs") options.prefsPath = *text;
+            if (arg == "--system-language") options.systemLanguage = *text;
+            if (arg == "--screenshot") options.screenshotPath = *text;
+        } else if (arg == "--seed" || arg == "--frames") {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            char* end = nullptr;
+            const unsigned long long number = std::strtoull(text->c_str(), &end, 10);
+            if (text->empty() || *end != '\0' || (*text)[0] == '-') {
+                error = std::string(arg) + " needs a whole number, not '" + *text + "'";
+                return std::nullopt;
+            }
+            if (arg == "--seed") options.seed = number;
+            if (arg == "--frames") options.frames = static_cast<int>(number);
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}

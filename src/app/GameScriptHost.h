@@ -1,0 +1,11 @@
+#pragma once
+// The game's side of the script driver: the shared state and the board as JSON.
+#include "platform/headless/ScriptDriver.h"
+
+class GameScriptHost : public platform::ScriptHost {
+public:
+    void ReflectShared(platform::Reflection& reflection) override;
+    bool SetFieldCell(int x, int y, int code) override;
+    std::string FieldJson() const override;
+    std::string TilesJson() const override;
+};

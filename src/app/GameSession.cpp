@@ -1,0 +1,11 @@
+#include "app/GameSession.h"
+
+#include "core/Global.h"
+#include "scene/GameScene.h"
+
+GameSession::GameSession(platform::EngineServices services, std::uint64_t seed, const GameContent& content) {
+    Global::Reset();
+    engine_ = std::make_unique<platform::Engine>(services, seed);
+    manager_ = &BuildGameScene(*engine_, content);
+    engine_->Start();
+}

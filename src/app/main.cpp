@@ -1,0 +1,31 @@
+// The stackfall binary: the desktop game, or with --headless the scripted run without a window.
+#include <cstdio>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/HeadlessApp.h"
+
+#ifdef STACKFALL_WITH_SDL
+#include "app/DesktopApp.h"
+#endif
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = ParseAppOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "stackfall: %s\n%s", error.c_str(), AppUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+#ifdef STACKFALL_WITH_SDL
+    if (options->backend != AppOptions::Backend::Headless) return RunDesktop(*options);
+#else
+    if (options->backend == AppOptions::Backend::Sdl) {
+        std::fprintf(stderr, "stackfall: this build has no desktop backend; running headless\n");
+    }
+#endif
+    return RunHeadless(*options);
+}

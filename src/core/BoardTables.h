@@ -1,0 +1,26 @@
+#pragma once
+// The fixed tables of the board: the seven figures, the test position and the game-over picture.
+#include <array>
+#include <string_view>
+
+namespace tables {
+
+inline constexpr int kFigureCount = 7;
+
+// Each figure in its box of four columns and two rows, as two rows of '0'/'1' (row 0 above row 1).
+// Index: 0 L, 1 square, 2 J, 3 straight line, 4 S, 5 Z, 6 T.
+struct FigureRows {
+    std::string_view row0;
+    std::string_view row1;
+};
+extern const std::array<FigureRows, kFigureCount> kFigures;
+
+// The test position: rows 12..19, columns 0..9, as cell codes; -1 leaves a cell as it is.
+inline constexpr int kTestFirstRow = 12;
+extern const std::array<std::array<int, 10>, 8> kTestPosition;
+
+// The game-over picture for rows 7..19, columns 0..9: 'N' a picture cell, '.' empty.
+inline constexpr int kGameOverFirstRow = 7;
+extern const std::array<std::string_view, 13> kGameOverPicture;
+
+}  // namespace tables

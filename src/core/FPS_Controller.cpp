@@ -1,0 +1,13 @@
+#include "core/FPS_Controller.h"
+
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+
+void FPS_Controller::Start() { GetEngine().Clock().vSyncCount = 0; }
+
+void FPS_Controller::Update() {
+    platform::FrameClock& clock = GetEngine().Clock();
+    if (frameRate != clock.targetFrameRate) clock.targetFrameRate = frameRate;
+}
+
+void FPS_Controller::Reflect(platform::Reflection& r) { r.Field("frameRate", frameRate); }

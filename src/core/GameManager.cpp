@@ -1,0 +1,141 @@
+#include "core/GameManager.h"
+
+#include "core/Arrays.h"
+#include "core/CellCode.h"
+#include "core/Global.h"
+#include "flow/MainMenu.h"
+#include "motion/MovingDown.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "ui/SoundPlayer.h"
+#include "view/DrawBoarder.h"
+#include "view/DrawTiles.h"
+#include "view/NextFigure.h"
+
+void GameManager::Awake() {
+    Global::isPause = false;
+    Global::timeMoveDelay = timeDelay;
+    Global::timeMoveDelayFastFall = timeDelayFastFall;
+    Global::timeMoveDelayLR = timeDelayLeftRight;
+
+    platform::SceneObject* self = &GetObject();
+    TakeFrom(self, script_drawBoarder);
+    TakeFrom(self, script_drawTiles);
+    TakeFrom(self, script_arrays);
+    TakeFrom(self, script_nextFigure);
+    TakeFrom(self, script_movingDown);
+    TakeFrom(self, script_soundPlayer);
+
+    platform::Scene& scene = GetObject().GetScene();
+    platform::SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
+    TakeFrom(canvasWorldSpace, script_mainMenu);
+
+    Global::sizeX = sizeX;
+    Global::sizeY = sizeY;
+    Global::field = Grid<int>(sizeX, sizeY);
+    Global::bufferField = Grid<int>(sizeX, sizeY);
+    Global::bufferFieldStaticBlocks = Grid<int>(sizeX, sizeY);
+    Global::gameOverField = Grid<int>(sizeX, sizeY);
+    Global::tiles = Grid<Tile*>(sizeX, sizeY, nullptr);
+    Global::figures = FigureTable{};
+    Global::tilesNextFigure = Grid<Tile*>(4, 2, nullptr);
+}
+
+void GameManager::Start() {
+    if (GO_BG != nullptr) GO_BG->SetShown(true);
+    Global::isPause = true;
+    script_drawBoarder->SetField();
+    script_drawTiles->StartDrawGameField();
+    script_arrays->FiguresInitialization();
+    script_arrays->FieldArreyGameOverInitialization();
+    script_nextFigure->NextFigureTileInit(GetEngine().GameRandom().Range(0, 7));
+}
+
+void GameManager::Update() {
+    if (!Global::isPause) {
+        script_movingDown->MovingDownFall();
+        script_movingDown->PressDown();
+    }
+}
+
+void GameManager::NewGame() {
+    script_arrays->FieldArrayInitialization();
+    ClearBufferField();
+    ClearBufferFieldStatic();
+    script_drawTiles->SetFigureOnField();
+    script_drawTiles->DrawField();
+    Global::score = 0;
+    Global::timeMoveDelay = timeDelay;
+    Global::timeMoveDelayFastFall = timeDelayFastFall;
+    GetEngine().Preferences().SetInt("isGameProcess", 1);
+    Global::isGame = true;
+}
+
+void GameManager::ClearBufferField() { Global::bufferField.Fill(cell::kEmpty); }
+
+void GameManager::ClearBufferFieldStatic() { Global::bufferFieldStaticBlocks.Fill(cell::kEmpty); }
+
+bool GameManager::IsCheckFigureOnField() const {
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsFalling(Global::field(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+void GameManager::CopyFigureFromBufferFieldToField() {
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsFalling(Global::field(x, y))) Global::field(x, y) = cell::kEmpty;
+        }
+    }
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsFalling(Global::bufferField(x, y))) Global::field(x, y) = Global::bufferField(x, y);
+        }
+    }
+}
+
+void GameManager::Reflect(platform::Reflection& r) {
+    r.Field("sizeX", sizeX);
+    r.Field("sizeY", sizeY);
+    r.Field("timeDelay", timeDelay);
+    r.Field("timeDelayStep", timeDelayStep);
+    r.Field("timeDelayMin", timeDelayMin);
+    r.Field("timeDelayFastFall", timeDelayFastFall);
+    r.Field("timeDelayLeftRight", timeDelayLeftRight);
+    r.Field("timeDelayFallStaticBloks", timeDelayFallStaticBloks);
+    r.Field("numberGameOverTile", numberGameOverTile);
+    r.Field("timer", timer);
+    r.Field("timerFastFall", timerFastFall);
+    r.Field("timerFallStaticBlocks", timerFallStaticBlocks);
+    r.Operation("NewGame", [this] { NewGame(); });
+    r.Operation("ClearBufferField", [this] { ClearBufferField(); });
+    r.Operation("ClearBufferFieldStatic", [this] { ClearBufferFieldStatic(); });
+    r.Operation("CopyFigureFromBufferFieldToField", [this] { CopyFigureFromBufferFieldToField(); });
+
+    r.Object("GO_panelMainMenu", GO_panelMainMenu);
+    r.Object("GO_panelExitGame", GO_panelExitGame);
+    r.Object("GO_panelGameButtons", GO_panelGameButtons);
+    r.Object("GO_panelScore", GO_panelScore);
+    r.Object("GO_panelTimerCounterAfterPause", GO_panelTimerCounterAfterPause);
+    r.Object("GO_panelGameOver", GO_panelGameOver);
+    r.Object("GO_gameName", GO_gameName);
+    r.Object("GO_panelOptions", GO_panelOptions);
+    r.Object("GO_panelOptions_Buttons", GO_panelOptions_Buttons);
+    r.Object("GO_panelOptions_Audio", GO_panelOptions_Audio);
+    r.Object("GO_panelOptions_Language", GO_panelOptions_Language);
+    r.Object("GO_panelOptions_Controls", GO_panelOptions_Controls);
+    for (std::size_t i = 0; i < GO_panelOptions_Controls_controlPanelButtons.size(); ++i) {
+        r.Object("GO_panelOptions_Controls_controlPanelButtons[" + std::to_string(i) + "]",
+                 GO_panelOptions_Controls_controlPanelButtons[i]);
+    }
+    r.Object("GO_panelAbout", GO_panelAbout);
+    r.Object("GO_world_field", GO_world_field);
+    r.Object("GO_world_boarder", GO_world_boarder);
+    r.Object("GO_world_nextFigure", GO_world_nextFigure);
+    r.Object("GO_panelMainMenu_buttonLoadGame", GO_panelMainMenu_buttonLoadGame);
+    r.Object("GO_panelMainMenu_buttonContinue", GO_panelMainMenu_buttonContinue);
+    r.Object("GO_BG", GO_BG);
+}

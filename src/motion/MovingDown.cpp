@@ -1,0 +1,98 @@
+#include "motion/MovingDown.h"
+
+#include "core/CellCode.h"
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "ui/SoundPlayer.h"
+#include "view/DrawTiles.h"
+
+void MovingDown::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
+
+void MovingDown::Start() { gameManager->ClearBufferField(); }
+
+void MovingDown::MovingDownFall() {
+    const float dt = GetEngine().Clock().deltaTime;
+    if (Global::isPressedDownKey) {
+        gameManager->timerFastFall += dt;
+        if (gameManager->timerFastFall >= Global::timeMoveDelayFastFall) {
+            gameManager->timerFastFall = 0.0f;
+            gameManager->timer = 0.0f;
+            MoveDown();
+        }
+        return;
+    }
+    gameManager->timer += dt;
+    if (gameManager->timer >= Global::timeMoveDelay && !Global::isRotating) {
+        gameManager->timer = 0.0f;
+        gameManager->timerFastFall = 0.0f;
+        MoveDown();
+    }
+}
+
+void MovingDown::PressDown() {
+    const platform::Keyboard& keys = GetEngine().Keys();
+    using platform::Key;
+    if (keys.WasPressedThisFrame(Key::DownArrow) || keys.WasPressedThisFrame(Key::S)) {
+        Global::isPressedDownKey = true;
+    } else if (keys.WasReleasedThisFrame(Key::DownArrow) || keys.WasReleasedThisFrame(Key::S)) {
+        Global::isPressedDownKey = false;
+    }
+}
+
+void MovingDown::MoveDown() {
+    gameManager->script_soundPlayer->Sound();
+    gameManager->ClearBufferField();
+    if (IsCheckBottom() || !gameManager->IsCheckFigureOnField()) {
+        SetFigureToStatic();
+        gameManager->ClearBufferField();
+        if (!gameManager->IsCheckFigureOnField()) gameManager->script_drawTiles->SetFigureOnField();
+    } else {
+        for (int y = 0; y < Global::sizeY; ++y) {
+            for (int x = 0; x < Global::sizeX; ++x) {
+                if (cell::IsFalling(Global::field(x, y))) {
+                    Global::bufferField(x, y) = Global::field(x, y);
+                    Global::field(x, y) = cell::kEmpty;
+                }
+            }
+        }
+        for (int y = 0; y < Global::sizeY - 1; ++y) {
+            for (int x = 0; x < Global::sizeX; ++x) {
+                if (cell::IsFalling(Global::bufferField(x, y))) {
+                    Global::field(x, y + 1) = Global::bufferField(x, y);
+                    Global::bufferField(x, y) = cell::kEmpty;
+                }
+            }
+        }
+    }
+    gameManager->script_drawTiles->DrawField();
+}
+
+bool MovingDown::IsCheckBottom() const {
+    const int bottom = Global::sizeY - 1;
+    for (int x = 0; x < Global::sizeX; ++x) {
+        if (cell::IsFalling(Global::field(x, bottom))) return true;
+    }
+    for (int y = 0; y < Global::sizeY - 1; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsFalling(Global::field(x, y)) && cell::IsStatic(Global::field(x, y + 1))) return true;
+        }
+    }
+    return false;
+}
+
+void MovingDown::SetFigureToStatic() {
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsFalling(Global::field(x, y))) Global::field(x, y) += cell::kStaticOffset;
+        }
+    }
+}
+
+void MovingDown::Reflect(platform::Reflection& r) {
+    r.Operation("MovingDownFall", [this] { MovingDownFall(); });
+    r.Operation("PressDown", [this] { PressDown(); });
+    r.Operation("MoveDown", [this] { MoveDown(); });
+    r.Operation("SetFigureToStatic", [this] { SetFigureToStatic(); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The timed fall of the figure, faster while the fast fall is held; landing turns the figure into
+// static blocks, starts the row clearing and places the next figure.
+#include "platform/Component.h"
+
+class GameManager;
+
+class MovingDown : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "MovingDown"; }
+    void Awake() override;
+    void Start() override;
+    void Reflect(platform::Reflection& reflection) override;
+
+    void MovingDownFall();
+    void PressDown();
+    void MoveDown();
+    bool IsCheckBottom() const;
+    void SetFigureToStatic();
+
+    GameManager* gameManager = nullptr;
+};

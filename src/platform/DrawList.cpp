@@ -1,0 +1,95 @@
+#include "platform/DrawList.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/ParticleEffect.h"
+
+namespace platform {
+
+namespace {
+
+Color Multiply(Color a, Color b) {
+    return Color{static_cast<std::uint8_t>(a.r * b.r / 255), static_cast<std::uint8_t>(a.g * b.g / 255),
+                 static_cast<std::uint8_t>(a.b * b.b / 255), static_cast<std::uint8_t>(a.a * b.a / 255)};
+}
+
+class Builder {
+public:
+    Builder(const Camera& camera, DrawList& list) : camera_(camera), list_(list) {}
+
+    void Root(const SceneObject& root) {
+        Visit(root);
+        list_.insert(list_.end(), particles_.begin(), particles_.end());
+        particles_.clear();
+    }
+
+private:
+    void Visit(const SceneObject& object) {
+        if (!object.IsShown()) return;
+        for (const auto& component : object.Components()) Append(object, *component);
+        std::vector<SceneObject*> children = object.Children();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
+        for (const SceneObject* child : children) Visit(*child);
+    }
+
+    Rect WorldRect(const SceneObject& object, Vec2 size) const {
+        const Vec2 centre = camera_.WorldToCanvas(object.Position());
+        const float w = size.x * camera_.pixelsPerUnit;
+        const float h = size.y * camera_.pixelsPerUnit;
+        return Rect{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    }
+
+    void Append(const SceneObject& object, const Component& component) {
+        if (const auto* view = dynamic_cast<const SpriteView*>(&component)) {
+            if (view->Sprite() != kNoSprite) {
+                list_.push_back(DrawItem{DrawItem::Kind::Sprite, WorldRect(object, object.Size()), view->GetColor(),
+                                         view->Sprite(), nullptr});
+            }
+        } else if (const auto* image = dynamic_cast<const Image*>(&component)) {
+            if (image->IsEnabled() && image->Sprite() != kNoSprite) {
+                Color tint = image->GetColor();
+                if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
+                    tint = Multiply(tint, button->pressedTint);
+                }
+                list_.push_back(DrawItem{DrawItem::Kind::Sprite, object.CanvasRect(), tint, image->Sprite(), nullptr});
+            }
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
+            if (!label->Text().empty()) {
+                list_.push_back(DrawItem{DrawItem::Kind::Text, object.CanvasRect(), label->GetColor(), kNoSprite, label});
+            }
+        } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(&component)) {
+            AppendParticles(*effect);
+        } else if (const auto* custom = dynamic_cast<const CustomDrawable*>(&component)) {
+            custom->AppendDrawItems(list_);
+        }
+    }
+
+    void AppendParticles(const ParticleEffect& effect) {
+        const ParticleSettings& settings = effect.settings;
+        for (const Particle& particle : effect.Particles()) {
+            const float t = std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
+            const float size = (settings.sizeStart + (settings.sizeEnd - settings.sizeStart) * t) * camera_.pixelsPerUnit;
+            const Vec2 centre = camera_.WorldToCanvas(particle.position);
+            const auto alpha = static_cast<std::uint8_t>(255.0f * (1.0f - t * t));
+            particles_.push_back(DrawItem{DrawItem::Kind::Sprite,
+                                          Rect{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size},
+                                          effect.StartColor().WithAlpha(alpha), settings.sprite, nullptr});
+        }
+    }
+
+    const Camera& camera_;
+    DrawList& list_;
+    DrawList particles_;
+};
+
+}  // namespace
+
+void BuildDrawList(const Engine& engine, DrawList& list) {
+    list.clear();
+    Builder builder(engine.GetCamera(), list);
+    for (const SceneObject* root : engine.GetScene().Roots()) builder.Root(*root);
+}
+
+}  // namespace platform

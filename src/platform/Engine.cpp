@@ -1,0 +1,116 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/ParticleEffect.h"
+#include "platform/UiControls.h"
+
+namespace platform {
+
+Engine::Engine(EngineServices services, std::uint64_t seed)
+    : services_(services), random_(seed), effectsRandom_(seed ^ 0xE11EC75ull), sequences_(clock_), scene_(*this) {
+    if (services_.preferences == nullptr) {
+        ownedPreferences_ = std::make_unique<MemoryPreferenceStore>();
+        services_.preferences = ownedPreferences_.get();
+    }
+    if (services_.os == nullptr) {
+        ownedOs_ = std::make_unique<RecordingOsServices>();
+        services_.os = ownedOs_.get();
+    }
+    if (services_.audio == nullptr) {
+        ownedAudio_ = std::make_unique<GameTimeAudioOutput>(clock_);
+        services_.audio = ownedAudio_.get();
+    }
+}
+
+void Engine::Start() { scene_.StartScene(); }
+
+void Engine::RunFrame(float deltaTime) {
+    clock_.deltaTime = deltaTime;
+    clock_.time += static_cast<double>(deltaTime);
+    ++clock_.frame;
+
+    keyboard_.BeginFrame();
+    const std::vector<PointerEvent> events = std::move(pointerQueue_);
+    pointerQueue_.clear();
+    for (const PointerEvent& event : events) DeliverPointer(event);
+
+    scene_.StartPending();
+    const std::vector<Component*> updatables = scene_.Updatables();
+    for (Component* component : updatables) component->Update();
+    SimulateParticles();
+
+    sequences_.Resume();
+    scene_.StartPending();
+    services_.preferences->Flush();
+}
+
+void Engine::NotifyApplicationPause(bool isEnabled) {
+    scene_.ForEachComponent([isEnabled](Component& component) { component.OnApplicationPause(isEnabled); });
+    services_.preferences->Flush();
+}
+
+PointerTarget* Engine::TargetAt(float x, float y) const {
+    // The control drawn last (topmost) wins: walk the draw order backwards.
+    std::vector<const SceneObject*> order;
+    std::vector<const SceneObject*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
+    while (!stack.empty()) {
+        const SceneObject* object = stack.back();
+        stack.pop_back();
+        if (!object->IsShown()) continue;
+        order.push_back(object);
+        std::vector<SceneObject*> children = object->Children();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if ((*it)->GetSpace() != Space::Canvas) continue;
+        for (const auto& component : (*it)->Components()) {
+            auto* target = dynamic_cast<PointerTarget*>(component.get());
+            if (target != nullptr && target->AcceptsPointer(x, y)) return target;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::DeliverPointer(const PointerEvent& event) {
+    switch (event.phase) {
+        case PointerPhase::Down: {
+            PointerTarget* target = TargetAt(event.x, event.y);
+            capturedBy_[event.pointer] = target;
+            if (target != nullptr) target->PointerDown(event.pointer, event.x, event.y);
+            break;
+        }
+        case PointerPhase::Move: {
+            const auto it = capturedBy_.find(event.pointer);
+            if (it != capturedBy_.end() && it->second != nullptr) it->second->PointerMove(event.pointer, event.x, event.y);
+            break;
+        }
+        case PointerPhase::Up: {
+            const auto it = capturedBy_.find(event.pointer);
+            if (it == capturedBy_.end()) break;
+            PointerTarget* target = it->second;
+            capturedBy_.erase(it);
+            if (target != nullptr) target->PointerUp(event.pointer, event.x, event.y);
+            break;
+        }
+    }
+}
+
+void Engine::ParticleStarted(ParticleEffect& effect) {
+    if (std::find(liveParticles_.begin(), liveParticles_.end(), &effect) == liveParticles_.end()) {
+        liveParticles_.push_back(&effect);
+    }
+    scene_.MarkChanged();
+}
+
+void Engine::SimulateParticles() {
+    if (liveParticles_.empty()) return;
+    liveParticles_.erase(std::remove_if(liveParticles_.begin(), liveParticles_.end(),
+                                        [this](ParticleEffect* effect) { return !effect->Simulate(clock_.deltaTime); }),
+                         liveParticles_.end());
+    scene_.MarkChanged();
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+// The engine: owns the scene and the services the components use, and runs one frame at a time.
+//
+// One frame, in this order:
+//   1. input: the queued key transitions become this frame's edges, then the queued pointer events
+//      reach the controls and their handlers;
+//   2. the scene-start step of components created since the last frame;
+//   3. the components' frame steps, then the particle effects;
+//   4. the timed sequences;
+//   5. (the backend draws the scene if its revision changed.)
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/DebugLog.h"
+#include "platform/FrameClock.h"
+#include "platform/Keyboard.h"
+#include "platform/OsServices.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Sequences.h"
+
+namespace platform {
+
+class ParticleEffect;
+class PointerTarget;
+
+// Maps world units onto the canvas: the world point `centre` lands on canvas point `canvasCentre`.
+struct Camera {
+    Vec2 centre{0.0f, 0.0f};
+    float pixelsPerUnit = 64.0f;
+    Vec2 canvasCentre{540.0f, 960.0f};
+
+    Vec2 WorldToCanvas(Vec3 world) const {
+        return {canvasCentre.x + (world.x - centre.x) * pixelsPerUnit,
+                canvasCentre.y - (world.y - centre.y) * pixelsPerUnit};
+    }
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    int pointer = 0;
+    PointerPhase phase = PointerPhase::Down;
+    float x = 0.0f;  // canvas pixels
+    float y = 0.0f;
+};
+
+struct EngineServices {
+    PreferenceStore* preferences = nullptr;
+    OsServices* os = nullptr;
+    AudioOutput* audio = nullptr;  // nullptr: silent output in game time
+};
+
+class Engine {
+public:
+    static constexpr float kCanvasWidth = 1080.0f;
+    static constexpr float kCanvasHeight = 1920.0f;
+
+    Engine(EngineServices services, std::uint64_t seed);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& GetScene() { return scene_; }
+    const Scene& GetScene() const { return scene_; }
+    const FrameClock& Clock() const { return clock_; }
+    FrameClock& Clock() { return clock_; }
+    Keyboard& Keys() { return keyboard_; }
+    const Keyboard& Keys() const { return keyboard_; }
+    Random& GameRandom() { return random_; }
+    Random& EffectsRandom() { return effectsRandom_; }
+    SequenceRunner& Sequences() { return sequences_; }
+    DebugLog& Log() { return log_; }
+    PreferenceStore& Preferences() { return *services_.preferences; }
+    OsServices& Os() { return *services_.os; }
+    AudioOutput& Audio() { return *services_.audio; }
+    Camera& GetCamera() { return camera_; }
+    const Camera& GetCamera() const { return camera_; }
+
+    // Creation and scene start of the authored scene; call once after building it.
+    void Start();
+    void QueuePointer(PointerEvent event) { pointerQueue_.push_back(event); }
+    void RunFrame(float deltaTime);
+    // The application goes to the background (true) or returns (false); every component hears it.
+    void NotifyApplicationPause(bool isEnabled);
+
+    bool HasLiveParticles() const { return !liveParticles_.empty(); }
+    void ParticleStarted(ParticleEffect& effect);
+
+private:
+    void DeliverPointer(const PointerEvent& event);
+    PointerTarget* TargetAt(float x, float y) const;
+    void SimulateParticles();
+
+    EngineServices services_;
+    std::unique_ptr<MemoryPreferenceStore> ownedPreferences_;
+    std::unique_ptr<RecordingOsServices> ownedOs_;
+    std::unique_ptr<GameTimeAudioOutput> ownedAudio_;
+    FrameClock clock_;
+    Keyboard keyboard_;
+    Random random_;
+    Random effectsRandom_;
+    SequenceRunner sequences_;
+    DebugLog log_;
+    Camera camera_;
+    Scene scene_;
+    std::vector<PointerEvent> pointerQueue_;
+    std::map<int, PointerTarget*> capturedBy_;
+    std::vector<ParticleEffect*> liveParticles_;
+};
+
+}  // namespace platform

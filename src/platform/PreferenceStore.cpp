@@ -1,0 +1,47 @@
+#include "platform/PreferenceStore.h"
+
+namespace platform {
+
+bool MemoryPreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int MemoryPreferenceStore::GetInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const int* value = std::get_if<int>(&it->second);
+    return value != nullptr ? *value : 0;
+}
+
+float MemoryPreferenceStore::GetFloat(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    const float* value = std::get_if<float>(&it->second);
+    return value != nullptr ? *value : 0.0f;
+}
+
+std::string MemoryPreferenceStore::GetString(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : std::string();
+}
+
+void MemoryPreferenceStore::Set(std::string_view key, PreferenceValue value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    Changed();
+}
+
+void MemoryPreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void MemoryPreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+std::vector<std::pair<std::string, PreferenceValue>> MemoryPreferenceStore::Entries() const {
+    return {values_.begin(), values_.end()};
+}
+
+}  // namespace platform

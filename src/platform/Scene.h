@@ -1,0 +1,67 @@
+#pragma once
+// The scene: every scene object, found by name, created directly or from a template, and the
+// lifecycle that runs the components' creation and scene-start steps.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+class Engine;
+
+// A template: fills a freshly created object with its components and their settings.
+using Prefab = std::function<void(SceneObject&)>;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine) : engine_(engine) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return engine_; }
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateCanvasObject(std::string name, SceneObject* parent = nullptr);
+    // Creates an object from a template at a world position, with no rotation, as a root object.
+    SceneObject& Instantiate(const Prefab& prefab, Vec3 position, std::string name = "Clone");
+
+    SceneObject* Find(std::string_view name) const;
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+    // Creation of every component, then scene start of every component. Objects created from a
+    // template while this runs get their creation step at once and their scene start in this pass.
+    void StartScene();
+    bool HasStarted() const { return awakeDone_; }
+    // Runs the scene-start step of components created since the last call (before the next draw).
+    void StartPending();
+
+    void ForEachComponent(const std::function<void(Component&)>& visit) const;
+    const std::vector<Component*>& Updatables() const { return updatables_; }
+
+    // Visual revision: bumped by every change that alters what is drawn.
+    std::uint64_t Revision() const { return revision_; }
+    void MarkChanged() { ++revision_; }
+
+private:
+    friend class SceneObject;
+    SceneObject& Create(std::string name, SceneObject* parent, Space space);
+    void ComponentAdded(Component& component);
+    void Awaken(Component& component);
+    void RootsChanged();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> updatables_;
+    int suspendAwake_ = 0;
+    bool awakeDone_ = false;
+    std::uint64_t revision_ = 1;
+};
+
+}  // namespace platform

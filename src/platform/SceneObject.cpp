@@ -1,0 +1,74 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Scene& scene, std::string name, Space space)
+    : scene_(scene), name_(std::move(name)), space_(space) {}
+
+bool SceneObject::IsVisible() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        if (!object->shown_) return false;
+    }
+    return true;
+}
+
+void SceneObject::SetShown(bool shown) {
+    if (shown_ == shown) return;
+    shown_ = shown;
+    scene_.MarkChanged();
+}
+
+void SceneObject::SetParent(SceneObject* parent) {
+    if (parent == parent_) return;
+    const Vec3 world = Position();
+    const bool wasRoot = parent_ == nullptr;
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (wasRoot != (parent_ == nullptr)) scene_.RootsChanged();
+    SetPosition(world);
+    scene_.MarkChanged();
+}
+
+Vec3 SceneObject::Position() const { return parent_ != nullptr ? parent_->Position() + local_ : local_; }
+
+void SceneObject::SetPosition(Vec3 position) {
+    SetLocalPosition(parent_ != nullptr ? position - parent_->Position() : position);
+}
+
+void SceneObject::SetLocalPosition(Vec3 position) {
+    if (local_ == position) return;
+    local_ = position;
+    scene_.MarkChanged();
+}
+
+void SceneObject::SetSize(Vec2 size) {
+    size_ = size;
+    scene_.MarkChanged();
+}
+
+Rect SceneObject::CanvasRect() const {
+    const Vec3 centre = Position();
+    return Rect{centre.x - size_.x * 0.5f, centre.y - size_.y * 0.5f, size_.x, size_.y};
+}
+
+void SceneObject::SetDrawOrder(int order) {
+    drawOrder_ = order;
+    if (parent_ == nullptr) scene_.RootsChanged();
+    scene_.MarkChanged();
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(std::move(component));
+    scene_.ComponentAdded(*components_.back());
+}
+
+}  // namespace platform

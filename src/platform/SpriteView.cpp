@@ -1,0 +1,19 @@
+#include "platform/SpriteView.h"
+
+#include "platform/Scene.h"
+
+namespace platform {
+
+void SpriteView::SetSprite(SpriteId sprite) {
+    if (sprite_ == sprite) return;
+    sprite_ = sprite;
+    GetObject().GetScene().MarkChanged();
+}
+
+void SpriteView::SetColor(Color color) {
+    if (color_ == color) return;
+    color_ = color;
+    GetObject().GetScene().MarkChanged();
+}
+
+}  // namespace platform

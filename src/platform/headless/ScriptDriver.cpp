@@ -1,0 +1,383 @@
+#include "platform/headless/ScriptDriver.h"
+
+#include <cstdlib>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "platform/UiControls.h"
+#include "platform/headless/Json.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word) words.push_back(word);
+    return words;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return *end == '\0';
+}
+
+bool ParseBool(const std::string& text, bool& value) {
+    if (text == "true" || text == "1") {
+        value = true;
+        return true;
+    }
+    if (text == "false" || text == "0") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+std::string PreferenceJson(const PreferenceValue& value) {
+    if (const int* i = std::get_if<int>(&value)) return json::Number(*i);
+    if (const float* f = std::get_if<float>(&value)) return json::Number(*f);
+    return json::Quote(std::get<std::string>(value));
+}
+
+// Finds one named operation of a component in each of its three forms.
+class OperationFinder : public ReflectionVisitor {
+public:
+    explicit OperationFinder(std::string_view name) : name_(name) {}
+    void Operation(std::string_view name, std::function<void()> call) override {
+        if (name == name_) plain = std::move(call);
+    }
+    void OperationInt(std::string_view name, std::function<void(int)> call) override {
+        if (name == name_) withInt = std::move(call);
+    }
+    void OperationText(std::string_view name, std::function<void(const std::string&)> call) override {
+        if (name == name_) withText = std::move(call);
+    }
+    std::function<void()> plain;
+    std::function<void(int)> withInt;
+    std::function<void(const std::string&)> withText;
+
+private:
+    std::string_view name_;
+};
+
+// Writes one named field from its text.
+class FieldSetter : public ReflectionVisitor {
+public:
+    FieldSetter(std::string_view name, const std::string& text) : name_(name), text_(text) {}
+    void Field(std::string_view name, bool& value) override {
+        if (name == name_) Take(ParseBool(text_, value));
+    }
+    void Field(std::string_view name, int& value) override {
+        if (name == name_) Take(ParseInt(text_, value));
+    }
+    void Field(std::string_view name, float& value) override {
+        if (name == name_) Take(ParseFloat(text_, value));
+    }
+    void Field(std::string_view name, std::string& value) override {
+        if (name != name_) return;
+        value = text_;
+        Take(true);
+    }
+    bool found = false;
+    bool parsed = false;
+
+private:
+    void Take(bool ok) {
+        if (found) return;
+        found = true;
+        parsed = ok;
+    }
+    std::string_view name_;
+    const std::string& text_;
+};
+
+// Gathers everything `print state` shows.
+class StateCollector : public ReflectionVisitor {
+public:
+    void Field(std::string_view name, bool& value) override { Add(name, json::Bool(value)); }
+    void Field(std::string_view name, int& value) override { Add(name, json::Number(value)); }
+    void Field(std::string_view name, float& value) override { Add(name, json::Number(value)); }
+    void Field(std::string_view name, std::string& value) override { Add(name, json::Quote(value)); }
+    void Object(std::string_view name, SceneObject* object) override {
+        if (object != nullptr && object->IsShown() && shownSeen.insert(std::string(name)).second) {
+            shown.emplace_back(name);
+        }
+    }
+    void Label(std::string_view name, const TextLabel* label) override {
+        if (label != nullptr) texts.emplace(std::string(name), label->Text());
+    }
+
+    std::string prefix;
+    std::vector<std::pair<std::string, std::string>> scalars;
+    std::vector<std::string> shown;
+    std::set<std::string> shownSeen;
+    std::map<std::string, std::string> texts;
+
+private:
+    void Add(std::string_view name, std::string value) { scalars.emplace_back(prefix + std::string(name), std::move(value)); }
+};
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err)
+    : engine_(engine), host_(host), runner_(runner), out_(out), err_(err) {}
+
+int ScriptDriver::Run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string error;
+        if (!Execute(line, error)) {
+            err_ << "script line " << number << ": " << error << "\n";
+            err_.flush();
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
+    const std::string line = rawLine.substr(0, rawLine.find('#'));
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) return true;
+    const std::string& command = words[0];
+
+    if (command == "frames") {
+        int count = 0;
+        float dt = 1.0f / 30.0f;
+        if (words.size() < 2 || words.size() > 3 || !ParseInt(words[1], count) || count < 0 ||
+            (words.size() == 3 && (!ParseFloat(words[2], dt) || dt < 0.0f))) {
+            error = "usage: frames N [DT]  (N frames of DT seconds, default 1/30)";
+            return false;
+        }
+        runner_.RunFrames(count, dt);
+        return true;
+    }
+    if (command == "key") {
+        const std::optional<Key> key = words.size() == 3 ? KeyFromName(words[1]) : std::nullopt;
+        if (!key || (words[2] != "down" && words[2] != "up")) {
+            error = "usage: key NAME down|up, NAME one of LeftArrow RightArrow DownArrow UpArrow A D S E Q LeftAlt "
+                    "RightAlt LeftControl RightControl Escape";
+            return false;
+        }
+        if (words[2] == "down") {
+            engine_.Keys().QueueDown(*key);
+        } else {
+            engine_.Keys().QueueUp(*key);
+        }
+        return true;
+    }
+    if (command == "pointer") {
+        float x = 0.0f;
+        float y = 0.0f;
+        int id = 0;
+        const bool shapeOk = (words.size() == 4 || words.size() == 5) && ParseFloat(words[2], x) &&
+                             ParseFloat(words[3], y) && (words.size() == 4 || ParseInt(words[4], id));
+        const std::string phase = words.size() > 1 ? words[1] : "";
+        if (!shapeOk || (phase != "down" && phase != "move" && phase != "up")) {
+            error = "usage: pointer down|move|up X Y [ID]  (canvas pixels, 1080 x 1920; ID tells fingers apart)";
+            return false;
+        }
+        const PointerPhase kind = phase == "down" ? PointerPhase::Down
+                                  : phase == "move" ? PointerPhase::Move
+                                                    : PointerPhase::Up;
+        engine_.QueuePointer(PointerEvent{id, kind, x, y});
+        return true;
+    }
+    if (command == "app") {
+        if (words.size() != 2 || (words[1] != "background" && words[1] != "foreground")) {
+            error = "usage: app background|foreground";
+            return false;
+        }
+        engine_.NotifyApplicationPause(words[1] == "background");
+        return true;
+    }
+    if (command == "call") return Call(words, error);
+    if (command == "set") return Set(words, error);
+    if (command == "print") return Print(words, error);
+    if (command == "screenshot") {
+        if (words.size() != 2) {
+            error = "usage: screenshot FILE.png";
+            return false;
+        }
+        return runner_.Screenshot(words[1], error);
+    }
+    error = "unknown command '" + command + "' (frames, key, pointer, app, call, set, print, screenshot)";
+    return false;
+}
+
+bool ScriptDriver::Call(const std::vector<std::string>& words, std::string& error) {
+    const std::size_t dot = words.size() >= 2 ? words[1].find('.') : std::string::npos;
+    if (words.size() < 2 || words.size() > 3 || dot == std::string::npos) {
+        error = "usage: call Component.Operation [ARG]";
+        return false;
+    }
+    const std::string type = words[1].substr(0, dot);
+    const std::string operation = words[1].substr(dot + 1);
+    Component* found = nullptr;
+    engine_.GetScene().ForEachComponent([&](Component& component) {
+        if (found == nullptr && component.TypeName() == type) found = &component;
+    });
+    if (found == nullptr) {
+        error = "no component '" + type + "' in the scene";
+        return false;
+    }
+    OperationFinder finder(operation);
+    found->Reflect(finder);
+    int number = 0;
+    if (words.size() == 2 && finder.plain) {
+        finder.plain();
+    } else if (words.size() == 3 && finder.withInt && ParseInt(words[2], number)) {
+        finder.withInt(number);
+    } else if (words.size() == 3 && finder.withText) {
+        finder.withText(words[2]);
+    } else if (!finder.plain && !finder.withInt && !finder.withText) {
+        error = type + " has no operation '" + operation + "'";
+        return false;
+    } else {
+        error = type + "." + operation + (words.size() == 2 ? " needs an argument" : " takes no such argument");
+        return false;
+    }
+    return true;
+}
+
+bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() == 5 && words[1] == "field") {
+        int x = 0;
+        int y = 0;
+        int code = 0;
+        if (!ParseInt(words[2], x) || !ParseInt(words[3], y) || !ParseInt(words[4], code)) {
+            error = "usage: set field X Y CODE";
+            return false;
+        }
+        if (!host_.SetFieldCell(x, y, code)) {
+            error = "cell " + words[2] + " " + words[3] + " is not on the board";
+            return false;
+        }
+        return true;
+    }
+    if (words.size() != 3) {
+        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE";
+        return false;
+    }
+    const std::string& name = words[1];
+    const std::size_t dot = name.find('.');
+    FieldSetter setter(dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1),
+                       words[2]);
+    if (dot == std::string::npos) {
+        host_.ReflectShared(setter);
+        if (!setter.found) {
+            engine_.GetScene().ForEachComponent([&](Component& component) {
+                if (!setter.found && component.TypeName() == "GameManager") component.Reflect(setter);
+            });
+        }
+    } else {
+        const std::string type = name.substr(0, dot);
+        engine_.GetScene().ForEachComponent([&](Component& component) {
+            if (!setter.found && component.TypeName() == type) component.Reflect(setter);
+        });
+    }
+    if (!setter.found) {
+        error = "no field '" + name + "'";
+        return false;
+    }
+    if (!setter.parsed) {
+        error = "'" + words[2] + "' is not a value for " + name;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptDriver::Print(const std::vector<std::string>& words, std::string& error) {
+    const std::string what = words.size() == 2 ? words[1] : "";
+    if (what == "field") {
+        out_ << host_.FieldJson() << "\n";
+    } else if (what == "tiles") {
+        out_ << host_.TilesJson() << "\n";
+    } else if (what == "state") {
+        out_ << StateJson() << "\n";
+    } else {
+        error = "usage: print field|tiles|state";
+        return false;
+    }
+    out_.flush();
+    return true;
+}
+
+std::string ScriptDriver::StateJson() {
+    StateCollector collector;
+    host_.ReflectShared(collector);
+    std::set<std::string> seenTypes;
+    std::vector<std::pair<std::string, std::string>> audio;
+    engine_.GetScene().ForEachComponent([&](Component& component) {
+        if (const auto* source = dynamic_cast<const AudioSource*>(&component)) {
+            const std::string clip = source->Clip() != nullptr ? json::Quote(source->Clip()->name) : "null";
+            audio.emplace_back(source->GetObject().Name(),
+                               "{\"clip\":" + clip + ",\"playing\":" + json::Bool(source->IsPlaying()) + "}");
+            return;
+        }
+        if (!seenTypes.insert(std::string(component.TypeName())).second) return;
+        collector.prefix = std::string(component.TypeName()) + ".";
+        component.Reflect(collector);
+    });
+
+    std::string out = "{";
+    bool first = true;
+    const auto add = [&](const std::string& key, const std::string& value) {
+        out += (first ? "" : ",") + json::Quote(key) + ":" + value;
+        first = false;
+    };
+    for (const auto& [key, value] : collector.scalars) add(key, value);
+
+    std::string shown = "[";
+    for (std::size_t i = 0; i < collector.shown.size(); ++i) shown += (i ? "," : "") + json::Quote(collector.shown[i]);
+    add("shown", shown + "]");
+
+    std::string texts = "{";
+    bool firstText = true;
+    for (const auto& [key, value] : collector.texts) {
+        texts += (firstText ? "" : ",") + json::Quote(key) + ":" + json::Quote(value);
+        firstText = false;
+    }
+    add("texts", texts + "}");
+
+    std::string prefs = "{";
+    bool firstPref = true;
+    for (const auto& [key, value] : engine_.Preferences().Entries()) {
+        prefs += (firstPref ? "" : ",") + json::Quote(key) + ":" + PreferenceJson(value);
+        firstPref = false;
+    }
+    add("prefs", prefs + "}");
+
+    std::string sources = "{";
+    for (std::size_t i = 0; i < audio.size(); ++i) sources += (i ? "," : "") + json::Quote(audio[i].first) + ":" + audio[i].second;
+    add("audio", sources + "}");
+
+    std::string log = "[";
+    const auto& lines = engine_.Log().Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) log += (i ? "," : "") + json::Quote(lines[i]);
+    add("log", log + "]");
+    return out + "}";
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// The script driver: runs the real scene from a list of commands, one per line, and prints one
+// JSON object per line for each `print`. See docs/headless.md for the commands.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class Reflection;
+
+// What the game adds to the driver: its shared state and its board.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // The game's shared scalars (printed and set by their bare names).
+    virtual void ReflectShared(Reflection& reflection) = 0;
+    // Writes one board cell; false when the cell is not on the board.
+    virtual bool SetFieldCell(int x, int y, int code) = 0;
+    virtual std::string FieldJson() const = 0;
+    virtual std::string TilesJson() const = 0;
+};
+
+// What the backend adds: running frames (headless: at once; windowed: drawn) and screenshots.
+class FrameRunner {
+public:
+    virtual ~FrameRunner() = default;
+    virtual void RunFrames(int count, float deltaTime) = 0;
+    // Writes the current frame as a PNG; false with a message when it cannot.
+    virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+};
+
+class ScriptDriver {
+public:
+    ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err);
+
+    // Runs every command; returns 0, or 2 after the first bad line (its number and reason on err).
+    int Run(std::istream& in);
+    // One command; false with `error` set when it is malformed or fails.
+    bool Execute(const std::string& line, std::string& error);
+
+private:
+    bool Call(const std::vector<std::string>& words, std::string& error);
+    bool Set(const std::vector<std::string>& words, std::string& error);
+    bool Print(const std::vector<std::string>& words, std::string& error);
+    std::string StateJson();
+
+    Engine& engine_;
+    ScriptHost& host_;
+    FrameRunner& runner_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace platform

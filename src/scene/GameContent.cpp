@@ -1,0 +1,27 @@
+#include "scene/GameContent.h"
+
+#include "content/SoundSynth.h"
+
+namespace {
+std::vector<platform::AudioClip> ToAudioClips(std::vector<content::PcmClip> pcm) {
+    std::vector<platform::AudioClip> clips;
+    for (content::PcmClip& clip : pcm) {
+        auto samples = std::make_shared<const std::vector<std::int16_t>>(std::move(clip.samples));
+        platform::AudioClip audio;
+        audio.name = clip.name;
+        audio.sampleRate = clip.sampleRate;
+        audio.lengthSeconds = static_cast<float>(samples->size()) / static_cast<float>(clip.sampleRate);
+        audio.samples = [samples] { return samples; };
+        clips.push_back(std::move(audio));
+    }
+    return clips;
+}
+}  // namespace
+
+std::unique_ptr<GameContent> LoadGameContent() {
+    auto loaded = std::make_unique<GameContent>();
+    loaded->sprites = content::BuildSpriteSheet();
+    loaded->generalEffects = ToAudioClips(content::SynthesizeGeneralEffects());
+    loaded->rowClearEffects = ToAudioClips(content::SynthesizeRowClearEffects());
+    return loaded;
+}

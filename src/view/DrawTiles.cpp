@@ -1,0 +1,107 @@
+#include "view/DrawTiles.h"
+
+#include "core/CellCode.h"
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "view/NextFigure.h"
+#include "view/Tile.h"
+
+void DrawTiles::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
+
+void DrawTiles::StartDrawGameField() {
+    platform::Scene& scene = GetObject().GetScene();
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            const platform::Vec3 position{static_cast<float>(x) - static_cast<float>(Global::sizeX) / 2.0f + 0.5f,
+                                          static_cast<float>(Global::sizeY) / 2.0f - static_cast<float>(y), 0.0f};
+            GO_tile = &scene.Instantiate(GO_pref_tile, position, "Tile");
+            Tile* tile = GO_tile->GetComponent<Tile>();
+            Global::tiles(x, y) = tile;
+            tile->SetTileEmpty();
+            GO_tile->SetParent(GO_field);
+        }
+    }
+}
+
+void DrawTiles::DrawField() {
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            const int code = Global::field(x, y);
+            if (cell::IsEmpty(code)) {
+                Global::tiles(x, y)->SetTileEmpty();
+            } else if (cell::IsFalling(code)) {
+                Global::tiles(x, y)->SetTileAndColor(cell::FigureOfFalling(code));
+            }
+        }
+    }
+}
+
+void DrawTiles::DrawStaticBlocks() {
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            const int code = Global::field(x, y);
+            if (cell::IsStatic(code)) Global::tiles(x, y)->SetTileAndColor(cell::FigureOfStatic(code));
+        }
+    }
+}
+
+void DrawTiles::DrawFieldFallingStaticBlocks(int startYPos) {
+    for (int y = startYPos; y >= 0; --y) {
+        if (y >= Global::sizeY) continue;  // rows below the board do not exist
+        for (int x = 0; x < Global::sizeX; ++x) {
+            const int code = Global::field(x, y);
+            if (cell::IsStatic(code)) {
+                Global::tiles(x, y)->SetTileAndColor(cell::FigureOfStatic(code));
+            } else if (cell::IsEmpty(code)) {
+                Global::tiles(x, y)->SetTileEmpty();
+            }
+        }
+    }
+}
+
+void DrawTiles::DrawGameOverField() {
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            Global::field(x, y) = Global::gameOverField(x, y);
+            if (Global::field(x, y) == gameManager->numberGameOverTile) {
+                Global::tiles(x, y)->SetTileGameOver();
+            } else {
+                Global::tiles(x, y)->SetTileEmpty();
+            }
+        }
+    }
+}
+
+void DrawTiles::SetFigureOnField() {
+    const int figure = Global::nextFigureNumber;
+    const int middle = Global::sizeX / 2;
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (Global::figures[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]
+                               [static_cast<std::size_t>(figure)] != 1) {
+                continue;
+            }
+            int& target = Global::field(middle + c - 2, r);
+            if (cell::IsEmpty(target)) {
+                target = cell::FallingCode(figure);
+            } else if (!Global::isPause) {
+                Global::isPause = true;
+            }
+        }
+    }
+    if (!Global::isPause) {
+        DrawField();
+        gameManager->script_nextFigure->SetRandomNextFigure(GetEngine().GameRandom().Range(0, 7));
+    }
+}
+
+void DrawTiles::Reflect(platform::Reflection& r) {
+    r.Operation("StartDrawGameField", [this] { StartDrawGameField(); });
+    r.Operation("DrawField", [this] { DrawField(); });
+    r.Operation("DrawStaticBlocks", [this] { DrawStaticBlocks(); });
+    r.OperationInt("DrawFieldFallingStaticBlocks", [this](int row) { DrawFieldFallingStaticBlocks(row); });
+    r.Operation("DrawGameOverField", [this] { DrawGameOverField(); });
+    r.Operation("SetFigureOnField", [this] { SetFigureOnField(); });
+}

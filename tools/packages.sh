@@ -1,0 +1,36 @@
+# Installs the Debian packages Stackfall needs, when they are missing. Sourced by ./run and ./test.
+# usage: ensure_packages PACKAGE...
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "stackfall: these Debian packages are missing and I cannot install them (not root, no sudo):" >&2
+            echo "  ${missing[*]}" >&2
+            echo "  install them with: apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    echo "stackfall: installing ${missing[*]}" >&2
+    if ! { "${sudo[@]}" apt-get update -qq && \
+           DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >&2; then
+        echo "stackfall: could not install ${missing[*]}; install them by hand and run again" >&2
+        exit 1
+    fi
+}
+
+# What building and playing needs.
+STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+                          libgtest-dev libbenchmark-dev)
+# What the tests need besides: a virtual display and tools to drive and read it.
+STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3)

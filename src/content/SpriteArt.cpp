@@ -1,0 +1,717 @@
+#include "content/SpriteArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "content/ArtCanvas.h"
+
+namespace content {
+namespace {
+
+using namespace art;
+
+// ---------------------------------------------------------------- blocks (tinted)
+
+constexpr int kBlockSize = 64;
+constexpr float kBlockBevel = 7.0f;
+constexpr float kBlockCorner = 3.0f;
+constexpr Box kBlockTile{0.0f, 0.0f, 64.0f, 64.0f};
+
+// Light comes from the top left: top and left slopes bright, right and bottom ones dark, the face a
+// little below white so that the highlights still show after tinting.
+constexpr Facets kBlockSlopes{Grey(1.0f), Grey(0.93f), Grey(0.66f), Grey(0.55f), Grey(0.86f)};
+constexpr Facets kRaisedPlate{Grey(0.98f), Grey(0.93f), Grey(0.72f), Grey(0.66f), Grey(0.87f)};
+constexpr Facets kSunkenNotch{Grey(0.64f), Grey(0.69f), Grey(0.94f), Grey(0.99f), Grey(0.80f)};
+constexpr Facets kGemFacets{Grey(0.94f), Grey(0.90f), Grey(0.78f), Grey(0.74f), Grey(0.86f)};
+
+enum class BlockFace { Glossy, Notched, Faceted, Plated };
+constexpr std::array<BlockFace, 4> kBlockFaces{BlockFace::Glossy, BlockFace::Notched, BlockFace::Faceted,
+                                               BlockFace::Plated};
+
+void FillBevel(Canvas& canvas, const Box& box, float cornerRadius, float width, const Facets& facets) {
+    canvas.Fill(RoundedRect{box, cornerRadius}, Supersampled{Bevel{box, width, facets}, 4});
+}
+
+void DrawBlockFace(Canvas& canvas, BlockFace face) {
+    const Box inner = Inset(kBlockTile, kBlockBevel);
+    switch (face) {
+        case BlockFace::Glossy:
+            canvas.Fill(RoundedRect{inner, 0.0f},
+                        LinearGradient{{inner.x0, inner.y0}, {inner.x1, inner.y1}, Grey(0.90f), Grey(0.82f)});
+            canvas.Fill(Capsule{{16.0f, 15.0f}, {30.0f, 15.0f}}, Grey(1.0f, 0.75f), 1.5f);
+            canvas.Fill(Capsule{{15.0f, 16.0f}, {15.0f, 26.0f}}, Grey(1.0f, 0.75f), 1.5f);
+            break;
+        case BlockFace::Notched:
+            FillBevel(canvas, Inset(kBlockTile, 20.0f), 1.0f, 3.5f, kSunkenNotch);
+            break;
+        case BlockFace::Faceted:
+            FillBevel(canvas, inner, 0.0f, 13.0f, kGemFacets);
+            break;
+        case BlockFace::Plated:
+            FillBevel(canvas, Inset(kBlockTile, 15.0f), 1.5f, 3.5f, kRaisedPlate);
+            break;
+    }
+}
+
+Canvas DrawBlock(BlockFace face, std::uint32_t seed) {
+    Canvas canvas(kBlockSize, kBlockSize);
+    FillBevel(canvas, kBlockTile, kBlockCorner, kBlockBevel, kBlockSlopes);
+    DrawBlockFace(canvas, face);
+    canvas.ScaleColour([seed](Vec2 p) { return 0.98f + 0.04f * ValueNoise(p, 3.0f, 3.0f, 0, 0, seed); });
+    return canvas;
+}
+
+void AddBlocks(const SpriteSink& put) {
+    for (std::size_t i = 0; i < kBlockFaces.size(); ++i) {
+        const std::uint32_t grainSeed = 11u + static_cast<std::uint32_t>(i);
+        put("block_" + std::to_string(i), DrawBlock(kBlockFaces[i], grainSeed));
+    }
+}
+
+// ---------------------------------------------------------------- border (tinted)
+
+// The walls are metal rails: two rounded bars with a sunken channel between them. The profile across
+// a side wall (x in pixels) is constant along the wall, so pieces stack without seams; the bottom
+// wall uses the same pieces mirrored along the diagonal.
+struct ProfileStep {
+    float x1;        // the step runs from the previous step's end to x1
+    float from, to;  // grey at its start and at its end
+};
+constexpr ProfileStep kRailProfile[] = {
+    {3.0f, 0.30f, 0.38f},   // outer lip
+    {5.0f, 0.97f, 0.97f},   // edge catching the light
+    {18.0f, 0.90f, 0.62f},  // rounded bar
+    {20.0f, 0.36f, 0.36f},  // shadow where the channel starts
+    {43.0f, 0.48f, 0.56f},  // channel floor
+    {45.0f, 0.74f, 0.74f},  // lit far wall of the channel
+    {47.0f, 0.97f, 0.97f},
+    {60.0f, 0.90f, 0.62f},
+    {64.0f, 0.34f, 0.30f},
+};
+constexpr float kChannelLeft = 20.0f;
+constexpr float kChannelRight = 43.0f;
+constexpr int kBorderSize = 64;
+
+float RailShade(float x) {
+    float start = 0.0f;
+    for (const ProfileStep& step : kRailProfile) {
+        if (x < step.x1) {
+            return step.from + (step.to - step.from) * (x - start) / (step.x1 - start);
+        }
+        start = step.x1;
+    }
+    return kRailProfile[std::size(kRailProfile) - 1].to;
+}
+
+// Brushed metal: fine streaks along the wall that repeat every piece.
+float BrushedGrain(Vec2 p) { return 0.96f + 0.08f * ValueNoise(p, 1.0f, 16.0f, 0, 4, 7u); }
+
+void DrawRail(Canvas& canvas, const Box& area) {
+    canvas.Fill(RoundedRect{area, 0.0f}, [](Vec2 p) { return Grey(RailShade(p.x) * BrushedGrain(p)); });
+}
+
+void DrawRivet(Canvas& canvas, Vec2 centre, float radius) {
+    canvas.Fill(Circle{centre + Vec2{1.2f, 1.8f}, radius}, Grey(0.0f, 0.45f), 2.0f);
+    canvas.Fill(Circle{centre, radius},
+                RadialGradient{centre + Vec2{-radius * 0.4f, -radius * 0.4f}, radius * 1.5f, Grey(1.0f), Grey(0.48f)});
+}
+
+constexpr Facets kPlateFacets{Grey(1.0f), Grey(0.92f), Grey(0.56f), Grey(0.46f), Grey(0.78f)};
+
+enum class RailDetail { Plain, Rivets, Braces, Clamp };
+constexpr std::array<RailDetail, 3> kWallDetails{RailDetail::Rivets, RailDetail::Braces, RailDetail::Clamp};
+
+void DrawBraces(Canvas& canvas) {
+    const float left = kChannelLeft + 1.5f;
+    const float right = kChannelRight - 1.5f;
+    // Both bars stay clear of the piece's ends, which keep the bare rail profile.
+    const Box topBar{kChannelLeft, 3.0f, kChannelRight, 8.0f};
+    const Box bottomBar{kChannelLeft, 55.0f, kChannelRight, 60.0f};
+    const std::array<Capsule, 2> struts{Capsule{{left, 6.0f}, {right, 57.0f}, 2.6f},
+                                        Capsule{{right, 6.0f}, {left, 57.0f}, 2.6f}};
+    for (const Capsule& strut : struts) {
+        canvas.Fill(Capsule{strut.a + Vec2{1.5f, 1.5f}, strut.b + Vec2{1.5f, 1.5f}, strut.halfWidth}, Grey(0.0f, 0.35f),
+                    2.0f);
+        canvas.Fill(strut, Grey(0.82f));
+    }
+    for (const Box& bar : {topBar, bottomBar}) {
+        canvas.Fill(RoundedRect{Moved(bar, {0.0f, 1.5f}), 1.0f}, Grey(0.0f, 0.35f), 2.0f);
+        FillBevel(canvas, bar, 1.0f, 1.5f, kPlateFacets);
+    }
+    DrawRivet(canvas, {32.0f, 32.0f}, 4.0f);
+}
+
+void DrawClamp(Canvas& canvas) {
+    const Box plate{1.0f, 22.0f, 63.0f, 42.0f};
+    canvas.Fill(RoundedRect{Moved(plate, {0.0f, 2.5f}), 3.0f}, Grey(0.0f, 0.4f), 4.0f);
+    FillBevel(canvas, plate, 3.0f, 3.0f, kPlateFacets);
+    DrawRivet(canvas, {11.0f, 32.0f}, 3.5f);
+    DrawRivet(canvas, {53.0f, 32.0f}, 3.5f);
+}
+
+Canvas DrawWall(RailDetail detail) {
+    Canvas canvas(kBorderSize, kBorderSize);
+    DrawRail(canvas, {0.0f, 0.0f, static_cast<float>(kBorderSize), static_cast<float>(kBorderSize)});
+    switch (detail) {
+        case RailDetail::Plain:
+            break;
+        case RailDetail::Rivets:
+            DrawRivet(canvas, {31.5f, 16.0f}, 5.0f);
+            DrawRivet(canvas, {31.5f, 48.0f}, 5.0f);
+            break;
+        case RailDetail::Braces:
+            DrawBraces(canvas);
+            break;
+        case RailDetail::Clamp:
+            DrawClamp(canvas);
+            break;
+    }
+    return canvas;
+}
+
+// Top ends of the side walls: the rail enters from below and ends under a cap.
+Canvas DrawFlatCap() {
+    Canvas canvas(kBorderSize, kBorderSize);
+    DrawRail(canvas, {0.0f, 20.0f, 64.0f, 64.0f});
+    const Box plate{0.0f, 4.0f, 64.0f, 27.0f};
+    canvas.Fill(RoundedRect{Moved(plate, {0.0f, 3.0f}), 3.0f}, Grey(0.0f, 0.4f), 4.0f);
+    FillBevel(canvas, plate, 3.0f, 3.5f, kPlateFacets);
+    DrawRivet(canvas, {12.0f, 15.5f}, 3.5f);
+    DrawRivet(canvas, {52.0f, 15.5f}, 3.5f);
+    return canvas;
+}
+
+Canvas DrawPyramidCap() {
+    Canvas canvas(kBorderSize, kBorderSize);
+    DrawRail(canvas, {0.0f, 26.0f, 64.0f, 64.0f});
+    const Box cap{0.0f, 2.0f, 64.0f, 32.0f};
+    canvas.Fill(RoundedRect{Moved(cap, {0.0f, 3.0f}), 2.0f}, Grey(0.0f, 0.4f), 4.0f);
+    FillBevel(canvas, cap, 2.0f, 11.0f, Facets{Grey(1.0f), Grey(0.88f), Grey(0.58f), Grey(0.48f), Grey(0.80f)});
+    DrawRivet(canvas, {32.0f, 17.0f}, 4.0f);
+    return canvas;
+}
+
+// Corners join a side wall coming from above with the bottom wall along a mitre; pixels on the
+// bottom wall's side of the mitre come from the bottom wall.
+Canvas DrawCorner(bool leftCorner) {
+    const Canvas side = DrawWall(RailDetail::Plain);
+    const Canvas bottom = side.Transposed();
+    Canvas canvas = side;
+    const float size = static_cast<float>(kBorderSize);
+    const Vec2 outerCorner = leftCorner ? Vec2{0.0f, size} : Vec2{size, size};
+    const Vec2 innerCorner = leftCorner ? Vec2{size, 0.0f} : Vec2{0.0f, 0.0f};
+    const Vec2 across = innerCorner - outerCorner;
+    const HalfPlane bottomSide{outerCorner, leftCorner ? Vec2{across.y, -across.x} : Vec2{-across.y, across.x}};
+    canvas.Fill(bottomSide, CanvasPaint{&bottom});
+    canvas.Fill(Capsule{outerCorner, innerCorner, 0.7f}, Grey(0.15f, 0.6f));
+    return canvas;
+}
+
+void AddBorder(const SpriteSink& put) {
+    put("border_up_0", DrawFlatCap());
+    put("border_up_1", DrawPyramidCap());
+    std::vector<Canvas> walls;
+    for (const RailDetail detail : kWallDetails) {
+        walls.push_back(DrawWall(detail));
+    }
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        put("border_vertical_" + std::to_string(i), walls[i]);
+    }
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        put("border_horizontal_" + std::to_string(i), walls[i].Transposed());
+    }
+    put("border_downleft_0", DrawCorner(true));
+    put("border_downright_0", DrawCorner(false));
+}
+
+// ---------------------------------------------------------------- background
+
+constexpr int kBackgroundWidth = 270;
+constexpr int kBackgroundHeight = 480;
+
+constexpr Color kBackgroundTop = Rgb(0x1C2150);
+constexpr Color kBackgroundBottom = Rgb(0x090C1E);
+constexpr Color kBackgroundGlow = Rgb(0x2C3470);
+constexpr Color kBackgroundGrid = Rgb(0x6A7BD0);
+constexpr float kGridSpacing = 27.0f;
+
+// A deep indigo-to-navy gradient with a soft glow behind the field, a faint grid and a dither that
+// keeps the gradient free of bands once stretched.
+Color BackgroundAt(Vec2 p) {
+    const float h = static_cast<float>(kBackgroundHeight);
+    Color colour = Mix(kBackgroundTop, kBackgroundBottom, Smoothstep(0.0f, h, p.y));
+    const float glow = Clamp01(1.0f - Length(p - Vec2{135.0f, 150.0f}) / 260.0f);
+    colour = Mix(colour, kBackgroundGlow, glow * glow * 0.35f);
+    const auto lineStrength = [](float v) {
+        const float d = std::abs(v - kGridSpacing * static_cast<float>(FloorToInt(v / kGridSpacing + 0.5f)));
+        return Clamp01(1.0f - d);
+    };
+    const float grid = std::max(lineStrength(p.x - 0.5f), lineStrength(p.y - 0.5f));
+    colour = Mix(colour, kBackgroundGrid, grid * 0.045f);
+    const float dither = (Hash01(static_cast<int>(p.x), static_cast<int>(p.y), 5u) - 0.5f) / 255.0f;
+    return {colour.r + dither, colour.g + dither, colour.b + dither, 1.0f};
+}
+
+void AddBackground(const SpriteSink& put) {
+    Canvas canvas(kBackgroundWidth, kBackgroundHeight);
+    canvas.Fill(Everywhere{}, BackgroundAt);
+    put("background", canvas);
+}
+
+// ---------------------------------------------------------------- panel and buttons
+
+struct ButtonLook {
+    Color faceTop, faceBottom;
+    Color lip;       // the button's side, visible below the face
+    Color rim;       // light edge along the top of the face
+    float faceDrop;  // how far the face has sunk towards the lip
+    float shadowAlpha;
+    float shadowSoftness;
+    float innerShadow;  // darkening along the top inside edge (pressed looks)
+};
+
+constexpr float kLipDepth = 6.0f;
+// Face colours, lip, rim; face drop, shadow alpha and softness, inner shadow.
+constexpr ButtonLook kButtonUp{Rgb(0x43AFC2), Rgb(0x267F96), Rgb(0x17495A), Grey(1.0f, 0.45f),
+                               0.0f,          0.45f,         9.0f,          0.0f};
+constexpr ButtonLook kButtonDown{Rgb(0x2E8799), Rgb(0x1D6073), Rgb(0x17495A), Grey(1.0f, 0.12f),
+                                 5.0f,          0.35f,         4.0f,          0.35f};
+
+constexpr Color kAccent = Rgb(0x63DCCB);
+constexpr Color kIconWhite = Rgb(0xFFFFFF);
+
+// Draws a button whose face is `shapeAt(offset)`: the face shape moved by offset. The face of a
+// pressed look sinks by faceDrop; anything drawn on the face must follow it.
+template <class ShapeAt>
+void DrawButtonBody(Canvas& canvas, const ShapeAt& shapeAt, float top, float bottom, const ButtonLook& look) {
+    const Vec2 faceOffset{0.0f, look.faceDrop};
+    canvas.Fill(shapeAt(Vec2{0.0f, kLipDepth + 1.5f}), Grey(0.0f, look.shadowAlpha), look.shadowSoftness);
+    canvas.Fill(shapeAt(Vec2{0.0f, kLipDepth}), look.lip);
+    const auto face = shapeAt(faceOffset);
+    canvas.Fill(face, LinearGradient{{0.0f, top + look.faceDrop}, {0.0f, bottom + look.faceDrop}, look.faceTop,
+                                     look.faceBottom});
+    canvas.Fill(Difference{face, shapeAt(faceOffset + Vec2{0.0f, 2.5f})}, look.rim);
+    if (look.innerShadow > 0.0f) {
+        canvas.Fill(Difference{face, shapeAt(faceOffset + Vec2{0.0f, 6.0f})}, Grey(0.0f, look.innerShadow), 4.0f);
+    }
+}
+
+void DrawNineSliceButton(Canvas& canvas, const ButtonLook& look) {
+    const Box face{4.0f, 3.0f, 92.0f, 85.0f};
+    const auto shapeAt = [&face](Vec2 offset) { return RoundedRect{Moved(face, offset), 18.0f}; };
+    DrawButtonBody(canvas, shapeAt, face.y0, face.y1, look);
+}
+
+void DrawPanel(Canvas& canvas) {
+    const RoundedRect outline{{2.0f, 2.0f, 94.0f, 94.0f}, 20.0f};
+    canvas.Fill(outline, LinearGradient{{0.0f, 2.0f}, {0.0f, 40.0f}, Rgb(0x242C4C, 0.9f), Rgb(0x171C33, 0.9f)});
+    canvas.Fill(Difference{outline, Grown{outline, -2.0f}}, Rgb(0x9DB0D8, 0.85f));
+}
+
+constexpr int kNineSliceSize = 96;
+constexpr int kNineSliceBorder = 32;
+
+void AddPanelAndButtons(const SpriteSink& put) {
+    Canvas panel(kNineSliceSize, kNineSliceSize);
+    DrawPanel(panel);
+    put("panel", panel);
+    Canvas up(kNineSliceSize, kNineSliceSize);
+    DrawNineSliceButton(up, kButtonUp);
+    put("button", up);
+    Canvas down(kNineSliceSize, kNineSliceSize);
+    DrawNineSliceButton(down, kButtonDown);
+    put("button_pressed", down);
+}
+
+// ---------------------------------------------------------------- game control buttons
+
+using IconDrawer = void (*)(Canvas&, Vec2 centre, const Color& colour, float softness);
+
+// A bold arrow pointing right around the origin; corners are rounded by growing it.
+Polygon ArrowShape() {
+    return Polygon{{{-27.0f, -9.0f}, {0.0f, -9.0f}, {0.0f, -27.0f}, {29.0f, 0.0f}, {0.0f, 27.0f}, {0.0f, 9.0f},
+                    {-27.0f, 9.0f}}};
+}
+
+void DrawArrow(Canvas& canvas, Vec2 centre, const Color& colour, float softness, float angle) {
+    const Polygon arrow = Transformed(ArrowShape(), {0.0f, 0.0f}, angle, centre);
+    canvas.Fill(Grown{arrow, 3.0f}, colour, softness);
+}
+
+void DrawIconLeft(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    DrawArrow(c, centre + Vec2{-1.0f, 0.0f}, colour, softness, kPi);
+}
+void DrawIconRight(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    DrawArrow(c, centre + Vec2{1.0f, 0.0f}, colour, softness, 0.0f);
+}
+void DrawIconDown(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    DrawArrow(c, centre + Vec2{0.0f, 1.0f}, colour, softness, kPi * 0.5f);
+}
+
+// Three quarters of a circle ending in an arrowhead; drawn clockwise, mirrored for anticlockwise.
+void DrawTurnArrow(Canvas& canvas, Vec2 centre, const Color& colour, float softness, bool clockwise) {
+    constexpr float kRadius = 31.0f;
+    constexpr float kHalfWidth = 8.5f;
+    const float start = -kPi * 50.0f / 180.0f;
+    const float sweep = kPi * 245.0f / 180.0f;
+    const float end = start + sweep;
+    const Vec2 endPoint = centre + FromAngle(end) * kRadius;
+    const Vec2 ahead{-std::sin(end), std::cos(end)};  // direction of travel at the end
+    const Vec2 outward = FromAngle(end);
+    Polygon head{{endPoint + outward * 20.0f, endPoint + ahead * 26.0f, endPoint - outward * 20.0f}};
+    if (!clockwise) {
+        head = MirroredX(head, centre.x);
+    }
+    canvas.Fill(Arc{centre, kRadius, kHalfWidth, clockwise ? start : kPi - end, sweep}, colour, softness);
+    canvas.Fill(Grown{head, 2.0f}, colour, softness);
+}
+
+void DrawIconRotateLeft(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    DrawTurnArrow(c, centre + Vec2{0.0f, 2.0f}, colour, softness, false);
+}
+void DrawIconRotateRight(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    DrawTurnArrow(c, centre + Vec2{0.0f, 2.0f}, colour, softness, true);
+}
+
+void DrawIconPause(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    for (const float side : {-1.0f, 1.0f}) {
+        const float inner = centre.x + side * 9.0f;
+        const float outer = centre.x + side * 29.0f;
+        c.Fill(RoundedRect{{std::min(inner, outer), centre.y - 31.0f, std::max(inner, outer), centre.y + 31.0f}, 5.0f},
+               colour, softness);
+    }
+}
+
+struct ControlButton {
+    const char* name;
+    IconDrawer icon;
+};
+constexpr ControlButton kControlButtons[] = {
+    {"button_left", DrawIconLeft},
+    {"button_right", DrawIconRight},
+    {"button_down", DrawIconDown},
+    {"button_rotate_left", DrawIconRotateLeft},
+    {"button_rotate_right", DrawIconRotateRight},
+    {"button_pause", DrawIconPause},
+};
+constexpr int kControlSize = 192;
+constexpr Vec2 kControlCentre{96.0f, 92.0f};
+constexpr float kControlRadius = 82.0f;
+
+Canvas DrawControlBody(const ButtonLook& look) {
+    Canvas canvas(kControlSize, kControlSize);
+    const auto shapeAt = [](Vec2 offset) { return Circle{kControlCentre + offset, kControlRadius}; };
+    DrawButtonBody(canvas, shapeAt, kControlCentre.y - kControlRadius, kControlCentre.y + kControlRadius, look);
+    return canvas;
+}
+
+// The icon with its shadow, drawn once and laid on both looks of its button.
+constexpr int kIconLayerSize = 128;
+
+Canvas DrawIconLayer(IconDrawer icon) {
+    Canvas layer(kIconLayerSize, kIconLayerSize);
+    const Vec2 centre{kIconLayerSize * 0.5f, kIconLayerSize * 0.5f};
+    icon(layer, centre + Vec2{0.0f, 3.0f}, Grey(0.0f, 0.3f), 4.0f);
+    icon(layer, centre, kIconWhite, 1.0f);
+    return layer;
+}
+
+Canvas DrawControlButton(const Canvas& body, const Canvas& iconLayer, const ButtonLook& look) {
+    Canvas canvas = body;
+    const int faceDrop = static_cast<int>(look.faceDrop);  // a whole number of pixels
+    canvas.Draw(iconLayer, static_cast<int>(kControlCentre.x) - kIconLayerSize / 2,
+                static_cast<int>(kControlCentre.y) - kIconLayerSize / 2 + faceDrop);
+    return canvas;
+}
+
+void AddControlButtons(const SpriteSink& put) {
+    const Canvas up = DrawControlBody(kButtonUp);
+    const Canvas down = DrawControlBody(kButtonDown);
+    for (const ControlButton& button : kControlButtons) {
+        const Canvas icon = DrawIconLayer(button.icon);
+        put(button.name, DrawControlButton(up, icon, kButtonUp));
+        put(std::string(button.name) + "_pressed", DrawControlButton(down, icon, kButtonDown));
+    }
+}
+
+// ---------------------------------------------------------------- joystick
+
+constexpr int kJoystickBaseSize = 256;
+constexpr int kJoystickHandleSize = 128;
+
+void DrawJoystickBase(Canvas& canvas) {
+    const Vec2 centre{128.0f, 128.0f};
+    canvas.Fill(Circle{centre, 120.0f}, Rgb(0x0E1428, 0.4f));
+    canvas.Fill(Ring(centre, 123.0f, 116.0f), Rgb(0xA9B8D8, 0.55f));
+    canvas.Fill(Ring(centre, 63.0f, 61.0f), Grey(1.0f, 0.12f));
+    const Polygon mark{{{112.0f, 0.0f}, {96.0f, -13.0f}, {96.0f, 13.0f}}};  // pointing right, around the centre
+    for (int i = 0; i < 4; ++i) {
+        const Polygon placed = Transformed(mark, {0.0f, 0.0f}, kPi * 0.5f * static_cast<float>(i), centre);
+        canvas.Fill(Grown{placed, 1.5f}, Grey(1.0f, 0.45f));
+    }
+}
+
+void DrawJoystickHandle(Canvas& canvas) {
+    const Vec2 centre{64.0f, 61.0f};
+    constexpr float kRadius = 54.0f;
+    canvas.Fill(Circle{centre + Vec2{0.0f, 5.0f}, kRadius}, Grey(0.0f, 0.45f), 8.0f);
+    canvas.Fill(Circle{centre, kRadius},
+                RadialGradient{centre + Vec2{-18.0f, -20.0f}, 85.0f, Rgb(0x6CD0DE), Rgb(0x17586A)});
+    canvas.Fill(Ring(centre, kRadius, kRadius - 2.5f), Rgb(0x0E3A47, 0.7f));
+    canvas.Fill(Circle{centre, 32.0f},
+                RadialGradient{centre + Vec2{14.0f, 14.0f}, 60.0f, Rgb(0x55BFD0), Rgb(0x1E6D80)});
+    canvas.Fill(Ring(centre, 33.0f, 31.0f), Grey(1.0f, 0.18f));
+    canvas.Fill(Ellipse{centre + Vec2{-14.0f, -26.0f}, 22.0f, 10.0f}, Grey(1.0f, 0.22f), 6.0f);
+}
+
+void AddJoystick(const SpriteSink& put) {
+    Canvas base(kJoystickBaseSize, kJoystickBaseSize);
+    DrawJoystickBase(base);
+    put("joystick_base", base);
+    Canvas handle(kJoystickHandleSize, kJoystickHandleSize);
+    DrawJoystickHandle(handle);
+    put("joystick_handle", handle);
+}
+
+// ---------------------------------------------------------------- toggles
+
+constexpr int kToggleSize = 64;
+constexpr Color kToggleFill = Rgb(0x0D1326, 0.7f);
+constexpr Color kToggleRim = Rgb(0xC5D0E8);
+
+void DrawCheckboxOff(Canvas& canvas) {
+    const RoundedRect box{{8.0f, 8.0f, 56.0f, 56.0f}, 10.0f};
+    canvas.Fill(box, kToggleFill);
+    canvas.Fill(Difference{box, Grown{box, -4.0f}}, kToggleRim);
+}
+
+void DrawCheckmark(Canvas& canvas) {
+    const Vec2 a{18.0f, 33.0f}, b{28.0f, 44.0f}, c{47.0f, 19.0f};
+    const Vec2 shadow{1.0f, 2.5f};
+    canvas.Fill(Union{Capsule{a + shadow, b + shadow, 5.5f}, Capsule{b + shadow, c + shadow, 5.5f}}, Grey(0.0f, 0.4f),
+                2.5f);
+    canvas.Fill(Union{Capsule{a, b, 5.5f}, Capsule{b, c, 5.5f}}, kAccent);
+}
+
+void DrawRadio(Canvas& canvas, bool on) {
+    const Vec2 centre{32.0f, 32.0f};
+    canvas.Fill(Circle{centre, 24.0f}, kToggleFill);
+    canvas.Fill(Ring(centre, 24.0f, 20.0f), kToggleRim);
+    if (on) {
+        canvas.Fill(Circle{centre + Vec2{0.0f, 1.5f}, 11.0f}, Grey(0.0f, 0.4f), 2.5f);
+        canvas.Fill(Circle{centre, 11.0f}, RadialGradient{centre + Vec2{-4.0f, -4.0f}, 16.0f, Rgb(0x9DF0E2), kAccent});
+    }
+}
+
+void AddToggles(const SpriteSink& put) {
+    Canvas checkbox(kToggleSize, kToggleSize);
+    DrawCheckboxOff(checkbox);
+    put("checkbox_off", checkbox);
+    Canvas checkmark(kToggleSize, kToggleSize);
+    DrawCheckmark(checkmark);
+    put("checkmark", checkmark);
+    Canvas radioOff(kToggleSize, kToggleSize);
+    DrawRadio(radioOff, false);
+    put("radio_off", radioOff);
+    Canvas radioOn(kToggleSize, kToggleSize);
+    DrawRadio(radioOn, true);
+    put("radio_on", radioOn);
+}
+
+// ---------------------------------------------------------------- particle and white
+
+constexpr int kParticleSize = 16;
+constexpr int kWhiteSize = 4;
+
+void AddParticleAndWhite(const SpriteSink& put) {
+    Canvas particle(kParticleSize, kParticleSize);
+    particle.Fill(RoundedRect{{3.5f, 3.5f, 12.5f, 12.5f}, 3.0f}, Grey(1.0f, 0.55f), 5.0f);
+    particle.Fill(RoundedRect{{5.5f, 5.5f, 10.5f, 10.5f}, 1.5f}, Grey(1.0f), 1.5f);
+    put("particle", particle);
+    Canvas white(kWhiteSize, kWhiteSize);
+    white.Fill(Everywhere{}, Grey(1.0f));
+    put("white", white);
+}
+
+// ---------------------------------------------------------------- atlas
+
+// Every sprite with its size and nine-slice border. The atlas is laid out from this list before
+// anything is drawn, so each drawing goes straight to its place.
+struct CatalogueEntry {
+    const char* name;
+    int w, h;
+    int border;
+};
+constexpr CatalogueEntry kCatalogue[] = {
+    {"block_0", kBlockSize, kBlockSize, 0},
+    {"block_1", kBlockSize, kBlockSize, 0},
+    {"block_2", kBlockSize, kBlockSize, 0},
+    {"block_3", kBlockSize, kBlockSize, 0},
+    {"border_up_0", kBorderSize, kBorderSize, 0},
+    {"border_up_1", kBorderSize, kBorderSize, 0},
+    {"border_vertical_0", kBorderSize, kBorderSize, 0},
+    {"border_vertical_1", kBorderSize, kBorderSize, 0},
+    {"border_vertical_2", kBorderSize, kBorderSize, 0},
+    {"border_horizontal_0", kBorderSize, kBorderSize, 0},
+    {"border_horizontal_1", kBorderSize, kBorderSize, 0},
+    {"border_horizontal_2", kBorderSize, kBorderSize, 0},
+    {"border_downleft_0", kBorderSize, kBorderSize, 0},
+    {"border_downright_0", kBorderSize, kBorderSize, 0},
+    {"background", kBackgroundWidth, kBackgroundHeight, 0},
+    {"panel", kNineSliceSize, kNineSliceSize, kNineSliceBorder},
+    {"button", kNineSliceSize, kNineSliceSize, kNineSliceBorder},
+    {"button_pressed", kNineSliceSize, kNineSliceSize, kNineSliceBorder},
+    {"button_left", kControlSize, kControlSize, 0},
+    {"button_left_pressed", kControlSize, kControlSize, 0},
+    {"button_right", kControlSize, kControlSize, 0},
+    {"button_right_pressed", kControlSize, kControlSize, 0},
+    {"button_down", kControlSize, kControlSize, 0},
+    {"button_down_pressed", kControlSize, kControlSize, 0},
+    {"button_rotate_left", kControlSize, kControlSize, 0},
+    {"button_rotate_left_pressed", kControlSize, kControlSize, 0},
+    {"button_rotate_right", kControlSize, kControlSize, 0},
+    {"button_rotate_right_pressed", kControlSize, kControlSize, 0},
+    {"button_pause", kControlSize, kControlSize, 0},
+    {"button_pause_pressed", kControlSize, kControlSize, 0},
+    {"joystick_base", kJoystickBaseSize, kJoystickBaseSize, 0},
+    {"joystick_handle", kJoystickHandleSize, kJoystickHandleSize, 0},
+    {"checkbox_off", kToggleSize, kToggleSize, 0},
+    {"checkmark", kToggleSize, kToggleSize, 0},
+    {"radio_off", kToggleSize, kToggleSize, 0},
+    {"radio_on", kToggleSize, kToggleSize, 0},
+    {"flag_EN", kFlagWidth, kFlagHeight, 0},
+    {"flag_FR", kFlagWidth, kFlagHeight, 0},
+    {"flag_IT", kFlagWidth, kFlagHeight, 0},
+    {"flag_DE", kFlagWidth, kFlagHeight, 0},
+    {"flag_ES", kFlagWidth, kFlagHeight, 0},
+    {"flag_PT", kFlagWidth, kFlagHeight, 0},
+    {"flag_TR", kFlagWidth, kFlagHeight, 0},
+    {"flag_UA", kFlagWidth, kFlagHeight, 0},
+    {"flag_RU", kFlagWidth, kFlagHeight, 0},
+    {"particle", kParticleSize, kParticleSize, 0},
+    {"white", kWhiteSize, kWhiteSize, 0},
+};
+
+constexpr int kAtlasWidth = 1024;
+constexpr int kGutter = 1;  // transparent pixels around every sprite
+
+// Shelf packing, tallest sprites first. Returns the sprites in catalogue order and the atlas height.
+std::pair<std::vector<SpriteRect>, int> PackShelves() {
+    std::vector<SpriteRect> rects;
+    for (const CatalogueEntry& entry : kCatalogue) {
+        rects.push_back({entry.name, 0, 0, entry.w, entry.h, entry.border});
+    }
+    std::vector<std::size_t> order(rects.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&rects](std::size_t a, std::size_t b) {
+        return rects[a].h != rects[b].h ? rects[a].h > rects[b].h : rects[a].w > rects[b].w;
+    });
+    int x = 0, shelfTop = 0, shelfHeight = 0;
+    for (const std::size_t index : order) {
+        SpriteRect& rect = rects[index];
+        const int cellW = rect.w + 2 * kGutter;
+        const int cellH = rect.h + 2 * kGutter;
+        if (x + cellW > kAtlasWidth) {
+            shelfTop += shelfHeight;
+            x = 0;
+            shelfHeight = 0;
+        }
+        rect.x = x + kGutter;
+        rect.y = shelfTop + kGutter;
+        x += cellW;
+        shelfHeight = std::max(shelfHeight, cellH);
+    }
+    const int height = (shelfTop + shelfHeight + 7) / 8 * 8;
+    return {rects, height};
+}
+
+// Fully transparent pixels beside visible ones take their neighbours' colour (alpha stays 0), so
+// linear filtering at sprite edges blends towards the sprite's colour instead of towards black.
+// Only the sprite and its gutter are touched.
+void BleedColourIntoTransparent(Bitmap& atlas, const SpriteRect& sprite) {
+    const std::size_t stride = static_cast<std::size_t>(atlas.width) * 4;
+    for (int y = sprite.y - kGutter; y < sprite.y + sprite.h + kGutter; ++y) {
+        const bool upInside = y - 1 >= sprite.y && y - 1 < sprite.y + sprite.h;
+        const bool rowInside = y >= sprite.y && y < sprite.y + sprite.h;
+        const bool downInside = y + 1 >= sprite.y && y + 1 < sprite.y + sprite.h;
+        for (int x = sprite.x - kGutter; x < sprite.x + sprite.w + kGutter; ++x) {
+            std::uint8_t* here = &atlas.rgba[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4];
+            if (here[3] != 0) {
+                continue;
+            }
+            const bool columnInside = x >= sprite.x && x < sprite.x + sprite.w;
+            const std::array<const std::uint8_t*, 4> neighbours{
+                rowInside && x - 1 >= sprite.x ? here - 4 : nullptr,
+                rowInside && x + 1 < sprite.x + sprite.w ? here + 4 : nullptr,
+                columnInside && upInside ? here - stride : nullptr,
+                columnInside && downInside ? here + stride : nullptr,
+            };
+            int r = 0, g = 0, b = 0, weight = 0;
+            for (const std::uint8_t* n : neighbours) {
+                if (n != nullptr) {
+                    r += n[0] * n[3];
+                    g += n[1] * n[3];
+                    b += n[2] * n[3];
+                    weight += n[3];
+                }
+            }
+            if (weight > 0) {
+                here[0] = static_cast<std::uint8_t>(r / weight);
+                here[1] = static_cast<std::uint8_t>(g / weight);
+                here[2] = static_cast<std::uint8_t>(b / weight);
+            }
+        }
+    }
+}
+
+void DrawEverything(const SpriteSink& put) {
+    AddBlocks(put);
+    AddBorder(put);
+    AddBackground(put);
+    AddPanelAndButtons(put);
+    AddControlButtons(put);
+    AddJoystick(put);
+    AddToggles(put);
+    DrawFlags(put);
+    AddParticleAndWhite(put);
+}
+
+}  // namespace
+
+int SpriteSheet::Find(std::string_view name) const {
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        if (sprites[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+SpriteSheet BuildSpriteSheet() {
+    SpriteSheet sheet;
+    int height = 0;
+    std::tie(sheet.sprites, height) = PackShelves();
+    sheet.atlas.width = kAtlasWidth;
+    sheet.atlas.height = height;
+    sheet.atlas.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * height * 4, 0);
+    DrawEverything([&sheet](const std::string& name, const Canvas& canvas) {
+        const int index = sheet.Find(name);
+        const SpriteRect* rect = index < 0 ? nullptr : &sheet.sprites[static_cast<std::size_t>(index)];
+        if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height()) {
+            std::fprintf(stderr, "sprite art: %s does not match the catalogue\n", name.c_str());
+            std::abort();
+        }
+        canvas.WriteInto(sheet.atlas, rect->x, rect->y);
+        BleedColourIntoTransparent(sheet.atlas, *rect);
+    });
+    return sheet;
+}
+
+}  // namespace content

@@ -1,0 +1,293 @@
+#include "content/SpriteArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace content {
+namespace {
+
+const SpriteSheet& Sheet() {
+    static const SpriteSheet sheet = BuildSpriteSheet();
+    return sheet;
+}
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+Pixel At(const SpriteRect& sprite, int x, int y) {
+    const Bitmap& atlas = Sheet().atlas;
+    const std::uint8_t* p = &atlas.rgba[(static_cast<std::size_t>(sprite.y + y) * atlas.width + sprite.x + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+double Luminance(const Pixel& p) { return (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255.0; }
+
+const SpriteRect& Sprite(const std::string& name) {
+    const int index = Sheet().Find(name);
+    EXPECT_GE(index, 0) << name;
+    return Sheet().sprites.at(static_cast<std::size_t>(std::max(index, 0)));
+}
+
+// Mean luminance over a rectangle of a sprite.
+double MeanLuminance(const SpriteRect& sprite, int x0, int y0, int x1, int y1) {
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            sum += Luminance(At(sprite, x, y));
+        }
+    }
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+struct ExpectedSprite {
+    const char* name;
+    int w, h;
+    bool nineSlice;
+};
+
+const ExpectedSprite kExpected[] = {
+    {"block_0", 64, 64, false}, {"block_1", 64, 64, false}, {"block_2", 64, 64, false}, {"block_3", 64, 64, false},
+    {"border_up_0", 64, 64, false}, {"border_up_1", 64, 64, false},
+    {"border_vertical_0", 64, 64, false}, {"border_vertical_1", 64, 64, false}, {"border_vertical_2", 64, 64, false},
+    {"border_horizontal_0", 64, 64, false}, {"border_horizontal_1", 64, 64, false},
+    {"border_horizontal_2", 64, 64, false}, {"border_downleft_0", 64, 64, false},
+    {"border_downright_0", 64, 64, false}, {"background", 270, 480, false}, {"panel", 96, 96, true},
+    {"button", 96, 96, true}, {"button_pressed", 96, 96, true},
+    {"button_left", 192, 192, false}, {"button_left_pressed", 192, 192, false},
+    {"button_right", 192, 192, false}, {"button_right_pressed", 192, 192, false},
+    {"button_down", 192, 192, false}, {"button_down_pressed", 192, 192, false},
+    {"button_rotate_left", 192, 192, false}, {"button_rotate_left_pressed", 192, 192, false},
+    {"button_rotate_right", 192, 192, false}, {"button_rotate_right_pressed", 192, 192, false},
+    {"button_pause", 192, 192, false}, {"button_pause_pressed", 192, 192, false},
+    {"joystick_base", 256, 256, false}, {"joystick_handle", 128, 128, false},
+    {"checkbox_off", 64, 64, false}, {"checkmark", 64, 64, false}, {"radio_off", 64, 64, false},
+    {"radio_on", 64, 64, false}, {"flag_EN", 96, 64, false}, {"flag_FR", 96, 64, false},
+    {"flag_IT", 96, 64, false}, {"flag_DE", 96, 64, false}, {"flag_ES", 96, 64, false},
+    {"flag_PT", 96, 64, false}, {"flag_TR", 96, 64, false}, {"flag_UA", 96, 64, false},
+    {"flag_RU", 96, 64, false}, {"particle", 16, 16, false}, {"white", 4, 4, false},
+};
+
+TEST(SpriteSheetTest, HoldsEveryNamedSpriteOnceWithItsSizeAndBorder) {
+    const SpriteSheet& sheet = Sheet();
+    EXPECT_EQ(sheet.sprites.size(), std::size(kExpected));
+    for (const ExpectedSprite& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(std::count_if(sheet.sprites.begin(), sheet.sprites.end(),
+                                [&expected](const SpriteRect& s) { return s.name == expected.name; }),
+                  1);
+        const SpriteRect& sprite = Sprite(expected.name);
+        EXPECT_EQ(sprite.w, expected.w);
+        EXPECT_EQ(sprite.h, expected.h);
+        if (expected.nineSlice) {
+            EXPECT_GT(sprite.border, 0);
+            EXPECT_LT(2 * sprite.border, sprite.w);
+            EXPECT_LT(2 * sprite.border, sprite.h);
+        } else {
+            EXPECT_EQ(sprite.border, 0);
+        }
+        // Nothing is blank.
+        int visible = 0;
+        for (int y = 0; y < sprite.h; ++y) {
+            for (int x = 0; x < sprite.w; ++x) {
+                visible += At(sprite, x, y).a > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(visible, sprite.w * sprite.h / 10);
+    }
+    EXPECT_EQ(sheet.Find("no_such_sprite"), -1);
+}
+
+TEST(SpriteSheetTest, SpritesLieInsideTheAtlasApartWithTransparentGutters) {
+    const SpriteSheet& sheet = Sheet();
+    const Bitmap& atlas = sheet.atlas;
+    ASSERT_LE(atlas.width, 2048);
+    ASSERT_LE(atlas.height, 2048);
+    ASSERT_EQ(atlas.rgba.size(), static_cast<std::size_t>(atlas.width) * atlas.height * 4);
+    for (std::size_t i = 0; i < sheet.sprites.size(); ++i) {
+        const SpriteRect& a = sheet.sprites[i];
+        SCOPED_TRACE(a.name);
+        ASSERT_GE(a.x, 1);
+        ASSERT_GE(a.y, 1);
+        ASSERT_LE(a.x + a.w + 1, atlas.width);
+        ASSERT_LE(a.y + a.h + 1, atlas.height);
+        for (std::size_t j = i + 1; j < sheet.sprites.size(); ++j) {
+            const SpriteRect& b = sheet.sprites[j];
+            // At least one gutter pixel between any two sprites.
+            const bool apart = a.x + a.w < b.x || b.x + b.w < a.x || a.y + a.h < b.y || b.y + b.h < a.y;
+            EXPECT_TRUE(apart) << "overlaps " << b.name;
+        }
+        for (int x = -1; x <= a.w; ++x) {
+            EXPECT_EQ(At(a, x, -1).a, 0);
+            EXPECT_EQ(At(a, x, a.h).a, 0);
+        }
+        for (int y = 0; y < a.h; ++y) {
+            EXPECT_EQ(At(a, -1, y).a, 0);
+            EXPECT_EQ(At(a, a.w, y).a, 0);
+        }
+    }
+}
+
+TEST(SpriteSheetTest, DrawsTheSamePixelsEveryTime) {
+    const SpriteSheet again = BuildSpriteSheet();
+    EXPECT_EQ(again.atlas.width, Sheet().atlas.width);
+    EXPECT_EQ(again.atlas.height, Sheet().atlas.height);
+    EXPECT_TRUE(again.atlas.rgba == Sheet().atlas.rgba);
+    ASSERT_EQ(again.sprites.size(), Sheet().sprites.size());
+    for (std::size_t i = 0; i < again.sprites.size(); ++i) {
+        EXPECT_EQ(again.sprites[i].name, Sheet().sprites[i].name);
+        EXPECT_EQ(again.sprites[i].x, Sheet().sprites[i].x);
+        EXPECT_EQ(again.sprites[i].y, Sheet().sprites[i].y);
+    }
+}
+
+// Tinted sprites must be colourless, or the tint would come out shifted.
+void ExpectGrey(const SpriteRect& sprite) {
+    int coloured = 0;
+    for (int y = 0; y < sprite.h; ++y) {
+        for (int x = 0; x < sprite.w; ++x) {
+            const Pixel p = At(sprite, x, y);
+            coloured += (p.a > 0 && (std::abs(p.r - p.g) > 1 || std::abs(p.g - p.b) > 1)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(coloured, 0) << sprite.name;
+}
+
+// Opaque everywhere but the given number of pixels into each corner (rounded corners).
+void ExpectOpaque(const SpriteRect& sprite, int cornerAllowance) {
+    for (int y = 0; y < sprite.h; ++y) {
+        for (int x = 0; x < sprite.w; ++x) {
+            const int fromSideX = std::min(x, sprite.w - 1 - x);
+            const int fromSideY = std::min(y, sprite.h - 1 - y);
+            if (fromSideX + fromSideY >= cornerAllowance) {
+                ASSERT_EQ(At(sprite, x, y).a, 255) << sprite.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(TintedSpriteTest, BlocksAreOpaqueLightGreysLitFromTheTopLeft) {
+    for (int i = 0; i < 4; ++i) {
+        const SpriteRect& block = Sprite("block_" + std::to_string(i));
+        SCOPED_TRACE(block.name);
+        ExpectGrey(block);
+        ExpectOpaque(block, 3);
+        const double face = MeanLuminance(block, 16, 16, 48, 48);
+        EXPECT_GT(face, 0.7);   // light enough that a tint keeps its colour
+        EXPECT_LT(face, 0.95);  // and below white, so highlights stand out
+        const double top = MeanLuminance(block, 10, 1, 54, 5);
+        const double left = MeanLuminance(block, 1, 10, 5, 54);
+        const double right = MeanLuminance(block, 59, 10, 63, 54);
+        const double bottom = MeanLuminance(block, 10, 59, 54, 63);
+        EXPECT_GT(top, face + 0.05);  // the highlight shows on the face's colour
+        EXPECT_GT(left, face + 0.03);
+        EXPECT_LT(right, face - 0.1);
+        EXPECT_LT(bottom, face - 0.1);
+    }
+}
+
+// Mean difference per channel between a line of pixels of one piece and a line of another.
+double LineDifference(const SpriteRect& a, bool aRow, int aIndex, const SpriteRect& b, bool bRow, int bIndex) {
+    double sum = 0.0;
+    for (int i = 0; i < 64; ++i) {
+        const Pixel pa = aRow ? At(a, i, aIndex) : At(a, aIndex, i);
+        const Pixel pb = bRow ? At(b, i, bIndex) : At(b, bIndex, i);
+        sum += std::abs(pa.r - pb.r);
+    }
+    return sum / 64.0;
+}
+
+TEST(TintedSpriteTest, BorderPiecesAreOpaqueGreysThatJoinWithoutSeams) {
+    const std::vector<std::string> tops{"border_up_0", "border_up_1"};
+    const std::vector<std::string> walls{"border_vertical_0", "border_vertical_1", "border_vertical_2"};
+    const std::vector<std::string> floors{"border_horizontal_0", "border_horizontal_1", "border_horizontal_2"};
+    const std::vector<std::string> corners{"border_downleft_0", "border_downright_0"};
+    for (const auto* group : {&tops, &walls, &floors, &corners}) {
+        for (const std::string& name : *group) {
+            ExpectGrey(Sprite(name));
+            EXPECT_GT(MeanLuminance(Sprite(name), 0, 0, 64, 64), 0.4) << name;
+        }
+    }
+    for (const auto* group : {&walls, &floors, &corners}) {
+        for (const std::string& name : *group) {
+            ExpectOpaque(Sprite(name), 0);
+        }
+    }
+    constexpr double kSeam = 4.0;  // mean difference in levels across a joint
+    const auto expectAbove = [&](const std::string& upper, const std::string& lower) {
+        EXPECT_LT(LineDifference(Sprite(upper), true, 63, Sprite(lower), true, 0), kSeam) << upper << " / " << lower;
+    };
+    const auto expectBeside = [&](const std::string& left, const std::string& right) {
+        EXPECT_LT(LineDifference(Sprite(left), false, 63, Sprite(right), false, 0), kSeam) << left << " | " << right;
+    };
+    // Side walls stack in any order, with a cap above and a corner below.
+    for (const std::string& wall : walls) {
+        for (const std::string& other : walls) {
+            expectAbove(other, wall);
+        }
+        for (const std::string& cap : tops) {
+            expectAbove(cap, wall);
+        }
+        for (const std::string& corner : corners) {
+            expectAbove(wall, corner);
+        }
+    }
+    // The bottom wall runs from the left corner to the right corner in any order.
+    for (const std::string& piece : floors) {
+        for (const std::string& other : floors) {
+            expectBeside(other, piece);
+        }
+        expectBeside("border_downleft_0", piece);
+        expectBeside(piece, "border_downright_0");
+    }
+}
+
+TEST(TintedSpriteTest, ParticleIsWhiteWithASolidCoreAndSoftEdge) {
+    const SpriteRect& particle = Sprite("particle");
+    ExpectGrey(particle);
+    EXPECT_EQ(At(particle, 8, 8).a, 255);
+    EXPECT_GE(Luminance(At(particle, 8, 8)), 0.99);
+    EXPECT_LT(At(particle, 0, 0).a, 64);
+    EXPECT_GT(At(particle, 2, 8).a, 0);
+    EXPECT_LT(At(particle, 2, 8).a, 255);
+}
+
+TEST(FinalColourSpriteTest, BackgroundIsOpaqueAndDarkAndWhiteIsWhite) {
+    const SpriteRect& background = Sprite("background");
+    ExpectOpaque(background, 0);
+    EXPECT_LT(MeanLuminance(background, 0, 0, background.w, background.h), 0.15);
+    const SpriteRect& white = Sprite("white");
+    for (int y = 0; y < white.h; ++y) {
+        for (int x = 0; x < white.w; ++x) {
+            const Pixel p = At(white, x, y);
+            EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255 && p.a == 255);
+        }
+    }
+}
+
+TEST(FinalColourSpriteTest, PanelIsSemiOpaqueAndControlsAreOpaqueWithABrightIcon) {
+    const SpriteRect& panel = Sprite("panel");
+    EXPECT_NEAR(At(panel, 48, 48).a, 230, 8);
+    EXPECT_EQ(At(panel, 0, 0).a, 0);  // rounded corner
+    for (const char* name : {"button_left", "button_pause_pressed", "button_rotate_right"}) {
+        const SpriteRect& button = Sprite(name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(At(button, 0, 0).a, 0);
+        int bright = 0;
+        for (int y = 56; y < 136; ++y) {
+            for (int x = 56; x < 136; ++x) {
+                const Pixel p = At(button, x, y);
+                EXPECT_EQ(p.a, 255);
+                bright += (p.r > 240 && p.g > 240 && p.b > 240) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(bright, 600);  // the white icon
+    }
+}
+
+}  // namespace
+}  // namespace content

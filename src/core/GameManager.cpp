@@ -5,8 +5,14 @@
 #include "core/Global.h"
 #include "flow/MainMenu.h"
 #include "motion/MovingDown.h"
+#include "motion/MovingLeftRight.h"
+#include "motion/RotationLeft.h"
+#include "motion/RotationRight.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "rows/DeleteRows.h"
+#include "rows/FallStaticBlocks.h"
+#include "rows/Score.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawBoarder.h"
 #include "view/DrawTiles.h"
@@ -24,6 +30,12 @@ void GameManager::Awake() {
     TakeFrom(self, script_arrays);
     TakeFrom(self, script_nextFigure);
     TakeFrom(self, script_movingDown);
+    TakeFrom(self, script_movingLR);
+    TakeFrom(self, script_rotationRight);
+    TakeFrom(self, script_rotationLeft);
+    TakeFrom(self, script_deleteRows);
+    TakeFrom(self, script_fallStaticBlocks);
+    TakeFrom(self, script_score);
     TakeFrom(self, script_soundPlayer);
 
     platform::Scene& scene = GetObject().GetScene();
@@ -54,17 +66,26 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (!Global::isPause) {
         script_movingDown->MovingDownFall();
+        // The on-screen joystick, when it is the active control, is read here.
         script_movingDown->PressDown();
+        script_movingLR->PressRight();
+        script_movingLR->PressLeft();
+        script_rotationRight->PressRightRotation();
+        script_rotationLeft->PressLeftRotation();
+        script_fallStaticBlocks->FallingOfStaticBlocks();
     }
 }
 
 void GameManager::NewGame() {
+    script_fallStaticBlocks->isFallStaticBlocks = false;
+    script_fallStaticBlocks->maxDeletingRows = 4;
     script_arrays->FieldArrayInitialization();
     ClearBufferField();
     ClearBufferFieldStatic();
     script_drawTiles->SetFigureOnField();
     script_drawTiles->DrawField();
     Global::score = 0;
+    script_score->WriteScore(0);
     Global::timeMoveDelay = timeDelay;
     Global::timeMoveDelayFastFall = timeDelayFastFall;
     GetEngine().Preferences().SetInt("isGameProcess", 1);

@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "rows/DeleteRows.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawTiles.h"
 
@@ -47,6 +48,7 @@ void MovingDown::MoveDown() {
     if (IsCheckBottom() || !gameManager->IsCheckFigureOnField()) {
         SetFigureToStatic();
         gameManager->ClearBufferField();
+        gameManager->script_deleteRows->CheckForDeleteRows();
         if (!gameManager->IsCheckFigureOnField()) gameManager->script_drawTiles->SetFigureOnField();
     } else {
         for (int y = 0; y < Global::sizeY; ++y) {

@@ -1,13 +1,22 @@
 #include "scene/GameScene.h"
 
+#include <array>
+#include <string>
+
 #include "core/Arrays.h"
 #include "core/FPS_Controller.h"
 #include "core/GameManager.h"
 #include "flow/MainMenu.h"
 #include "motion/MovingDown.h"
+#include "motion/MovingLeftRight.h"
+#include "motion/RotationLeft.h"
+#include "motion/RotationRight.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
 #include "platform/UiControls.h"
+#include "rows/DeleteRows.h"
+#include "rows/FallStaticBlocks.h"
+#include "rows/Score.h"
 #include "scene/GameConfig.h"
 #include "scene/Layout.h"
 #include "ui/SoundPlayer.h"
@@ -19,6 +28,7 @@
 
 namespace {
 
+using platform::Rect;
 using platform::SceneObject;
 
 std::vector<platform::SpriteId> Sprites(const GameContent& content, std::initializer_list<const char*> names) {
@@ -65,6 +75,45 @@ SceneObject& Panel(platform::Scene& scene, const char* name, SceneObject& parent
     panel.SetPosition({layout::kCanvasWidth * 0.5f, layout::kCanvasHeight * 0.5f, 0.0f});
     panel.SetSize({layout::kCanvasWidth, layout::kCanvasHeight});
     return panel;
+}
+
+// The score's look on the dark background: light digits, and a points text whose colour warms
+// with the number of rows cleared at once (one to four).
+constexpr platform::Color kScoreDigitColor = platform::Color::Rgb(0xF2F5FF);
+constexpr std::array<platform::Color, 4> kPointsTextColors = {
+    platform::Color::Rgb(0x9AD0FF), platform::Color::Rgb(0x7CF0B4), platform::Color::Rgb(0xFFD45C),
+    platform::Color::Rgb(0xFF8FB8)};
+
+platform::TextLabel& ScoreLabel(platform::Scene& scene, const std::string& name, SceneObject& parent, Rect rect,
+                                float fontSize, platform::TextAlign align) {
+    SceneObject& object = scene.CreateCanvasObject(name, &parent);
+    object.SetPosition({rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f, 0.0f});
+    object.SetSize({rect.w, rect.h});
+    auto& label = object.AddComponent<platform::TextLabel>();
+    label.fontSize = fontSize;
+    label.bold = true;
+    label.align = align;
+    return label;
+}
+
+// The eight digit labels (index 0 leftmost) and the points text, children of the score panel.
+void BuildScoreDisplay(platform::Scene& scene, SceneObject& panelScore, Score& score) {
+    using namespace layout;
+    const float left = kScoreRight - kScoreDigitWidth * static_cast<float>(Score::kDigits);
+    for (int i = 0; i < Score::kDigits; ++i) {
+        const Rect cell{left + kScoreDigitWidth * static_cast<float>(i), kScoreCentreY - kScoreDigitHeight * 0.5f,
+                        kScoreDigitWidth, kScoreDigitHeight};
+        platform::TextLabel& digit = ScoreLabel(scene, "ScoreDigit" + std::to_string(i), panelScore, cell,
+                                                kScoreFontSize, platform::TextAlign::Centre);
+        digit.SetColor(kScoreDigitColor);
+        digit.SetText("0");
+        score.text_numberOfScore.push_back(&digit);
+    }
+    const Rect points{kScoreRight - kPointsTextWidth, kPointsTextCentreY - kPointsTextHeight * 0.5f, kPointsTextWidth,
+                      kPointsTextHeight};
+    score.text_addedPoints =
+        &ScoreLabel(scene, "AddedPoints", panelScore, points, kPointsTextFontSize, platform::TextAlign::Right);
+    score.colors_textAddedPoints.assign(kPointsTextColors.begin(), kPointsTextColors.end());
 }
 
 void ConfigureController(GameManager& manager) {
@@ -115,6 +164,12 @@ GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content
     preview.GO_pref_tile = TilePrefab(content);
     preview.GO_nextFigure = &nextFigure;
     world.AddComponent<MovingDown>();
+    world.AddComponent<MovingLeftRight>();
+    world.AddComponent<RotationRight>();
+    world.AddComponent<RotationLeft>();
+    world.AddComponent<DeleteRows>();
+    world.AddComponent<FallStaticBlocks>();
+    auto& score = world.AddComponent<Score>();
     auto& drawBoarder = world.AddComponent<DrawBoarder>();
     drawBoarder.GO_pref_boarderTile = BoarderTilePrefab(content);
     drawBoarder.GO_boarder = &boarder;
@@ -129,6 +184,7 @@ GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content
     canvasWorldSpace.SetDrawOrder(10);
     canvasWorldSpace.AddComponent<MainMenu>();
     SceneObject& panelScore = Panel(scene, "PanelScore", canvasWorldSpace);
+    BuildScoreDisplay(scene, panelScore, score);
     SceneObject& panelMainMenu = Panel(scene, "PanelMainMenu", canvasWorldSpace);
 
     // "Canvas": the on-screen game controls.

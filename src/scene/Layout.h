@@ -16,4 +16,16 @@ inline constexpr float kCameraCentreY = kWorldTop - (kCanvasHeight * 0.5f - kWor
 
 inline constexpr float kControlAreaTop = 1640.0f;
 
+// The score above the board's right half, level with the preview at the top left: eight digit
+// cells ending at the border's right edge, and the points text just below them.
+inline constexpr float kScoreRight = 900.0f;
+inline constexpr float kScoreCentreY = 240.0f;
+inline constexpr float kScoreDigitWidth = 60.0f;
+inline constexpr float kScoreDigitHeight = 84.0f;
+inline constexpr float kScoreFontSize = 72.0f;
+inline constexpr float kPointsTextCentreY = 322.0f;
+inline constexpr float kPointsTextWidth = 360.0f;
+inline constexpr float kPointsTextHeight = 60.0f;
+inline constexpr float kPointsTextFontSize = 54.0f;
+
 }  // namespace layout

@@ -1,0 +1,31 @@
+#pragma once
+// Moves the falling figure one column sideways: once when a move key goes down, then again every
+// repeat interval while it is held. The on-screen buttons and the joystick call the moves directly.
+#include "platform/Component.h"
+
+class GameManager;
+
+class MovingLeftRight : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "MovingLeftRight"; }
+    void Awake() override;
+    void Reflect(platform::Reflection& reflection) override;
+
+    // Key handlers, every frame while the game runs (the right-hand one first).
+    void PressRight();
+    void PressLeft();
+    // One move attempt each; the move sound plays whether or not the figure moves.
+    void MoveRight();
+    void MoveLeft();
+    // True when the move is blocked by the wall or a static block.
+    bool IsCheckRight() const;
+    bool IsCheckLeft() const;
+
+    GameManager* gameManager = nullptr;
+    float timerLeft = 0.0f;   // time towards the next repeated left move
+    float timerRight = 0.0f;  // time towards the next repeated right move
+
+private:
+    // Shifts every falling cell by `dx` columns (-1 or +1) through the buffer field.
+    void ShiftFigure(int dx);
+};

@@ -1,0 +1,127 @@
+#pragma once
+// The turns of the figures, as data. For each figure: its orientations, each as the cells it
+// covers, given as offsets from the anchor (the leftmost cell of the figure's top row). For each
+// figure and direction: the cases of a turn, one per orientation and position near the board
+// edges, each with the cells that must be empty, the cells of the turned figure and the
+// orientation it then has. One routine applies such a table; the orientation is never stored but
+// recognised afresh from the field on every attempt.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+
+class GameManager;
+
+namespace rotation {
+
+// The board cell (n + dx, m + dy) for the anchor (n, m); dy > 0 lies below the anchor.
+struct Offset {
+    int dx = 0;
+    int dy = 0;
+};
+
+// Up to four offsets, written as a brace list.
+class Offsets {
+public:
+    constexpr Offsets() = default;
+    constexpr Offsets(std::initializer_list<Offset> offsets) {
+        for (const Offset& offset : offsets) cells_[count_++] = offset;
+    }
+    constexpr const Offset* begin() const { return cells_.data(); }
+    constexpr const Offset* end() const { return cells_.data() + count_; }
+    constexpr bool empty() const { return count_ == 0; }
+
+private:
+    std::array<Offset, 4> cells_{};
+    std::size_t count_ = 0;
+};
+
+// One limit of a case: a column or row counted from the board's start (0 is the left column or
+// the top row), or from its end (kEnd - 1 is the right column or the bottom row).
+class Bound {
+public:
+    constexpr Bound(int fromStart) : value_(fromStart), fromEnd_(false) {}  // implicit: plain numbers in the tables
+    static constexpr Bound FromEnd(int offset) { return Bound(offset, true); }
+    constexpr int Resolve(int boardSize) const { return fromEnd_ ? boardSize + value_ : value_; }
+
+private:
+    constexpr Bound(int value, bool fromEnd) : value_(value), fromEnd_(fromEnd) {}
+    int value_;
+    bool fromEnd_;
+};
+
+struct BoardEnd {};
+inline constexpr BoardEnd kEnd{};
+constexpr Bound operator-(BoardEnd, int offset) { return Bound::FromEnd(-offset); }
+
+enum class Coordinate { Column, Row };  // the anchor's column n or its row m
+
+// A case applies while the anchor's column or row lies from `low` to `high`, both included.
+struct Condition {
+    Coordinate coordinate = Coordinate::Row;
+    Bound low = 0;
+    Bound high = 0;
+
+    constexpr bool Holds(int n, int m, int sizeX, int sizeY) const {
+        const bool onColumn = coordinate == Coordinate::Column;
+        const int value = onColumn ? n : m;
+        const int size = onColumn ? sizeX : sizeY;
+        return low.Resolve(size) <= value && value <= high.Resolve(size);
+    }
+};
+
+constexpr Condition Column(Bound low, Bound high) { return {Coordinate::Column, low, high}; }
+constexpr Condition Column(Bound at) { return {Coordinate::Column, at, at}; }
+constexpr Condition Row(Bound low, Bound high) { return {Coordinate::Row, low, high}; }
+constexpr Condition Row(Bound at) { return {Coordinate::Row, at, at}; }
+
+inline constexpr int kNoTurn = -1;  // a case in which the figure does not turn
+
+struct Orientation {
+    int number = 0;
+    Offsets cells;  // all four, the anchor (0, 0) among them
+};
+
+struct Case {
+    int from = 0;  // the orientation before the turn
+    Condition when;
+    Offsets mustBeEmpty;  // the new cells the figure does not cover already
+    Offsets newCells;     // empty when the figure does not turn here
+    int to = kNoTurn;     // the orientation after the turn
+};
+
+struct Table {
+    std::span<const Orientation> orientations;
+    std::span<const Case> cases;
+};
+
+// The tables by figure and direction. The straight line, S and Z have two orientations and turn
+// alike in both directions, so they have one table each.
+extern const Table kRightL;
+extern const Table kLeftL;
+extern const Table kRightJ;
+extern const Table kLeftJ;
+extern const Table kLine;
+extern const Table kS;
+extern const Table kZ;
+extern const Table kRightT;
+extern const Table kLeftT;
+
+struct Anchor {
+    int n = 0;
+    int m = 0;
+};
+
+// The first cell of the field holding a falling code, scanning rows from the top and each row
+// from the left; none when no figure is falling.
+std::optional<Anchor> FindAnchor();
+
+// Turns the figure anchored at (n, m) by `table`: recognises its orientation from the field (an
+// offset off the board never holds the figure's code), picks the case whose condition holds, and
+// when every must-be-empty cell is empty writes the new cells into the buffer field and replaces
+// the falling figure with them. Returns whether the figure turned; otherwise nothing changes.
+// Reads and writes cells on the board only.
+bool ApplyTable(const Table& table, int n, int m, GameManager& manager);
+
+}  // namespace rotation

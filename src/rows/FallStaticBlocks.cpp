@@ -1,0 +1,81 @@
+#include "rows/FallStaticBlocks.h"
+
+#include <algorithm>
+
+#include "core/CellCode.h"
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "view/DrawTiles.h"
+
+namespace {
+constexpr int kCycleLength = 4;
+}
+
+void FallStaticBlocks::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
+
+void FallStaticBlocks::FallingOfStaticBlocks() {
+    if (!isFallStaticBlocks) return;
+    gameManager->timerFallStaticBlocks += GetEngine().Clock().deltaTime;
+    if (gameManager->timerFallStaticBlocks < gameManager->timeDelayFallStaticBloks) return;
+    if (maxDeletingRows >= 1) SettleStep();
+    gameManager->timerFallStaticBlocks = 0.0f;
+}
+
+void FallStaticBlocks::SettleStep() {
+    if (const std::optional<int> row = RowToExamine(maxDeletingRows); row && IsEmptyRow(*row)) {
+        MoveStaticBlockFromFieldToBufferField(*row);
+        MoveStaticBlockInBufferFieldForOneToDown();
+        --Global::countOfDeletingRows;
+        gameManager->script_drawTiles->DrawFieldFallingStaticBlocks(*row);
+    }
+    --maxDeletingRows;
+    if (maxDeletingRows == 0) maxDeletingRows = kCycleLength;
+}
+
+// The candidate s + cycle - 3; off the usable rows (negative, or the bottom row or below) the row
+// above it instead, if that one lies on the board.
+std::optional<int> FallStaticBlocks::RowToExamine(int cycle) const {
+    const int candidate = startYPosForCheckingUp + cycle - 3;
+    if (candidate >= 0 && candidate < Global::sizeY - 1) return candidate;
+    const int above = candidate - 1;
+    if (above >= 0 && above < Global::sizeY) return above;
+    return std::nullopt;
+}
+
+bool FallStaticBlocks::IsEmptyRow(int row) const {
+    for (int x = 0; x < Global::sizeX; ++x) {
+        if (cell::IsStatic(Global::field(x, row))) return false;
+    }
+    return true;
+}
+
+void FallStaticBlocks::MoveStaticBlockFromFieldToBufferField(int startY) {
+    gameManager->ClearBufferFieldStatic();
+    for (int y = std::min(startY, Global::sizeY - 1); y >= 0; --y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsStatic(Global::field(x, y))) {
+                Global::bufferFieldStaticBlocks(x, y) = Global::field(x, y);
+                Global::field(x, y) = cell::kEmpty;
+            }
+        }
+    }
+}
+
+void FallStaticBlocks::MoveStaticBlockInBufferFieldForOneToDown() {
+    for (int y = 0; y < Global::sizeY - 1; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (cell::IsStatic(Global::bufferFieldStaticBlocks(x, y))) {
+                Global::field(x, y + 1) = Global::bufferFieldStaticBlocks(x, y);
+            }
+        }
+    }
+}
+
+void FallStaticBlocks::Reflect(platform::Reflection& r) {
+    r.Field("isFallStaticBlocks", isFallStaticBlocks);
+    r.Field("maxDeletingRows", maxDeletingRows);
+    r.Field("startYPosForCheckingUp", startYPosForCheckingUp);
+    r.Operation("FallingOfStaticBlocks", [this] { FallingOfStaticBlocks(); });
+}

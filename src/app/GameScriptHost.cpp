@@ -12,7 +12,10 @@ std::string RowsJson(const Grid<T>& grid, CellText cellText) {
     std::string out = "[";
     for (int y = 0; y < grid.SizeY(); ++y) {
         out += y ? ",[" : "[";
-        for (int x = 0; x < grid.SizeX(); ++x) out += (x ? "," : "") + cellText(grid(x, y));
+        for (int x = 0; x < grid.SizeX(); ++x) {
+            if (x > 0) out += ',';
+            out += cellText(grid(x, y));
+        }
         out += "]";
     }
     return out + "]";

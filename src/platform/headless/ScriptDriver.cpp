@@ -344,7 +344,10 @@ std::string ScriptDriver::StateJson() {
     std::string out = "{";
     bool first = true;
     const auto add = [&](const std::string& key, const std::string& value) {
-        out += (first ? "" : ",") + json::Quote(key) + ":" + value;
+        if (!first) out += ',';
+        out += json::Quote(key);
+        out += ':';
+        out += value;
         first = false;
     };
     for (const auto& [key, value] : collector.scalars) add(key, value);

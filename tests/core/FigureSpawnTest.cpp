@@ -1,0 +1,150 @@
+// Placing a new figure at the top of the board: its cells for each figure and board width, and
+// what an occupied spawn cell does.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "core/CoreFixture.h"
+
+namespace core_test {
+namespace {
+
+class FigureSpawnRules : public CoreFixture {
+protected:
+    // The game running on an empty board, with `figure` as the next figure.
+    void PlayingWithNext(int figure) {
+        StartGame();
+        ClearField();
+        Global::nextFigureNumber = figure;
+    }
+    static std::vector<platform::SpriteId> PreviewSprites() {
+        std::vector<platform::SpriteId> sprites;
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 4; ++c) sprites.push_back(Global::tilesNextFigure(c, r)->sr_tile->Sprite());
+        }
+        return sprites;
+    }
+};
+
+class FigureSpawn : public FigureSpawnRules, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FigureSpawn, NewGamePlacesThePreviewedFigureAtTheTop) {
+    const int figure = GetParam();
+    Preview().NextFigureTileInit(figure);
+    StartGame();
+    EXPECT_EQ(FallingCells(), kSpawnCells[static_cast<std::size_t>(figure)]);
+    for (const Cell& c : FallingCells()) EXPECT_EQ(Global::field(c.x, c.y), figure + 1) << "falling code = figure + 1";
+    EXPECT_TRUE(StaticCells().empty());
+    EXPECT_FALSE(Global::isPause);
+}
+
+TEST_P(FigureSpawn, PlacementDuringPlayDrawsTheFigureAndPreviewsTheNewNextFigure) {
+    const int figure = GetParam();
+    PlayingWithNext(figure);
+    Drawing().DrawField();  // every tile empty
+    Drawing().SetFigureOnField();
+
+    EXPECT_FALSE(Global::isPause);
+    const Cells& cells = kSpawnCells[static_cast<std::size_t>(figure)];
+    EXPECT_EQ(FallingCells(), cells);
+    for (const Cell& c : cells) {
+        const Tile* tile = Global::tiles(c.x, c.y);
+        EXPECT_NE(tile->sr_tile->Sprite(), platform::kNoSprite) << "the field was redrawn";
+        EXPECT_EQ(tile->sr_tile->GetColor(), tile->color_tile[static_cast<std::size_t>(figure)]);
+    }
+    const int next = Global::nextFigureNumber;
+    ASSERT_GE(next, 0);
+    ASSERT_LT(next, 7);
+    for (const Cell& c : kSpawnCells[static_cast<std::size_t>(next)]) {
+        const Tile* slot = Global::tilesNextFigure(c.x - kSpawnBoxColumn, c.y);
+        EXPECT_NE(slot->sr_tile->Sprite(), platform::kNoSprite);
+        EXPECT_EQ(slot->sr_tile->GetColor(), slot->color_tile[static_cast<std::size_t>(next)]);
+    }
+}
+
+TEST_F(FigureSpawnRules, PlacementsChooseEveryFigureAsTheNext) {
+    PlayingWithNext(0);
+    std::vector<int> seen(7, 0);
+    for (int i = 0; i < 200; ++i) {
+        ClearField();
+        Drawing().SetFigureOnField();
+        ++seen[static_cast<std::size_t>(Global::nextFigureNumber)];
+    }
+    for (int figure = 0; figure < 7; ++figure) EXPECT_GT(seen[static_cast<std::size_t>(figure)], 10) << figure;
+}
+
+TEST_P(FigureSpawn, OneOccupiedCellStopsTheGameOnceAndTheOtherCellsAreStillWritten) {
+    const int figure = GetParam();
+    PlayingWithNext(figure);
+    const Cells& cells = kSpawnCells[static_cast<std::size_t>(figure)];
+    Put(11, {cells[0]});  // the first cell the placement looks at
+    const Cells free(cells.begin() + 1, cells.end());
+    const std::vector<platform::SpriteId> previewBefore = PreviewSprites();
+
+    Drawing().SetFigureOnField();
+    EXPECT_TRUE(Global::isPause);
+    for (const Cell& c : free) EXPECT_EQ(Global::field(c.x, c.y), figure + 1) << testing::PrintToString(c);
+    EXPECT_EQ(Global::nextFigureNumber, figure) << "no new next figure after a failed placement";
+    EXPECT_EQ(PreviewSprites(), previewBefore) << "the preview is not redrawn";
+
+    const Grid<int> stopped = Global::field;
+    RunFrames(60);
+    EXPECT_EQ(Global::field, stopped) << "nothing moves once the game has stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, FigureSpawn, ::testing::Range(0, 7));
+
+TEST_F(FigureSpawnRules, EveryNonEmptyCodeBlocksASpawnCell) {
+    for (const int code : {1, 7, 10, 11, 17, 20, 99}) {
+        SCOPED_TRACE(code);
+        PlayingWithNext(3);  // the line: row 1, columns 3 to 6
+        Put(code, {{5, 1}});
+        Drawing().SetFigureOnField();
+        EXPECT_TRUE(Global::isPause);
+        EXPECT_EQ(Global::field(3, 1), 4);
+        EXPECT_EQ(Global::field(4, 1), 4);
+        EXPECT_EQ(Global::field(6, 1), 4);
+        EXPECT_EQ(Global::nextFigureNumber, 3);
+    }
+}
+
+TEST_F(FigureSpawnRules, CollisionWhilePausedNeitherEndsTheGameAgainNorChangesTheNextFigure) {
+    PlayingWithNext(6);
+    Put(15, {{5, 0}});
+    Global::isPause = true;
+    Drawing().SetFigureOnField();
+    EXPECT_TRUE(Global::isPause);
+    EXPECT_EQ(Global::nextFigureNumber, 6);
+    EXPECT_EQ(Global::field(5, 0), 15);
+    EXPECT_EQ(FallingCells(), (Cells{{4, 1}, {5, 1}, {6, 1}}));
+}
+
+struct WidthCase {
+    int width;
+    int shift;  // columns relative to a board 10 wide: the box starts at width / 2 - 2
+};
+
+void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.width << " columns"; }
+
+class FigureSpawnWidth : public CoreFixture, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(FigureSpawnWidth, BoxStartsAtHalfTheWidthRoundedDownLessTwo) {
+    const WidthCase& c = GetParam();
+    Global::sizeX = c.width;
+    for (int figure = 0; figure < 7; ++figure) {
+        SCOPED_TRACE(figure);
+        Global::field = Grid<int>(c.width, Global::sizeY);
+        Global::isPause = true;  // the placement alone: no drawing, no new next figure
+        Global::nextFigureNumber = figure;
+        Drawing().SetFigureOnField();
+        EXPECT_EQ(FallingCells(), Shifted(kSpawnCells[static_cast<std::size_t>(figure)], c.shift, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FigureSpawnWidth,
+                         ::testing::Values(WidthCase{9, -1}, WidthCase{10, 0}, WidthCase{11, 0}, WidthCase{12, 1},
+                                           WidthCase{13, 1}, WidthCase{4, -3}));
+
+}  // namespace
+}  // namespace core_test

@@ -1,0 +1,330 @@
+// The script driver: how each command line is parsed, what it does to the engine and the game,
+// what `print state` shows, and how a bad line stops the run with its number and exit code 2.
+#include "platform/headless/ScriptDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "platform/UiControls.h"
+
+namespace {
+
+using platform::SceneObject;
+
+// The game's side, reduced to a 3 x 2 board and four shared values.
+class FakeHost : public platform::ScriptHost {
+public:
+    void ReflectShared(platform::Reflection& r) override {
+        r.Field("isPause", isPause);
+        r.Field("score", score);
+        r.Field("speed", speed);
+        r.Field("title", title);
+    }
+    bool SetFieldCell(int x, int y, int code) override {
+        if (x < 0 || y < 0 || x >= 3 || y >= 2) return false;
+        cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = code;
+        return true;
+    }
+    std::string FieldJson() const override { return "{\"field\":\"fake\"}"; }
+    std::string TilesJson() const override { return "{\"tiles\":\"fake\"}"; }
+
+    bool isPause = true;
+    int score = 0;
+    float speed = 0.5f;
+    std::string title = "t";
+    int cells[2][3] = {};
+};
+
+class RecordingRunner : public platform::FrameRunner {
+public:
+    explicit RecordingRunner(platform::Engine& engine) : engine_(engine) {}
+    void RunFrames(int count, float deltaTime) override {
+        runs.emplace_back(count, deltaTime);
+        for (int i = 0; i < count; ++i) engine_.RunFrame(deltaTime);
+    }
+    bool Screenshot(const std::string& path, std::string& error) override {
+        error = "no screenshots here: " + path;
+        return false;
+    }
+    std::vector<std::pair<int, float>> runs;
+
+private:
+    platform::Engine& engine_;
+};
+
+// A component with one field and one operation of every kind the driver knows.
+class Dial : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "Dial"; }
+    void Reflect(platform::Reflection& r) override {
+        r.Field("level", level);
+        r.Field("ratio", ratio);
+        r.Field("on", on);
+        r.Field("name", name);
+        r.Operation("Reset", [this] { calls.push_back("Reset"); });
+        r.OperationInt("Turn", [this](int n) { calls.push_back("Turn " + std::to_string(n)); });
+        r.OperationText("Say", [this](const std::string& text) { calls.push_back("Say " + text); });
+        r.Object("GO_panel", panel);
+        r.Object("GO_hidden", hidden);
+        r.Label("text_title", title);
+        r.Labels("text_digits", digits);
+    }
+    void OnApplicationPause(bool isEnabled) override { calls.push_back(isEnabled ? "background" : "foreground"); }
+
+    int level = 1;
+    float ratio = 0.25f;
+    bool on = false;
+    std::string name = "dial";
+    SceneObject* panel = nullptr;
+    SceneObject* hidden = nullptr;
+    platform::TextLabel* title = nullptr;
+    std::vector<platform::TextLabel*> digits;
+    std::vector<std::string> calls;
+};
+
+// Bare names that are not shared values belong to the controller.
+class FakeController : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "GameManager"; }
+    void Reflect(platform::Reflection& r) override { r.Field("timer", timer); }
+    float timer = 0.0f;
+};
+
+class ScriptDriverFixture : public ::testing::Test {
+protected:
+    ScriptDriverFixture() {
+        platform::Scene& scene = engine.GetScene();
+        SceneObject& world = scene.CreateObject("World");
+        dial = &world.AddComponent<Dial>();
+        controller = &world.AddComponent<FakeController>();
+        dial->panel = &scene.CreateCanvasObject("Panel");
+        dial->hidden = &scene.CreateCanvasObject("Hidden");
+        dial->hidden->SetShown(false);
+        dial->title = &scene.CreateCanvasObject("Title").AddComponent<platform::TextLabel>();
+        for (int i = 0; i < 2; ++i) dial->digits.push_back(&scene.CreateCanvasObject("Digit").AddComponent<platform::TextLabel>());
+        SceneObject& buttonObject = scene.CreateCanvasObject("Button");
+        buttonObject.SetPosition({500.0f, 500.0f, 0.0f});
+        buttonObject.SetSize({100.0f, 100.0f});
+        button = &buttonObject.AddComponent<platform::Button>();
+        button->OnClick([this] { ++clicks; });
+        scene.CreateObject("Speaker").AddComponent<platform::AudioSource>();
+        engine.Start();
+        dial->title->SetText("Hello");
+        dial->digits[0]->SetText("0");
+        dial->digits[1]->SetText("7");
+    }
+
+    bool Execute(const std::string& line) {
+        error.clear();
+        return driver.Execute(line, error);
+    }
+
+    platform::Engine engine{platform::EngineServices{}, 1};
+    FakeHost host;
+    RecordingRunner runner{engine};
+    std::ostringstream out;
+    std::ostringstream err;
+    platform::ScriptDriver driver{engine, host, runner, out, err};
+    Dial* dial = nullptr;
+    FakeController* controller = nullptr;
+    platform::Button* button = nullptr;
+    int clicks = 0;
+    std::string error;
+};
+
+struct LineCase {
+    const char* line;
+    const char* errorPart;  // nullptr: the line is accepted
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << "'" << c.line << "'"; }
+
+const LineCase kLines[] = {
+    {"", nullptr},
+    {"   ", nullptr},
+    {"# a comment", nullptr},
+    {"frames 2   # two frames", nullptr},
+    {"frames 0", nullptr},
+    {"frames 3 0.1", nullptr},
+    {"frames", "usage: frames N [DT]"},
+    {"frames -1", "usage: frames N [DT]"},
+    {"frames two", "usage: frames N [DT]"},
+    {"frames 2 -0.1", "usage: frames N [DT]"},
+    {"frames 2 fast", "usage: frames N [DT]"},
+    {"frames 1 2 3", "usage: frames N [DT]"},
+    {"frames 2.5", "usage: frames N [DT]"},
+    {"key S down", nullptr},
+    {"key RightControl up", nullptr},
+    {"key Space down", "usage: key NAME down|up"},
+    {"key S sideways", "usage: key NAME down|up"},
+    {"key S", "usage: key NAME down|up"},
+    {"pointer down 10 20", nullptr},
+    {"pointer move 10.5 20.25 3", nullptr},
+    {"pointer up 10 20 3", nullptr},
+    {"pointer tap 10 20", "usage: pointer down|move|up X Y [ID]"},
+    {"pointer down 10", "usage: pointer down|move|up X Y [ID]"},
+    {"pointer down 10 20 finger", "usage: pointer down|move|up X Y [ID]"},
+    {"app background", nullptr},
+    {"app foreground", nullptr},
+    {"app sleep", "usage: app background|foreground"},
+    {"call Dial.Reset", nullptr},
+    {"call Dial.Turn 3", nullptr},
+    {"call Dial.Say hello", nullptr},
+    {"call Dial", "usage: call Component.Operation [ARG]"},
+    {"call Dial.Turn 1 2", "usage: call Component.Operation [ARG]"},
+    {"call Nothing.Reset", "no component 'Nothing' in the scene"},
+    {"call Dial.Fly", "Dial has no operation 'Fly'"},
+    {"call Dial.Turn", "Dial.Turn needs an argument"},
+    {"call Dial.Reset 3", "Dial.Reset takes no such argument"},
+    {"set field 2 1 12", nullptr},
+    {"set field 3 0 1", "cell 3 0 is not on the board"},
+    {"set field -1 0 1", "cell -1 0 is not on the board"},
+    {"set field x 0 1", "usage: set field X Y CODE"},
+    {"set score 5", nullptr},
+    {"set timer 0.25", nullptr},
+    {"set Dial.level 4", nullptr},
+    {"set Dial.on maybe", "'maybe' is not a value for Dial.on"},
+    {"set Dial.level high", "'high' is not a value for Dial.level"},
+    {"set nothing 1", "no field 'nothing'"},
+    {"set Dial.nothing 1", "no field 'Dial.nothing'"},
+    {"set score", "usage: set field X Y CODE | set NAME VALUE"},
+    {"print field", nullptr},
+    {"print tiles", nullptr},
+    {"print state", nullptr},
+    {"print", "usage: print field|tiles|state"},
+    {"print everything", "usage: print field|tiles|state"},
+    {"screenshot", "usage: screenshot FILE.png"},
+    {"screenshot shot.png", "no screenshots here: shot.png"},
+    {"jump 3", "unknown command 'jump'"},
+    {"Frames 3", "unknown command 'Frames'"},
+};
+
+class ScriptDriverParsing : public ScriptDriverFixture, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(ScriptDriverParsing, AcceptsOrRejectsWithAClearReason) {
+    const LineCase& c = GetParam();
+    const bool accepted = Execute(c.line);
+    if (c.errorPart == nullptr) {
+        EXPECT_TRUE(accepted) << error;
+        EXPECT_TRUE(error.empty());
+    } else {
+        EXPECT_FALSE(accepted);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << "error was: " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptDriverParsing, ::testing::ValuesIn(kLines));
+
+TEST_F(ScriptDriverFixture, FramesRunsTheFramesWithTheDefaultOrGivenStep) {
+    ASSERT_TRUE(Execute("frames 4"));
+    ASSERT_TRUE(Execute("frames 2 0.5"));
+    ASSERT_EQ(runner.runs.size(), 2u);
+    EXPECT_EQ(runner.runs[0], std::make_pair(4, 1.0f / 30.0f));
+    EXPECT_EQ(runner.runs[1], std::make_pair(2, 0.5f));
+    EXPECT_EQ(engine.Clock().frame, 6u);
+}
+
+TEST_F(ScriptDriverFixture, KeyTakesEffectInTheNextFrameOnly) {
+    ASSERT_TRUE(Execute("key DownArrow down"));
+    EXPECT_FALSE(engine.Keys().WasPressedThisFrame(platform::Key::DownArrow));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_TRUE(engine.Keys().WasPressedThisFrame(platform::Key::DownArrow));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_FALSE(engine.Keys().WasPressedThisFrame(platform::Key::DownArrow));
+    ASSERT_TRUE(Execute("key DownArrow up"));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_TRUE(engine.Keys().WasReleasedThisFrame(platform::Key::DownArrow));
+}
+
+TEST_F(ScriptDriverFixture, PointerIdsTellFingersApart) {
+    ASSERT_TRUE(Execute("pointer down 500 500 1"));
+    ASSERT_TRUE(Execute("pointer down 510 500 2"));
+    ASSERT_TRUE(Execute("pointer up 500 500 1"));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_TRUE(button->IsPressed()) << "finger 2 still holds the button";
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(Execute("pointer up 510 500 2"));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(clicks, 2);
+
+    ASSERT_TRUE(Execute("pointer down 500 500"));  // no id: finger 0
+    ASSERT_TRUE(Execute("pointer move 900 900"));
+    ASSERT_TRUE(Execute("pointer up 900 900"));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_EQ(clicks, 2) << "the finger slid off";
+}
+
+TEST_F(ScriptDriverFixture, CallAndSetReachTheirTargets) {
+    for (const char* line : {"call Dial.Reset", "call Dial.Turn -2", "call Dial.Say hi", "app background",
+                             "app foreground", "set score 42", "set speed 0.125", "set title Go", "set isPause false",
+                             "set timer 0.75", "set Dial.level 9", "set Dial.ratio 1.5", "set Dial.on 1",
+                             "set Dial.name Bob", "set field 1 0 17"}) {
+        ASSERT_TRUE(Execute(line)) << line << ": " << error;
+    }
+    EXPECT_EQ(dial->calls, (std::vector<std::string>{"Reset", "Turn -2", "Say hi", "background", "foreground"}));
+    EXPECT_EQ(host.score, 42);
+    EXPECT_EQ(host.speed, 0.125f);
+    EXPECT_EQ(host.title, "Go");
+    EXPECT_FALSE(host.isPause);
+    EXPECT_EQ(controller->timer, 0.75f);
+    EXPECT_EQ(dial->level, 9);
+    EXPECT_EQ(dial->ratio, 1.5f);
+    EXPECT_TRUE(dial->on);
+    EXPECT_EQ(dial->name, "Bob");
+    EXPECT_EQ(host.cells[0][1], 17);
+}
+
+TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
+    engine.Preferences().SetInt("bestResult", 1200);
+    engine.Preferences().SetFloat("timeMoveDelay", 0.75f);
+    engine.Preferences().SetString("language", "DE");
+    engine.Log().Write("GAME OVER");
+    ASSERT_TRUE(Execute("print state"));
+    EXPECT_EQ(out.str(),
+              "{\"isPause\":true,\"score\":0,\"speed\":0.5,\"title\":\"t\","
+              "\"Dial.level\":1,\"Dial.ratio\":0.25,\"Dial.on\":false,\"Dial.name\":\"dial\","
+              "\"GameManager.timer\":0,"
+              "\"shown\":[\"GO_panel\"],"
+              "\"texts\":{\"text_digits[0]\":\"0\",\"text_digits[1]\":\"7\",\"text_title\":\"Hello\"},"
+              "\"prefs\":{\"bestResult\":1200,\"language\":\"DE\",\"timeMoveDelay\":0.75},"
+              "\"audio\":{\"Speaker\":{\"clip\":null,\"playing\":false}},"
+              "\"log\":[\"GAME OVER\"]}\n");
+}
+
+TEST_F(ScriptDriverFixture, PrintFieldAndTilesWriteTheHostsJsonOnALineEach) {
+    ASSERT_TRUE(Execute("print field"));
+    ASSERT_TRUE(Execute("print tiles"));
+    EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n{\"tiles\":\"fake\"}\n");
+}
+
+TEST_F(ScriptDriverFixture, RunStopsAtTheFirstBadLineWithItsNumberAndExitCodeTwo) {
+    std::istringstream script(
+        "# start\n"
+        "set score 3\n"
+        "print field\n"
+        "jump 3\n"
+        "set score 4\n"
+        "print field\n");
+    EXPECT_EQ(driver.Run(script), 2);
+    EXPECT_EQ(err.str(), "script line 4: unknown command 'jump' (frames, key, pointer, app, call, set, print, screenshot)\n");
+    EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n") << "lines before the bad one ran, none after it";
+    EXPECT_EQ(host.score, 3);
+}
+
+TEST_F(ScriptDriverFixture, RunOfAGoodScriptReturnsZero) {
+    std::istringstream script("frames 2\n\n# nothing\nset score 8\nprint field");  // no final newline
+    EXPECT_EQ(driver.Run(script), 0);
+    EXPECT_TRUE(err.str().empty());
+    EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n");
+    EXPECT_EQ(host.score, 8);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A bad line stops the run with exit code 2 and names its line on standard error; the lines before
+# it have run and printed. A script that cannot be opened and a bad option also exit with 2.
+# Usage: script_errors.sh path/to/stackfall
+set -euo pipefail
+stackfall="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "script_errors: $*" >&2; exit 1; }
+
+# expect_failure NAME EXPECTED_STDERR_PATTERN SCRIPT_TEXT
+expect_failure() {
+    local name="$1" pattern="$2"
+    printf '%s' "$3" > "$work/$name.txt"
+    local status=0
+    "$stackfall" --headless --script "$work/$name.txt" > "$work/$name.out" 2> "$work/$name.err" || status=$?
+    [ "$status" -eq 2 ] || fail "$name: exit status $status, not 2"
+    grep -q -- "$pattern" "$work/$name.err" || fail "$name: stderr '$(cat "$work/$name.err")' lacks '$pattern'"
+}
+
+expect_failure unknown_command "^script line 3: unknown command 'jump'" $'# comment\nprint field\njump 3\nprint field\n'
+[ "$(wc -l < "$work/unknown_command.out")" -eq 1 ] || fail "the print before the bad line should have run, the one after not"
+expect_failure bad_frames "^script line 1: usage: frames N \[DT\]" $'frames many\n'
+expect_failure bad_key "^script line 2: usage: key NAME down|up" $'frames 1\nkey Space down\n'
+expect_failure no_component "^script line 1: no component 'Nobody' in the scene" $'call Nobody.Wave\n'
+expect_failure no_operation "^script line 1: MainMenu has no operation 'Fly'" $'call MainMenu.Fly\n'
+expect_failure bad_value "^script line 1: 'maybe' is not a value for isPause" $'set isPause maybe\n'
+expect_failure off_board "^script line 1: cell 10 0 is not on the board" $'set field 10 0 11\n'
+expect_failure no_screenshot "^script line 1: screenshots need a backend that draws" $'screenshot shot.png\n'
+
+status=0
+"$stackfall" --headless --script "$work/does-not-exist.txt" 2> "$work/missing.err" || status=$?
+[ "$status" -eq 2 ] || fail "a missing script gave exit status $status"
+grep -q "cannot open script" "$work/missing.err" || fail "no message for a missing script: $(cat "$work/missing.err")"
+
+status=0
+"$stackfall" --headless --speed 3 < /dev/null 2> "$work/option.err" || status=$?
+[ "$status" -eq 2 ] || fail "an unknown option gave exit status $status"
+grep -q "unknown option '--speed'" "$work/option.err" || fail "no message for an unknown option"
+
+printf 'print field\n' | "$stackfall" --headless > /dev/null || fail "a good script from standard input failed"
+echo "script_errors: ok"

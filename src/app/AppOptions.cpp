@@ -5,13 +5,14 @@
 
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
-           "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
+           "                 [--system-language NAME] [--screenshot FILE.png --frames N] [--idle]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator (default 1)\n"
            "  --prefs FILE          the preference store's file\n"
            "  --system-language L   the system language the game is told, e.g. German\n"
-           "  --screenshot FILE     write FILE.png after --frames frames, then quit\n";
+           "  --screenshot FILE     write FILE.png after --frames frames, then quit\n"
+           "  --idle                desktop: start no game (the screen stays still; to measure the idle cost)\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
@@ -27,6 +28,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--idle") {
+            options.idle = true;
         } else if (arg == "--headless") {
             options.backend = AppOptions::Backend::Headless;
         } else if (arg == "--backend") {

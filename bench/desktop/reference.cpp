@@ -1,0 +1,63 @@
+// The floor the desktop game is measured against: a window like the game's (1080 x 1920 logical
+// canvas, letterboxed, high-DPI) that only clears and presents, 30 times a second, paced with
+// SDL_Delay. Runs until the window closes (or SIGTERM). With STACKFALL_REPORT_FIRST_FRAME=1 it
+// prints "first-frame-ms N" (from the start of main to the first present) on stderr.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int kFrameRate = 30;
+
+bool ReportWanted() {
+    const char* value = std::getenv("STACKFALL_REPORT_FIRST_FRAME");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+}  // namespace
+
+int main(int /*argc*/, char** /*argv*/) {
+    const auto start = std::chrono::steady_clock::now();
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Stackfall reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer == nullptr && window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RenderSetLogicalSize(renderer, 1080, 1920);
+    bool report = ReportWanted();
+    bool running = true;
+    Uint64 next = SDL_GetTicks64();
+    while (running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) running = running && event.type != SDL_QUIT;
+        SDL_SetRenderDrawColor(renderer, 16, 20, 32, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (report) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::fprintf(stderr, "first-frame-ms %.1f\n", ms);
+            report = false;
+        }
+        next += 1000 / kFrameRate;
+        const Uint64 now = SDL_GetTicks64();
+        if (next > now) {
+            SDL_Delay(static_cast<Uint32>(next - now));
+        } else {
+            next = now;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

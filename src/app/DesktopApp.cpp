@@ -1,0 +1,180 @@
+#include "app/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "app/AppInfo.h"
+#include "app/GameScriptHost.h"
+#include "app/GameSession.h"
+#include "app/HeadlessApp.h"
+#include "core/GameManager.h"
+#include "flow/MainMenu.h"
+#include "platform/FilePreferenceStore.h"
+#include "platform/headless/ScriptDriver.h"
+#include "platform/sdl/DesktopLoop.h"
+#include "platform/sdl/FramePainter.h"
+#include "platform/sdl/SdlAudioOutput.h"
+#include "platform/sdl/SdlOsServices.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/Window.h"
+#include "scene/GameContent.h"
+
+namespace {
+
+namespace sdl = platform::sdl;
+
+constexpr float kScriptedFrameStep = 1.0f / 30.0f;
+
+// Each line of the message, marked as ours, on standard error.
+void Warn(const std::string& message) {
+    std::size_t start = 0;
+    while (start < message.size()) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        std::fprintf(stderr, "stackfall: %s\n", message.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
+
+std::string DefaultPreferencesPath() {
+    char* folder = SDL_GetPrefPath("Stackfall", "stackfall");
+    if (folder == nullptr) return {};
+    std::string path = std::string(folder) + "preferences.txt";
+    SDL_free(folder);
+    return path;
+}
+
+// The preference file (--prefs, else the user's data folder), or memory when there is no folder.
+std::unique_ptr<platform::PreferenceStore> OpenPreferences(const AppOptions& options, std::string& warning) {
+    const std::string path = options.prefsPath ? *options.prefsPath : DefaultPreferencesPath();
+    if (path.empty()) {
+        warning = std::string("no folder for the preferences (") + SDL_GetError() + "); they are kept in memory";
+        return std::make_unique<platform::MemoryPreferenceStore>();
+    }
+    auto store = std::make_unique<platform::FilePreferenceStore>(path);
+    store->OnWriteFailure(Warn);
+    warning = store->Load();
+    return store;
+}
+
+std::unique_ptr<sdl::FramePainter> MakePainter(const sdl::Window& window, const GameContent& content,
+                                               std::string& error) {
+    std::unique_ptr<sdl::TextCache> texts;
+    if (const std::optional<sdl::FontFiles> fonts = sdl::FindFontFiles()) {
+        texts = std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
+    } else {
+        Warn("no font found (install fonts-dejavu-core or set STACKFALL_FONT); texts are not drawn");
+    }
+    return sdl::FramePainter::Create(window.Renderer(), content.sprites, std::move(texts), error);
+}
+
+// The painter keeps the atlas as a texture: the sheet's own copy of the pixels goes, and so does
+// the heap the drawing of the sprites left behind.
+void ReleaseLoadingMemory(GameContent& content) {
+    std::vector<std::uint8_t>().swap(content.sprites.atlas.rgba);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Until the main menu exists the desktop game begins at once, as if New Game had been pressed.
+void StartNewGame(GameSession& session) {
+    if (MainMenu* menu = session.Manager().script_mainMenu) menu->Button_NewGame();
+}
+
+int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop) {
+    GameScriptHost host;
+    platform::ScriptDriver driver(session.GetEngine(), host, loop, std::cout, std::cerr);
+    return driver.Run(script);
+}
+
+int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
+    loop.RunFrames(options.frames, kScriptedFrameStep);
+    std::string error;
+    if (!loop.Screenshot(*options.screenshotPath, error)) {
+        Warn(error);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const AppOptions& options) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream script;
+    if (options.scriptPath) {
+        script.open(*options.scriptPath);
+        if (!script) {
+            Warn("cannot open script '" + *options.scriptPath + "'");
+            return 2;
+        }
+    }
+    if (const std::string reason = sdl::MissingDisplayReason(); !reason.empty()) {
+        if (options.backend == AppOptions::Backend::Default && options.scriptPath) {
+            Warn(reason + "; running the script headless");
+            return RunHeadless(options);
+        }
+        Warn(reason);
+        return 1;
+    }
+
+    // The art is drawn on another core while SDL opens the window.
+    std::future<std::unique_ptr<GameContent>> loading = std::async(std::launch::async, LoadGameContent);
+    std::string error;
+    const std::unique_ptr<sdl::SdlVideo> video = sdl::SdlVideo::Init(error);
+    if (!video) {
+        Warn(error + " (set DISPLAY, or run under xvfb-run, or use --headless)");
+        return 1;
+    }
+    const std::unique_ptr<sdl::Window> window = sdl::Window::Open(sdl::WindowSettings{}, error);
+    if (!window) {
+        Warn(error);
+        return 1;
+    }
+    const std::unique_ptr<GameContent> content = loading.get();
+    const std::unique_ptr<sdl::FramePainter> painter = MakePainter(*window, *content, error);
+    if (!painter) {
+        Warn(error);
+        return 1;
+    }
+    ReleaseLoadingMemory(*content);
+
+    const bool scripted = options.scriptPath || options.screenshotPath;
+    std::string preferencesWarning;
+    const std::unique_ptr<platform::PreferenceStore> preferences = OpenPreferences(options, preferencesWarning);
+    Warn(preferencesWarning);
+    // A scripted run answers as a headless one does, whatever the machine's language.
+    sdl::SdlOsServices os(scripted ? std::optional<std::string>(options.systemLanguage.value_or("English"))
+                                   : options.systemLanguage,
+                          app_info::kApplicationId, app_info::kVersion);
+    // Scripted frames run faster than real time: their clips "play" in game time, silently.
+    std::unique_ptr<sdl::SdlAudioOutput> audio;
+    if (!scripted) {
+        audio = sdl::SdlAudioOutput::Open(error);
+        if (!audio) Warn("no audio device (" + error + "); running silent");
+    }
+    platform::EngineServices services;
+    services.preferences = preferences.get();
+    services.os = &os;
+    services.audio = audio.get();  // nullptr: silent, in game time
+    GameSession session(services, options.seed, *content);
+
+    sdl::DesktopLoop loop(*window, *painter, session.GetEngine(), &os,
+                          scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);
+    loop.ReportFirstFrameSince(start);
+    if (options.scriptPath) return RunScript(script, session, loop);
+    if (!options.idle) StartNewGame(session);
+    if (options.screenshotPath) return RunScreenshot(options, loop);
+    loop.Run();
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include "platform/sdl/DesktopLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/PngWriter.h"
+
+namespace platform::sdl {
+
+namespace {
+constexpr int kFallbackFrameRate = 60;        // when the game sets none
+constexpr float kLongestStep = 0.1f;          // seconds; a stalled frame does not become a leap
+constexpr int kCanvasWidth = static_cast<int>(Engine::kCanvasWidth);
+constexpr int kCanvasHeight = static_cast<int>(Engine::kCanvasHeight);
+
+bool FirstFrameReportWanted() {
+    const char* value = std::getenv("STACKFALL_REPORT_FIRST_FRAME");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+}  // namespace
+
+DesktopLoop::DesktopLoop(Window& window, FramePainter& painter, Engine& engine, const SdlOsServices* os, Mode mode)
+    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode) {}
+
+DesktopLoop::~DesktopLoop() {
+    if (canvasTarget_ != nullptr) SDL_DestroyTexture(canvasTarget_);
+}
+
+void DesktopLoop::ReportFirstFrameSince(Clock::time_point start) {
+    if (FirstFrameReportWanted()) firstFrameStart_ = start;
+}
+
+bool DesktopLoop::QuitRequested() const { return closeRequested_ || (os_ != nullptr && os_->QuitRequested()); }
+
+DesktopLoop::Clock::duration DesktopLoop::FramePeriod() const {
+    const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
+
+void DesktopLoop::Run() {
+    Clock::time_point next = Clock::now();
+    Clock::time_point last = next - FramePeriod();
+    while (!QuitRequested()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= next) {
+            const float step = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
+            const Clock::duration period = FramePeriod();
+            next += period;
+            if (next <= now) next = now + period;  // fell behind: carry on from here, do not race
+            if (!QuitRequested()) PresentIfChanged();
+            continue;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<decltype(wait)>(wait, 1))) != 0) {
+            HandleEvent(event);
+            PumpEvents();
+        }
+    }
+    Finish();
+}
+
+void DesktopLoop::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+}
+
+void DesktopLoop::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            return;
+        default:
+            break;
+    }
+    if (mode_ == Mode::Scripted) return;  // only the script gives input
+    if (const std::optional<PointerEvent> pointer = pointers_.Translate(event, window_.Geometry())) {
+        engine_.QueuePointer(*pointer);
+    }
+}
+
+void DesktopLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            visible_ = true;
+            redrawNeeded_ = true;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            visible_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redrawNeeded_ = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested_ = true;
+            break;
+        default:
+            break;
+    }
+    UpdateBackground();
+}
+
+void DesktopLoop::UpdateBackground() {
+    const bool background = !visible_ || !focused_;
+    if (mode_ == Mode::Scripted || finished_ || background == inBackground_) return;
+    inBackground_ = background;
+    if (background) {  // what is held now would otherwise stay held until the player comes back
+        for (const PointerEvent& lift : pointers_.ReleaseAll()) engine_.QueuePointer(lift);
+        for (int key = 0; key < static_cast<int>(Key::Count); ++key) engine_.Keys().QueueUp(static_cast<Key>(key));
+    }
+    engine_.NotifyApplicationPause(background);
+}
+
+void DesktopLoop::HandleKey(const SDL_KeyboardEvent& event) {
+    if (event.repeat != 0) return;  // the game repeats held keys itself
+    if (event.keysym.scancode == SDL_SCANCODE_F11) {
+        if (event.type == SDL_KEYDOWN) window_.ToggleFullscreen();
+        return;
+    }
+    if (mode_ == Mode::Scripted) return;
+    const std::optional<Key> key = KeyForScancode(event.keysym.scancode);
+    if (!key) return;
+    if (event.type == SDL_KEYDOWN) {
+        engine_.Keys().QueueDown(*key);
+    } else {
+        engine_.Keys().QueueUp(*key);
+    }
+}
+
+void DesktopLoop::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (!inBackground_) engine_.NotifyApplicationPause(true);  // as a phone does before closing an app
+    inBackground_ = true;
+}
+
+bool DesktopLoop::PresentIfChanged() {
+    if (!visible_) return false;
+    if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return false;
+    Present();
+    return true;
+}
+
+void DesktopLoop::Present() {
+    const ViewGeometry view = window_.Geometry();
+    BuildDrawList(engine_, list_);
+    SDL_SetRenderTarget(window_.Renderer(), nullptr);
+    painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight);
+    SDL_RenderPresent(window_.Renderer());
+    presentedRevision_ = engine_.GetScene().Revision();
+    redrawNeeded_ = false;
+    if (firstFrameStart_) {
+        const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
+        std::fprintf(stderr, "first-frame-ms %.1f\n", elapsed);
+        firstFrameStart_.reset();
+    }
+}
+
+bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {
+    SDL_Renderer* renderer = window_.Renderer();
+    if (canvasTarget_ == nullptr) {
+        canvasTarget_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
+                                          kCanvasHeight);
+    }
+    if (canvasTarget_ == nullptr || SDL_SetRenderTarget(renderer, canvasTarget_) != 0) {
+        error = std::string("cannot draw off screen: ") + SDL_GetError();
+        return false;
+    }
+    BuildDrawList(engine_, list_);
+    painter_.Paint(list_, CanvasMapping{}, kCanvasWidth, kCanvasHeight);
+    pixels.width = kCanvasWidth;
+    pixels.height = kCanvasHeight;
+    pixels.rgba.assign(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4, 0);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), kCanvasWidth * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    redrawNeeded_ = true;  // the window's picture may not have survived the switch of targets
+    if (read != 0) {
+        error = std::string("cannot read the pixels back: ") + SDL_GetError();
+        return false;
+    }
+    for (std::size_t at = 3; at < pixels.rgba.size(); at += 4) pixels.rgba[at] = 255;  // the canvas is opaque
+    return true;
+}
+
+void DesktopLoop::RunFrames(int count, float deltaTime) {
+    for (int i = 0; i < count; ++i) {
+        PumpEvents();
+        engine_.RunFrame(deltaTime);
+        PresentIfChanged();
+    }
+}
+
+bool DesktopLoop::Screenshot(const std::string& path, std::string& error) {
+    CanvasPixels pixels;
+    return ReadCanvas(pixels, error) && WritePng(path, pixels.width, pixels.height, pixels.rgba.data(), error);
+}
+
+}  // namespace platform::sdl

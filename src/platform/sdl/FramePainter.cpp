@@ -1,0 +1,181 @@
+#include "platform/sdl/FramePainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The colour of the bars beside the canvas: the background picture's edge, a little darker, so the
+// letterboxing reads as part of the same dark backdrop.
+Color EdgeColour(const content::SpriteSheet& sheet) {
+    const int id = sheet.Find("background");
+    if (id < 0) return Color::Rgb(0x0B0E14);
+    const content::SpriteRect& rect = sheet.sprites[static_cast<std::size_t>(id)];
+    std::array<long, 3> sum{};
+    long count = 0;
+    for (int x = rect.x; x < rect.x + rect.w; ++x) {
+        for (const int y : {rect.y, rect.y + rect.h - 1}) {
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.atlas.width) +
+                                    static_cast<std::size_t>(x)) * 4;
+            for (std::size_t c = 0; c < 3; ++c) sum[c] += sheet.atlas.rgba[at + c];
+            ++count;
+        }
+    }
+    const auto channel = [&](std::size_t c) { return static_cast<std::uint8_t>(sum[c] * 3 / 4 / std::max(count, 1L)); };
+    return Color{channel(0), channel(1), channel(2), 255};
+}
+
+SDL_Rect ToSdl(const PixelRect& rect) { return SDL_Rect{rect.x, rect.y, rect.w, rect.h}; }
+
+int VerticalStart(const PixelRect& box, int height) { return box.y + (box.h - height) / 2; }
+
+int HorizontalStart(const PixelRect& box, int width, TextAlign align) {
+    switch (align) {
+        case TextAlign::Left: return box.x;
+        case TextAlign::Right: return box.x + box.w - width;
+        case TextAlign::Centre: break;
+    }
+    return box.x + (box.w - width) / 2;
+}
+
+// ARGB8888 where the renderer takes it: the software renderer blits and scales it without
+// converting every sprite it draws.
+Uint32 AtlasFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+// The atlas converted straight into the texture's own memory (no second copy of the pixels).
+SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const content::Bitmap& atlas) {
+    const Uint32 format = AtlasFormat(renderer);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, atlas.width, atlas.height);
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const int converted = SDL_ConvertPixels(atlas.width, atlas.height, SDL_PIXELFORMAT_RGBA32, atlas.rgba.data(),
+                                            atlas.width * 4, format, pixels, pitch);
+    SDL_UnlockTexture(texture);
+    if (converted != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+}  // namespace
+
+std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const content::SpriteSheet& sheet,
+                                                   std::unique_ptr<TextCache> texts, std::string& error) {
+    const content::Bitmap& atlas = sheet.atlas;
+    if (atlas.width <= 0 || atlas.height <= 0 ||
+        atlas.rgba.size() != static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height) * 4) {
+        error = "the sprite sheet has no pixels";
+        return nullptr;
+    }
+    SDL_Texture* texture = MakeAtlasTexture(renderer, atlas);
+    if (texture == nullptr) {
+        error = std::string("cannot make the sprite texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::unique_ptr<FramePainter>(new FramePainter(renderer, texture, sheet, std::move(texts)));
+}
+
+FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* atlas, const content::SpriteSheet& sheet,
+                           std::unique_ptr<TextCache> texts)
+    : renderer_(renderer), atlas_(atlas), sheet_(sheet), texts_(std::move(texts)), barColour_(EdgeColour(sheet)) {}
+
+FramePainter::~FramePainter() {
+    texts_.reset();  // its textures belong to the renderer, like the atlas
+    SDL_DestroyTexture(atlas_);
+}
+
+void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
+    SDL_RenderClear(renderer_);
+    const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, Engine::kCanvasHeight});
+    const SDL_Rect clip = ToSdl(canvas);
+    // Nothing (a particle flying off, a text too wide) draws over the bars.
+    if (canvas.x > 0 || canvas.y > 0 || canvas.w < targetWidth || canvas.h < targetHeight) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    for (const DrawItem& item : list) {
+        if (item.kind == DrawItem::Kind::Sprite) {
+            PaintSprite(item, mapping);
+        } else {
+            PaintText(item, mapping);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (texts_) texts_->EndFrame();
+}
+
+void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mapping) {
+    if (item.sprite < 0 || static_cast<std::size_t>(item.sprite) >= sheet_.sprites.size() || item.tint.a == 0) return;
+    const content::SpriteRect& sprite = sheet_.sprites[static_cast<std::size_t>(item.sprite)];
+    const PixelRect dst = ToPixels(mapping, item.dst);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_SetTextureColorMod(atlas_, item.tint.r, item.tint.g, item.tint.b);
+    SDL_SetTextureAlphaMod(atlas_, item.tint.a);
+    if (sprite.border > 0) {
+        PaintNineSlice(sprite, dst, mapping);
+        return;
+    }
+    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
+    const SDL_Rect target = ToSdl(dst);
+    SDL_RenderCopy(renderer_, atlas_, &src, &target);
+}
+
+// Corners keep their size (the border in canvas pixels, scaled to the output), edges stretch along
+// one axis and the centre along both. A rectangle smaller than two borders shrinks the corners.
+void FramePainter::PaintNineSlice(const content::SpriteRect& sprite, const PixelRect& dst,
+                                  const CanvasMapping& mapping) {
+    const int b = std::min(sprite.border, std::min(sprite.w, sprite.h) / 2);
+    const float wanted = static_cast<float>(b) * mapping.scale;
+    const int bx = std::min(static_cast<int>(std::lround(wanted)), dst.w / 2);
+    const int by = std::min(static_cast<int>(std::lround(wanted)), dst.h / 2);
+    const std::array<int, 4> srcX = {sprite.x, sprite.x + b, sprite.x + sprite.w - b, sprite.x + sprite.w};
+    const std::array<int, 4> srcY = {sprite.y, sprite.y + b, sprite.y + sprite.h - b, sprite.y + sprite.h};
+    const std::array<int, 4> dstX = {dst.x, dst.x + bx, dst.x + dst.w - bx, dst.x + dst.w};
+    const std::array<int, 4> dstY = {dst.y, dst.y + by, dst.y + dst.h - by, dst.y + dst.h};
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const SDL_Rect src{srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]};
+            const SDL_Rect part{dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row]};
+            if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) SDL_RenderCopy(renderer_, atlas_, &src, &part);
+        }
+    }
+}
+
+void FramePainter::PaintText(const DrawItem& item, const CanvasMapping& mapping) {
+    if (!texts_ || item.label == nullptr || item.tint.a == 0) return;
+    const TextLabel& label = *item.label;
+    const PixelRect box = ToPixels(mapping, item.dst);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * mapping.scale)));
+    const int wrapWidth = label.wrap ? std::max(box.w, 1) : 0;
+    const RenderedText* text = texts_->Get(label.Text(), pixelSize, label.bold, wrapWidth, label.align);
+    if (text == nullptr) return;
+    SDL_SetTextureColorMod(text->texture, item.tint.r, item.tint.g, item.tint.b);
+    SDL_SetTextureAlphaMod(text->texture, item.tint.a);
+    const SDL_Rect target{HorizontalStart(box, text->width, label.align), VerticalStart(box, text->height), text->width,
+                          text->height};
+    SDL_RenderCopy(renderer_, text->texture, nullptr, &target);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,45 @@
+#pragma once
+// Keyboard and pointer input from SDL events, in the engine's terms.
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Keyboard.h"
+#include "platform/sdl/ViewGeometry.h"
+
+namespace platform::sdl {
+
+// The game key on a physical key position (scancodes, so A/D/S/E/Q stay where they are on any layout).
+std::optional<Key> KeyForScancode(SDL_Scancode scancode);
+
+// Mouse and touch become pointer events in canvas pixels. The mouse is pointer 0 (left button);
+// each finger gets its own pointer id from 1 up while it is down. Mouse events that SDL makes up from
+// touches and touches it makes up from the mouse are dropped, so one physical action arrives once.
+class PointerTracker {
+public:
+    // The pointer event of an SDL event, or nothing when the event is not one of ours.
+    std::optional<PointerEvent> Translate(const SDL_Event& event, const ViewGeometry& view);
+    // Lifts every pointer still down (the window lost focus), at its last position.
+    std::vector<PointerEvent> ReleaseAll();
+    bool AnyDown() const { return mouseDown_ || !fingers_.empty(); }
+
+private:
+    using FingerKey = std::pair<SDL_TouchID, SDL_FingerID>;
+    struct Finger {
+        int pointer = 1;
+        Vec2 last;
+    };
+    std::optional<PointerEvent> FromMouse(const SDL_Event& event, const ViewGeometry& view);
+    std::optional<PointerEvent> FromFinger(const SDL_Event& event, const ViewGeometry& view);
+    int FreePointerId() const;
+
+    bool mouseDown_ = false;
+    Vec2 mouseLast_;
+    std::map<FingerKey, Finger> fingers_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,81 @@
+#include "platform/sdl/SdlAudioOutput.h"
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+namespace {
+constexpr int kPreferredRate = 48000;
+constexpr int kBufferFrames = 1024;  // about 21 ms: short clicks start without a noticeable delay
+
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {  // counted: the destructor gives it back
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kPreferredRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlAudioOutput::Callback;
+    std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput());
+    wanted.userdata = output.get();
+    SDL_AudioSpec got{};
+    output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
+                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (output->device_ == 0) {
+        error = SDL_GetError();
+        return nullptr;  // the destructor gives the audio subsystem back
+    }
+    output->mixer_.emplace(got.freq, got.channels);
+    SDL_PauseAudioDevice(output->device_, 0);  // the callback runs from now on
+    return output;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::Callback(void* self, unsigned char* stream, int length) {
+    Mixer& mixer = *static_cast<SdlAudioOutput*>(self)->mixer_;
+    const int frames = length / static_cast<int>(sizeof(std::int16_t)) / mixer.Channels();
+    mixer.Mix(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+int SdlAudioOutput::CreateVoice() {
+    const DeviceLock lock(device_);
+    return mixer_->AddVoice();
+}
+
+void SdlAudioOutput::Play(int voice, const AudioClip& clip) {
+    // Made outside the lock: a lazily synthesised clip may take a while the first time.
+    Mixer::Samples samples = clip.samples ? clip.samples() : nullptr;
+    const DeviceLock lock(device_);
+    mixer_->Play(voice, std::move(samples), clip.sampleRate);
+}
+
+void SdlAudioOutput::Stop(int voice) {
+    const DeviceLock lock(device_);
+    mixer_->Stop(voice);
+}
+
+bool SdlAudioOutput::IsPlaying(int voice) const {
+    const DeviceLock lock(device_);
+    return mixer_->IsPlaying(voice);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,44 @@
+#pragma once
+// The game's sound on SDL's own audio device, mixed by our Mixer.
+//
+// Why not SDL_mixer: our clips are synthesised in memory as mono 16-bit samples at their own rate,
+// and the game needs exactly one voice per audio source and a precise "is playing". SDL_mixer wants
+// chunks already converted to the device format (a second copy of every clip, made up front, also
+// of long clips that are synthesised lazily), allocates channels on its own and reports the end of
+// a chunk through a global callback on the audio thread. A device callback that walks our shared
+// sample buffers and resamples on the fly does all of that in a few dozen lines, copies nothing,
+// needs no further library and keeps start-up and memory small.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/sdl/Mixer.h"
+
+namespace platform::sdl {
+
+class SdlAudioOutput : public AudioOutput {
+public:
+    // Opens the default audio device; nullptr with `error` set when there is none.
+    static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    int CreateVoice() override;
+    void Play(int voice, const AudioClip& clip) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+
+    int DeviceRate() const { return mixer_->OutputRate(); }
+    int DeviceChannels() const { return mixer_->Channels(); }
+
+private:
+    SdlAudioOutput() = default;
+    static void Callback(void* self, unsigned char* stream, int length);
+
+    unsigned device_ = 0;         // SDL_AudioDeviceID
+    std::optional<Mixer> mixer_;  // made once the device tells its rate and channels
+};
+
+}  // namespace platform::sdl

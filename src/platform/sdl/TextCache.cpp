@@ -1,0 +1,146 @@
+#include "platform/sdl/TextCache.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace platform::sdl {
+
+namespace {
+constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr std::uint64_t kKeepFrames = 600;  // drawn frames a text stays cached after its last use
+
+bool IsFile(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && IsFile(value) ? value : "";
+}
+
+std::string FontconfigMatch(const char* pattern) {
+    const std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string path;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) path += buffer;
+    pclose(pipe);
+    return IsFile(path) ? path : "";
+}
+
+int WrapAlignment(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Centre: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+}  // namespace
+
+std::optional<FontFiles> FindFontFiles() {
+    FontFiles files{FromEnvironment("STACKFALL_FONT"), FromEnvironment("STACKFALL_FONT_BOLD")};
+    if (!files.regular.empty()) {
+        if (files.bold.empty()) files.bold = files.regular;
+        return files;
+    }
+    if (IsFile(kDejaVuRegular)) {  // the usual place on Debian: no need to ask fontconfig
+        return FontFiles{kDejaVuRegular, IsFile(kDejaVuBold) ? kDejaVuBold : kDejaVuRegular};
+    }
+    files.regular = FontconfigMatch("DejaVu Sans");
+    if (files.regular.empty()) return std::nullopt;
+    files.bold = FontconfigMatch("DejaVu Sans:style=Bold");
+    if (files.bold.empty()) files.bold = files.regular;
+    return files;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_) std::fprintf(stderr, "stackfall: cannot start SDL_ttf: %s; texts are not drawn\n", TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.rendered.texture);
+    for (auto& [key, open] : fonts_) {
+        if (open.font != nullptr) TTF_CloseFont(open.font);
+    }
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    const FontKey key{pixelSize, bold};
+    if (const auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    // At SDL_ttf's 72 dots per inch a point is a pixel: the size is the em height in pixels.
+    TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
+    if (font == nullptr && !reportedFailure_) {
+        std::fprintf(stderr, "stackfall: cannot open font %s: %s\n", (bold ? files_.bold : files_.regular).c_str(),
+                     TTF_GetError());
+        reportedFailure_ = true;
+    }
+    fonts_.emplace(key, OpenFont{font, frame_});
+    return font;
+}
+
+std::optional<RenderedText> TextCache::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                              TextAlign align) {
+    TTF_Font* font = ttfStarted_ ? Font(pixelSize, bold) : nullptr;
+    if (font == nullptr) return std::nullopt;
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(font, WrapAlignment(align));
+    // The wrapped renderer also honours line breaks; with width 0 it breaks only there.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                          static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (surface == nullptr) return std::nullopt;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const RenderedText rendered{texture, surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return std::nullopt;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++renderCount_;
+    return rendered;
+}
+
+const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                   TextAlign align) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    TextKey key{text, pixelSize, bold, wrapWidth, align};
+    if (const auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.rendered;
+    }
+    const std::optional<RenderedText> rendered = Render(text, pixelSize, bold, wrapWidth, align);
+    if (!rendered) return nullptr;
+    const auto [it, inserted] = texts_.emplace(std::move(key), Entry{*rendered, frame_});
+    return &it->second.rendered;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ < kKeepFrames) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame_) {
+            SDL_DestroyTexture(it->second.rendered.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame_) {
+            if (it->second.font != nullptr) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::sdl

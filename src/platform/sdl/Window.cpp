@@ -1,0 +1,108 @@
+#include "platform/sdl/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+
+namespace platform::sdl {
+
+namespace {
+constexpr int kTitleBarAllowance = 40;  // points kept free above the window for its title bar
+constexpr int kMinimumHeight = 320;
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The default size, shrunk (keeping 9:16) until it fits the usable height of the first screen.
+void FitToScreen(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+    const int limit = std::max(usable.h - kTitleBarAllowance, kMinimumHeight);
+    if (height <= limit) return;
+    width = width * limit / height;
+    height = limit;
+}
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL 2.26 leaves libdbus's global state (its X11 input-method support) for the process to free
+// with dbus_shutdown, which it never calls; that is not ours to fix, so the leak checker skips it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+std::string MissingDisplayReason() {
+    if (IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) return {};
+    return "no display found (set DISPLAY, or run under xvfb-run, or use --headless)";
+}
+
+std::unique_ptr<SdlVideo> SdlVideo::Init(std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse click is not also a finger
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is not also a mouse click
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the game paces its own frames
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<SdlVideo>(new SdlVideo());
+}
+
+SdlVideo::~SdlVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    int width = settings.width;
+    int height = settings.height;
+    FitToScreen(width, height);
+    SDL_Window* window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, kMinimumHeight * 9 / 16, kMinimumHeight);
+    // Accelerated where there is a GPU, else software; SDL_RENDER_DRIVER picks one by name.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Window>(new Window(window, renderer));
+}
+
+Window::~Window() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+std::string Window::RendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr ? info.name : "unknown";
+}
+
+ViewGeometry Window::Geometry() const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    int outputWidth = windowWidth;
+    int outputHeight = windowHeight;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    return ViewGeometry::Make(windowWidth, windowHeight, outputWidth, outputHeight, Engine::kCanvasWidth,
+                              Engine::kCanvasHeight);
+}
+
+void Window::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace platform::sdl

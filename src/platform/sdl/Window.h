@@ -1,0 +1,55 @@
+#pragma once
+// SDL itself, the game window and its 2D renderer.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/ViewGeometry.h"
+
+namespace platform::sdl {
+
+// Why SDL cannot show a window here, before trying (no X11 or Wayland display and no driver
+// chosen); empty when it may.
+std::string MissingDisplayReason();
+
+// SDL's video subsystem for the life of the object.
+class SdlVideo {
+public:
+    // Also sets the hints the game relies on (touch and mouse kept apart, no vertical sync).
+    static std::unique_ptr<SdlVideo> Init(std::string& error);
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+private:
+    SdlVideo() = default;
+};
+
+struct WindowSettings {
+    const char* title = "Stackfall";
+    int width = 540;  // points; made smaller to fit the usable screen height
+    int height = 960;
+};
+
+class Window {
+public:
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    std::string RendererName() const;
+    // The window's points, its output pixels and the canvas letterboxed into them, as of now.
+    ViewGeometry Geometry() const;
+    void ToggleFullscreen();
+
+private:
+    Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace platform::sdl

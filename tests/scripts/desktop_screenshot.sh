@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The desktop backend from the command line, with SDL's offscreen video driver: a screenshot of a
+# new game, the preference file in the user's data folder, the script driver giving the same
+# answers as without a window, a clear message when there is no display, and a silent game when
+# there is no audio device.
+# Usage: desktop_screenshot.sh path/to/stackfall
+set -euo pipefail
+stackfall="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "desktop_screenshot: $*" >&2; exit 1; }
+
+if ! "$stackfall" --help | grep -q -- '--screenshot'; then fail "no --screenshot in the usage"; fi
+export XDG_DATA_HOME="$work/data" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+offscreen=(env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+
+# Probe: a build without the desktop backend says so and runs headless; nothing to test then.
+if "${offscreen[@]}" "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
+    echo "desktop_screenshot: built without SDL, skipped"
+    exit 0
+fi
+
+# A screenshot after 10 frames of a new game: a 1080 x 1920 PNG that a real decoder reads.
+"${offscreen[@]}" "$stackfall" --screenshot "$work/shot.png" --frames 10 2> "$work/shot.err" ||
+    fail "the screenshot run failed: $(cat "$work/shot.err")"
+if command -v identify > /dev/null; then
+    size="$(identify -format '%w %h' "$work/shot.png")" || fail "identify cannot read the screenshot"
+    [ "$size" = "1080 1920" ] || fail "the screenshot is $size, not 1080 1920"
+    colours="$(identify -format '%k' "$work/shot.png")"
+    [ "$colours" -gt 100 ] || fail "the screenshot has only $colours colours: nothing drawn?"
+else
+    head -c 8 "$work/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "not a PNG"
+fi
+
+# The preferences live in the user's data folder: the new game wrote its mark there.
+prefs="$XDG_DATA_HOME/Stackfall/stackfall/preferences.txt"
+grep -qx 'i isGameProcess 1' "$prefs" 2> /dev/null || fail "no 'i isGameProcess 1' in $prefs"
+
+# The same script on both backends prints the same, and the desktop one also writes its screenshot.
+cat > "$work/script.txt" << SCRIPT
+call MainMenu.Button_NewGame
+frames 45
+key LeftArrow down
+frames 3
+key LeftArrow up
+frames 20
+print field
+screenshot $work/scripted.png
+print state
+SCRIPT
+grep -v '^screenshot' "$work/script.txt" > "$work/headless.txt"
+"$stackfall" --headless --seed 5 --script "$work/headless.txt" > "$work/headless.out" 2> "$work/headless.err" ||
+    fail "the headless run failed: $(cat "$work/headless.err")"
+"${offscreen[@]}" "$stackfall" --backend sdl --seed 5 --script "$work/script.txt" > "$work/sdl.out" 2> "$work/sdl.err" ||
+    fail "the desktop script run failed: $(cat "$work/sdl.err")"
+diff "$work/headless.out" "$work/sdl.out" > "$work/diff" || fail "the backends disagree: $(cat "$work/diff")"
+[ -s "$work/scripted.png" ] || fail "the script's screenshot was not written"
+
+# No display at all: a clear message and exit code 1, not a crash.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$stackfall" > /dev/null 2> "$work/nodisplay.err"
+status=$?
+set -e
+[ $status -eq 1 ] || fail "with no display the exit code was $status: $(cat "$work/nodisplay.err")"
+grep -q 'no display found' "$work/nodisplay.err" || fail "no clear message without a display: $(cat "$work/nodisplay.err")"
+
+# No audio device: the game runs silent, says so once, and closes cleanly (SIGTERM closes the window).
+set +e
+env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver timeout --preserve-status -s TERM 3 "$stackfall" \
+    > /dev/null 2> "$work/silent.err"
+status=$?
+set -e
+[ $status -eq 0 ] || fail "the silent run ended with $status: $(cat "$work/silent.err")"
+[ "$(grep -c 'running silent' "$work/silent.err")" -eq 1 ] || fail "no single 'running silent' notice: $(cat "$work/silent.err")"
+echo "desktop_screenshot: ok"

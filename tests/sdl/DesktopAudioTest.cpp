@@ -1,0 +1,169 @@
+// The desktop's sound: our mixer, the device it plays on, and silence when there is none.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "SdlTestSupport.h"
+#include "platform/sdl/Mixer.h"
+#include "platform/sdl/SdlAudioOutput.h"
+
+namespace {
+
+using platform::sdl::Mixer;
+
+Mixer::Samples Constant(std::int16_t value, std::size_t count) {
+    return std::make_shared<const std::vector<std::int16_t>>(count, value);
+}
+
+std::vector<std::int16_t> MixFrames(Mixer& mixer, int frames) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames * mixer.Channels()), 12345);
+    mixer.Mix(out.data(), frames);
+    return out;
+}
+
+struct RateCase {
+    int clipRate;
+    int outputRate;
+    int clipSamples;
+    int expectedFrames;  // output frames the clip lasts
+};
+
+TEST(DesktopMixer, AClipPlaysForItsLengthAtTheDeviceRate) {
+    const RateCase cases[] = {
+        {48000, 48000, 480, 480},   // same rate
+        {22050, 44100, 100, 200},   // twice as many output frames
+        {44100, 22050, 100, 50},    // half as many
+        {44100, 48000, 441, 480},   // 10 ms either way
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clipRate << " -> " << c.outputRate);
+        Mixer mixer(c.outputRate, 2);
+        const int voice = mixer.AddVoice();
+        mixer.Play(voice, Constant(1000, static_cast<std::size_t>(c.clipSamples)), c.clipRate);
+        EXPECT_TRUE(mixer.IsPlaying(voice));
+        const std::vector<std::int16_t> out = MixFrames(mixer, c.expectedFrames - 1);
+        EXPECT_TRUE(mixer.IsPlaying(voice)) << "finished a frame early";
+        // A constant clip stays constant through the resampling, in both channels (the last
+        // frame may blend towards silence).
+        for (std::size_t i = 0; i + 2 < out.size(); ++i) ASSERT_NEAR(out[i], 1000, 1) << "sample " << i;
+        const std::vector<std::int16_t> rest = MixFrames(mixer, 10);
+        EXPECT_FALSE(mixer.IsPlaying(voice));
+        EXPECT_EQ(rest.back(), 0);  // silence after the end
+    }
+}
+
+TEST(DesktopMixer, VoicesAreSummedClampedAndStoppedOnTheirOwn) {
+    Mixer mixer(48000, 1);
+    const int music = mixer.AddVoice();
+    const int effects = mixer.AddVoice();
+    mixer.Play(music, Constant(20000, 1000), 48000);
+    mixer.Play(effects, Constant(20000, 1000), 48000);
+    EXPECT_EQ(MixFrames(mixer, 4), (std::vector<std::int16_t>(4, 32767)));  // clamped, not wrapped round
+    mixer.Stop(effects);
+    EXPECT_FALSE(mixer.IsPlaying(effects));
+    EXPECT_TRUE(mixer.IsPlaying(music));
+    EXPECT_EQ(MixFrames(mixer, 4), (std::vector<std::int16_t>(4, 20000)));
+    mixer.Play(music, Constant(-3000, 6), 48000);  // playing again starts the new clip from its start
+    EXPECT_EQ(MixFrames(mixer, 2), (std::vector<std::int16_t>(2, -3000)));
+}
+
+TEST(DesktopMixer, AnEmptyClipIsNotPlaying) {
+    Mixer mixer(48000, 2);
+    const int voice = mixer.AddVoice();
+    mixer.Play(voice, Constant(1, 0), 48000);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    mixer.Play(voice, nullptr, 48000);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+platform::AudioClip ClipOf(Mixer::Samples samples, int rate) {
+    platform::AudioClip clip;
+    clip.name = "beep";
+    clip.sampleRate = rate;
+    clip.lengthSeconds = static_cast<float>(samples->size()) / static_cast<float>(rate);
+    clip.samples = [samples] { return samples; };
+    return clip;
+}
+
+// Waits (a liveness bound, not a measure of speed) for the device to play the clip out.
+bool FinishesWithin(const platform::AudioOutput& output, int voice, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (output.IsPlaying(voice) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !output.IsPlaying(voice);
+}
+
+TEST(DesktopAudio, NoAudioDeviceMeansNoOutputAndAReasonNotACrash) {
+    sdltest::SetTestDrivers();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    const auto output = platform::sdl::SdlAudioOutput::Open(error);
+    EXPECT_EQ(output, nullptr);
+    EXPECT_FALSE(error.empty());
+    // The game then plays in game time, silently, as the headless runs do.
+    platform::Engine engine(platform::EngineServices{}, 1);
+    auto& source = engine.GetScene().CreateObject("Effects").AddComponent<platform::AudioSource>();
+    engine.Start();
+    const platform::AudioClip clip = ClipOf(Constant(100, 4410), 44100);  // 0.1 s
+    source.SetClip(&clip);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    for (int i = 0; i < 4; ++i) engine.RunFrame(1.0f / 30.0f);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(DesktopAudio, TheDeviceIsPlayingUntilTheClipHasBeenPlayedOut) {
+    sdltest::SetTestDrivers();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    const auto output = platform::sdl::SdlAudioOutput::Open(error);
+    ASSERT_NE(output, nullptr) << error;
+    const int effects = output->CreateVoice();
+    const int music = output->CreateVoice();
+    const platform::AudioClip clip = ClipOf(Constant(100, 2205), 22050);  // 0.1 s
+    output->Play(effects, clip);
+    EXPECT_TRUE(output->IsPlaying(effects));
+    EXPECT_FALSE(output->IsPlaying(music));
+    EXPECT_TRUE(FinishesWithin(*output, effects, std::chrono::seconds(10)));
+    output->Play(music, clip);
+    output->Stop(music);
+    EXPECT_FALSE(output->IsPlaying(music));
+}
+
+TEST(DesktopAudio, WhatIsPlayedReachesTheDevice) {
+    sdltest::SetTestDrivers();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("stackfall-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        std::string error;
+        const auto output = platform::sdl::SdlAudioOutput::Open(error);
+        ASSERT_NE(output, nullptr) << error;
+        const int voice = output->CreateVoice();
+        output->Play(voice, ClipOf(Constant(4321, 4800), 48000));
+        ASSERT_TRUE(FinishesWithin(*output, voice, std::chrono::seconds(10)));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    std::size_t loud = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, &bytes[i], 2);
+        if (std::abs(sample - 4321) <= 2) ++loud;
+    }
+    EXPECT_GE(loud, 4800u) << bytes.size() << " bytes written";  // every frame, in every channel
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// What the desktop tests share: SDL on its offscreen driver with a window, a painter over a small
+// sprite sheet of our own, and SDL events made as a player's would arrive.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+
+#include "content/SpriteArt.h"
+#include "platform/Engine.h"
+#include "platform/UiControls.h"
+#include "platform/sdl/FramePainter.h"
+#include "platform/sdl/ViewGeometry.h"
+#include "platform/sdl/Window.h"
+
+namespace sdltest {
+
+// Sprites of the test sheet: "solid" (4 x 4 white) and "nine" (12 x 12, nine-slice border 4: red
+// corners, green edges, blue centre).
+content::SpriteSheet TestSheet();
+
+// SDL with a window and a painter. Picks the offscreen drivers unless the environment chose others.
+struct Desktop {
+    explicit Desktop(const content::SpriteSheet& sheet, bool withTexts = false);
+    std::unique_ptr<platform::sdl::SdlVideo> video;
+    std::unique_ptr<platform::sdl::Window> window;
+    std::unique_ptr<platform::sdl::FramePainter> painter;
+};
+
+void SetTestDrivers();
+
+// A canvas object with a Button (and an Image so that it draws) covering `rect`, counting its handlers.
+struct CountedButton {
+    platform::Button* button = nullptr;
+    int presses = 0;
+    int releases = 0;
+    int clicks = 0;
+};
+void AddButton(platform::Scene& scene, const char* name, platform::Rect rect, CountedButton& counted);
+
+// Where a canvas point lies for SDL's events: window points for the mouse, 0..1 for fingers.
+platform::Vec2 WindowPointOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas);
+platform::Vec2 NormalisedOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas);
+
+void PushKey(SDL_Scancode scancode, bool down, bool repeat = false);
+void PushMouseButton(bool down, platform::Vec2 windowPoint, Uint32 which = 0);
+void PushMouseMotion(platform::Vec2 windowPoint, Uint32 which = 0);
+void PushFinger(Uint32 type, SDL_FingerID finger, platform::Vec2 normalised, SDL_TouchID touch = 1);
+void PushWindowEvent(Uint8 windowEvent);
+
+// A component that records the application notices it hears and can run something every frame.
+class NoticeRecorder : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "NoticeRecorder"; }
+    bool UpdatesEveryFrame() const override { return true; }
+    void Update() override {
+        ++frames;
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnApplicationPause(bool isEnabled) override { notices.push_back(isEnabled); }
+
+    std::vector<bool> notices;
+    int frames = 0;
+    std::function<void(NoticeRecorder&)> onUpdate;
+};
+
+}  // namespace sdltest

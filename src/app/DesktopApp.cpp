@@ -66,15 +66,12 @@ std::unique_ptr<platform::PreferenceStore> OpenPreferences(const AppOptions& opt
     return store;
 }
 
-std::unique_ptr<sdl::FramePainter> MakePainter(const sdl::Window& window, const GameContent& content,
-                                               std::string& error) {
-    std::unique_ptr<sdl::TextCache> texts;
+std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
     if (const std::optional<sdl::FontFiles> fonts = sdl::FindFontFiles()) {
-        texts = std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
-    } else {
-        Warn("no font found (install fonts-dejavu-core or set STACKFALL_FONT); texts are not drawn");
+        return std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
     }
-    return sdl::FramePainter::Create(window.Renderer(), content.sprites, std::move(texts), error);
+    Warn("no font found (install fonts-dejavu-core or set STACKFALL_FONT); texts are not drawn");
+    return nullptr;
 }
 
 // The painter keeps the atlas as a texture: the sheet's own copy of the pixels goes, and so does
@@ -141,14 +138,9 @@ int RunDesktop(const AppOptions& options) {
         Warn(error);
         return 1;
     }
-    const std::unique_ptr<GameContent> content = loading.get();
-    const std::unique_ptr<sdl::FramePainter> painter = MakePainter(*window, *content, error);
-    if (!painter) {
-        Warn(error);
-        return 1;
-    }
-    ReleaseLoadingMemory(*content);
 
+    // Everything that does not need the art, while it is being drawn.
+    std::unique_ptr<sdl::TextCache> texts = MakeTexts(*window);
     const bool scripted = options.scriptPath || options.screenshotPath;
     std::string preferencesWarning;
     const std::unique_ptr<platform::PreferenceStore> preferences = OpenPreferences(options, preferencesWarning);
@@ -163,6 +155,16 @@ int RunDesktop(const AppOptions& options) {
         audio = sdl::SdlAudioOutput::Open(error);
         if (!audio) Warn("no audio device (" + error + "); running silent");
     }
+
+    const std::unique_ptr<GameContent> content = loading.get();
+    const std::unique_ptr<sdl::FramePainter> painter =
+        sdl::FramePainter::Create(window->Renderer(), content->sprites, std::move(texts), error);
+    if (!painter) {
+        Warn(error);
+        return 1;
+    }
+    ReleaseLoadingMemory(*content);
+
     platform::EngineServices services;
     services.preferences = preferences.get();
     services.os = &os;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <tuple>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "content/ArtCanvas.h"
 
@@ -431,14 +435,11 @@ Canvas DrawControlButton(const Canvas& body, const Canvas& iconLayer, const Butt
     return canvas;
 }
 
-void AddControlButtons(const SpriteSink& put) {
-    const Canvas up = DrawControlBody(kButtonUp);
-    const Canvas down = DrawControlBody(kButtonDown);
-    for (const ControlButton& button : kControlButtons) {
-        const Canvas icon = DrawIconLayer(button.icon);
-        put(button.name, DrawControlButton(up, icon, kButtonUp));
-        put(std::string(button.name) + "_pressed", DrawControlButton(down, icon, kButtonDown));
-    }
+// One control button in its unpressed and pressed looks.
+void AddControlButton(const ControlButton& button, const SpriteSink& put) {
+    const Canvas icon = DrawIconLayer(button.icon);
+    put(button.name, DrawControlButton(DrawControlBody(kButtonUp), icon, kButtonUp));
+    put(std::string(button.name) + "_pressed", DrawControlButton(DrawControlBody(kButtonDown), icon, kButtonDown));
 }
 
 // ---------------------------------------------------------------- joystick
@@ -671,16 +672,34 @@ void BleedColourIntoTransparent(Bitmap& atlas, const SpriteRect& sprite) {
     }
 }
 
+// The pieces of work that draw the art, each into its own rectangles of the atlas.
+std::vector<std::function<void(const SpriteSink&)>> DrawingTasks() {
+    std::vector<std::function<void(const SpriteSink&)>> tasks = {
+        AddBlocks, AddBorder, AddBackground, AddPanelAndButtons, AddJoystick, AddToggles, DrawFlags,
+        AddParticleAndWhite};
+    for (const ControlButton& button : kControlButtons) {
+        tasks.emplace_back([&button](const SpriteSink& put) { AddControlButton(button, put); });
+    }
+    return tasks;
+}
+
+// The tasks are independent (no two write the same pixels), so where threads exist they are drawn
+// side by side: the art is on screen sooner at start-up.
 void DrawEverything(const SpriteSink& put) {
-    AddBlocks(put);
-    AddBorder(put);
-    AddBackground(put);
-    AddPanelAndButtons(put);
-    AddControlButtons(put);
-    AddJoystick(put);
-    AddToggles(put);
-    DrawFlags(put);
-    AddParticleAndWhite(put);
+    const auto tasks = DrawingTasks();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    for (const auto& task : tasks) task(put);
+#else
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < tasks.size(); i = next++) tasks[i](put);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+#endif
 }
 
 }  // namespace

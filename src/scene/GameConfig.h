@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/Math.h"
+#include "platform/ParticleEffect.h"
 
 namespace config {
 
@@ -26,5 +27,18 @@ inline constexpr std::array<platform::Color, 7> kFigureColors = {
     platform::Color::Rgb(0xCC79A7)};
 inline constexpr platform::Color kGameOverTileColor = platform::Color::Rgb(0xE8E4D8);
 inline constexpr platform::Color kBorderColor = platform::Color::Rgb(0x8A9BB8);
+
+// The burst of a cleared cell: chunky sparks thrown up and out, falling back as they fade.
+inline constexpr platform::ParticleSettings kExplosion = [] {
+    platform::ParticleSettings settings;
+    settings.count = 12;
+    settings.lifetime = 0.6f;
+    settings.speedMin = 2.0f;
+    settings.speedMax = 6.5f;
+    settings.sizeStart = 0.55f;
+    settings.sizeEnd = 0.12f;
+    settings.gravity = -12.0f;
+    return settings;
+}();
 
 }  // namespace config

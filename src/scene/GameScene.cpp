@@ -47,6 +47,7 @@ platform::Prefab TilePrefab(const GameContent& content) {
     return [&content](SceneObject& object) {
         object.AddComponent<platform::SpriteView>();
         auto& explosion = object.AddComponent<platform::ParticleEffect>();
+        explosion.settings = config::kExplosion;
         explosion.settings.sprite = content.Sprite("particle");
         auto& tile = object.AddComponent<Tile>();
         tile.spr_tiles = Sprites(content, {"block_0", "block_1", "block_2", "block_3"});

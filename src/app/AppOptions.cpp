@@ -6,12 +6,15 @@
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
            "                 [--system-language NAME] [--screenshot FILE.png --frames N] [--idle]\n"
+           "                 [--setup FILE]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator (default 1)\n"
            "  --prefs FILE          the preference store's file\n"
            "  --system-language L   the system language the game is told, e.g. German\n"
            "  --screenshot FILE     write FILE.png after --frames frames, then quit\n"
+           "  --setup FILE          desktop: run FILE's script commands once the game has started, then\n"
+           "                        play on live (e.g. a position to try by hand)\n"
            "  --idle                desktop: start no game (the screen stays still; to measure the idle cost)\n";
 }
 
@@ -43,13 +46,15 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 error = "unknown backend '" + *name + "' (headless or sdl)";
                 return std::nullopt;
             }
-        } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot") {
+        } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot" ||
+                   arg == "--setup") {
             const auto text = value();
             if (!text) return std::nullopt;
             if (arg == "--script") options.scriptPath = *text;
             if (arg == "--prefs") options.prefsPath = *text;
             if (arg == "--system-language") options.systemLanguage = *text;
             if (arg == "--screenshot") options.screenshotPath = *text;
+            if (arg == "--setup") options.setupPath = *text;
         } else if (arg == "--seed" || arg == "--frames") {
             const auto text = value();
             if (!text) return std::nullopt;

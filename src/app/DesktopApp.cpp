@@ -94,6 +94,16 @@ int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop
     return driver.Run(script);
 }
 
+// The commands of --setup, run once the game has started; play then goes on live.
+bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& loop) {
+    std::ifstream setup(path);
+    if (!setup) {
+        Warn("cannot open the setup script '" + path + "'");
+        return false;
+    }
+    return RunScript(setup, session, loop) == 0;
+}
+
 int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
     loop.RunFrames(options.frames, kScriptedFrameStep);
     std::string error;
@@ -176,6 +186,7 @@ int RunDesktop(const AppOptions& options) {
     loop.ReportFirstFrameSince(start);
     if (options.scriptPath) return RunScript(script, session, loop);
     if (!options.idle) StartNewGame(session);
+    if (options.setupPath && !RunSetup(*options.setupPath, session, loop)) return 2;
     if (options.screenshotPath) return RunScreenshot(options, loop);
     loop.Run();
     return 0;

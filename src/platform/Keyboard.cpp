@@ -20,21 +20,25 @@ std::optional<Key> KeyFromName(std::string_view name) {
 void Keyboard::QueueDown(Key key) {
     if (heldAfterQueue_[Index(key)]) return;
     heldAfterQueue_[Index(key)] = true;
-    queuedDown_[Index(key)] = true;
+    queued_[Index(key)].push_back(true);
 }
 
 void Keyboard::QueueUp(Key key) {
     if (!heldAfterQueue_[Index(key)]) return;
     heldAfterQueue_[Index(key)] = false;
-    queuedUp_[Index(key)] = true;
+    queued_[Index(key)].push_back(false);
 }
 
 void Keyboard::BeginFrame() {
-    pressed_ = queuedDown_;
-    released_ = queuedUp_;
-    held_ = heldAfterQueue_;
-    queuedDown_.fill(false);
-    queuedUp_.fill(false);
+    pressed_.fill(false);
+    released_.fill(false);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (queued_[i].empty()) continue;
+        const bool down = queued_[i].front();
+        queued_[i].pop_front();
+        (down ? pressed_ : released_)[i] = true;
+        held_[i] = down;
+    }
 }
 
 }  // namespace platform

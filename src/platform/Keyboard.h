@@ -1,7 +1,10 @@
 #pragma once
 // Keyboard state as the game polls it: which keys went down or up this frame.
-// Backends queue key transitions between frames; BeginFrame latches them for one frame.
+// Backends queue key transitions between frames; BeginFrame latches them for one frame. A key
+// gives at most one edge per frame: a tap quicker than a frame is pressed in one frame and released
+// in the next, so no press or release is ever lost to the other.
 #include <array>
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -47,8 +50,7 @@ private:
     std::array<bool, kCount> pressed_{};
     std::array<bool, kCount> released_{};
     std::array<bool, kCount> held_{};
-    std::array<bool, kCount> queuedDown_{};
-    std::array<bool, kCount> queuedUp_{};
+    std::array<std::deque<bool>, kCount> queued_{};  // transitions to come, oldest first; true = down
     std::array<bool, kCount> heldAfterQueue_{};
 };
 

@@ -1,14 +1,10 @@
 #include "motion/RotationRight.h"
 
-#include <optional>
-
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "motion/RotationTables.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "ui/SoundPlayer.h"
-#include "view/DrawTiles.h"
 
 void RotationRight::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 
@@ -23,13 +19,8 @@ void RotationRight::PressRightRotation() {
 }
 
 void RotationRight::RotateRight() {
-    gameManager->script_soundPlayer->Sound();
-    Global::isRotating = true;
-    gameManager->ClearBufferField();
-    if (const std::optional<rotation::Anchor> anchor = rotation::FindAnchor()) {
-        const int n = anchor->n;
-        const int m = anchor->m;
-        switch (Global::field(n, m)) {
+    rotation::Attempt(*gameManager, [this](int code, int n, int m) {
+        switch (code) {
             case 1: RotateRightFigure1(n, m); break;
             case 3: RotateRightFigure3(n, m); break;
             case 4: RotateRightFigure4(n, m); break;
@@ -38,9 +29,7 @@ void RotationRight::RotateRight() {
             case 7: RotateRightFigure7(n, m); break;
             default: break;  // the square (2) and the unused codes 8 and 9 do not turn
         }
-    }
-    Global::isRotating = false;
-    gameManager->script_drawTiles->DrawField();
+    });
 }
 
 void RotationRight::RotateRightFigure1(int n, int m) { rotation::ApplyTable(rotation::kRightL, n, m, *gameManager); }

@@ -3,6 +3,8 @@
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "ui/SoundPlayer.h"
+#include "view/DrawTiles.h"
 
 namespace rotation {
 
@@ -190,6 +192,15 @@ bool ApplyTable(const Table& table, int n, int m, GameManager& manager) {
     for (const Offset& cell : turn->newCells) Global::bufferField(n + cell.dx, m + cell.dy) = code;
     manager.CopyFigureFromBufferFieldToField();
     return true;
+}
+
+void Attempt(GameManager& manager, const std::function<void(int code, int n, int m)>& turnFigure) {
+    manager.script_soundPlayer->Sound();
+    Global::isRotating = true;
+    manager.ClearBufferField();
+    if (const std::optional<Anchor> anchor = FindAnchor()) turnFigure(Global::field(anchor->n, anchor->m), anchor->n, anchor->m);
+    Global::isRotating = false;
+    manager.script_drawTiles->DrawField();
 }
 
 }  // namespace rotation

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -123,5 +124,10 @@ std::optional<Anchor> FindAnchor();
 // the falling figure with them. Returns whether the figure turned; otherwise nothing changes.
 // Reads and writes cells on the board only.
 bool ApplyTable(const Table& table, int n, int m, GameManager& manager);
+
+// One turn attempt, either way: the general sound, `Global::isRotating` set while the figure is
+// looked for and turned, the figure's own operation called with the anchor's code and position
+// (when a figure is falling), and the field redrawn in every case.
+void Attempt(GameManager& manager, const std::function<void(int code, int n, int m)>& turnFigure);
 
 }  // namespace rotation

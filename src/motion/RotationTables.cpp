@@ -198,7 +198,9 @@ void Attempt(GameManager& manager, const std::function<void(int code, int n, int
     manager.script_soundPlayer->Sound();
     Global::isRotating = true;
     manager.ClearBufferField();
-    if (const std::optional<Anchor> anchor = FindAnchor()) turnFigure(Global::field(anchor->n, anchor->m), anchor->n, anchor->m);
+    if (const std::optional<Anchor> anchor = FindAnchor()) {
+        turnFigure(Global::field(anchor->n, anchor->m), anchor->n, anchor->m);
+    }
     Global::isRotating = false;
     manager.script_drawTiles->DrawField();
 }

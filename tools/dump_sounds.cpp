@@ -2,6 +2,7 @@
 // Usage: dump_sounds [output folder]   (default: the current folder)
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ bool WriteWav(const content::PcmClip& clip, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     std::vector<content::PcmClip> clips = content::SynthesizeGeneralEffects();
     for (content::PcmClip& clip : content::SynthesizeRowClearEffects()) {
         clips.push_back(std::move(clip));

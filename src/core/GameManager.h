@@ -1,6 +1,8 @@
 #pragma once
 // The controller of the game: configuration set in the scene, the running timers, references to
 // every other component and to the screen panels, the frame loop and the start of a new game.
+#include <vector>
+
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/SceneObject.h"

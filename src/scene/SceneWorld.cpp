@@ -1,0 +1,111 @@
+// "World": the controller and the gameplay, view and audio components, with the board's objects.
+#include "core/Arrays.h"
+#include "core/FPS_Controller.h"
+#include "core/GameManager.h"
+#include "motion/MovingDown.h"
+#include "motion/MovingLeftRight.h"
+#include "motion/RotationLeft.h"
+#include "motion/RotationRight.h"
+#include "platform/ParticleEffect.h"
+#include "platform/SpriteView.h"
+#include "rows/DeleteRows.h"
+#include "rows/FallStaticBlocks.h"
+#include "rows/Score.h"
+#include "scene/GameConfig.h"
+#include "scene/SceneParts.h"
+#include "ui/SoundPlayer.h"
+#include "view/BoarderTile.h"
+#include "view/DrawBoarder.h"
+#include "view/DrawTiles.h"
+#include "view/NextFigure.h"
+#include "view/Tile.h"
+
+namespace scene {
+
+namespace {
+
+using platform::SceneObject;
+
+platform::Prefab TilePrefab(const GameContent& content) {
+    return [&content](SceneObject& object) {
+        object.AddComponent<platform::SpriteView>();
+        auto& explosion = object.AddComponent<platform::ParticleEffect>();
+        explosion.settings = config::kExplosion;
+        explosion.settings.sprite = content.Sprite("particle");
+        auto& tile = object.AddComponent<Tile>();
+        tile.spr_tiles = Sprites(content, {"block_0", "block_1", "block_2", "block_3"});
+        tile.color_tile.assign(config::kFigureColors.begin(), config::kFigureColors.end());
+        tile.color_tileGameOver = config::kGameOverTileColor;
+        tile.ps_explosion = &explosion;
+    };
+}
+
+platform::Prefab BoarderTilePrefab(const GameContent& content) {
+    return [&content](SceneObject& object) {
+        object.AddComponent<platform::SpriteView>();
+        auto& tile = object.AddComponent<BoarderTile>();
+        tile.boarderColor = config::kBorderColor;
+        tile.spr_upTiles = Sprites(content, {"border_up_0", "border_up_1"});
+        tile.spr_verticalTiles = Sprites(content, {"border_vertical_0", "border_vertical_1", "border_vertical_2"});
+        tile.spr_horisontalTiles =
+            Sprites(content, {"border_horizontal_0", "border_horizontal_1", "border_horizontal_2"});
+        tile.spr_downLeftTiles = Sprites(content, {"border_downleft_0"});
+        tile.spr_downRightTiles = Sprites(content, {"border_downright_0"});
+    };
+}
+
+void ConfigureController(GameManager& manager) {
+    manager.sizeX = config::kBoardColumns;
+    manager.sizeY = config::kBoardRows;
+    manager.timeDelay = config::kFallInterval;
+    manager.timeDelayStep = config::kFallIntervalStep;
+    manager.timeDelayMin = config::kFallIntervalMin;
+    manager.timeDelayFastFall = config::kFastFallInterval;
+    manager.timeDelayLeftRight = config::kSidewaysRepeatInterval;
+    manager.timeDelayFallStaticBloks = config::kSettlingInterval;
+    manager.numberGameOverTile = config::kGameOverTileCode;
+}
+
+}  // namespace
+
+GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
+    SceneObject& world = scene.CreateObject("World");
+    SceneObject& field = scene.CreateObject("Field", &world);
+    SceneObject& boarder = scene.CreateObject("Boarder", &world);
+    SceneObject& nextFigure = scene.CreateObject("NextFigureView", &world);
+    SceneObject& effectsSource = scene.CreateObject("EffectsSource", &world);
+    SceneObject& musicSource = scene.CreateObject("MusicSource", &world);
+
+    auto& manager = world.AddComponent<GameManager>();
+    ConfigureController(manager);
+    world.AddComponent<FPS_Controller>().frameRate = config::kFrameRate;
+    world.AddComponent<Arrays>();
+    auto& drawTiles = world.AddComponent<DrawTiles>();
+    drawTiles.GO_pref_tile = TilePrefab(content);
+    drawTiles.GO_field = &field;
+    auto& preview = world.AddComponent<NextFigure>();
+    preview.GO_pref_tile = TilePrefab(content);
+    preview.GO_nextFigure = &nextFigure;
+    world.AddComponent<MovingDown>();
+    world.AddComponent<MovingLeftRight>();
+    world.AddComponent<RotationRight>();
+    world.AddComponent<RotationLeft>();
+    world.AddComponent<DeleteRows>();
+    world.AddComponent<FallStaticBlocks>();
+    world.AddComponent<Score>();
+    auto& drawBoarder = world.AddComponent<DrawBoarder>();
+    drawBoarder.GO_pref_boarderTile = BoarderTilePrefab(content);
+    drawBoarder.GO_boarder = &boarder;
+    auto& soundPlayer = world.AddComponent<SoundPlayer>();
+    soundPlayer.sounds = Clips(content.generalEffects);
+    soundPlayer.sounds_delRows = Clips(content.rowClearEffects);
+    manager.soundPlayer = &effectsSource.AddComponent<platform::AudioSource>();
+    manager.musicPlayer = &musicSource.AddComponent<platform::AudioSource>();
+
+    manager.GO_world_field = &field;
+    manager.GO_world_boarder = &boarder;
+    manager.GO_world_nextFigure = &nextFigure;
+    return manager;
+}
+
+}  // namespace scene

@@ -3,7 +3,13 @@
 #include "core/Arrays.h"
 #include "core/CellCode.h"
 #include "core/Global.h"
+#include "controls/Buttons.h"
+#include "flow/GameOver.h"
+#include "flow/LoadGame.h"
 #include "flow/MainMenu.h"
+#include "flow/Pause.h"
+#include "flow/SaveGame.h"
+#include "flow/TimerAfterPause.h"
 #include "motion/MovingDown.h"
 #include "motion/MovingLeftRight.h"
 #include "motion/RotationLeft.h"
@@ -13,6 +19,9 @@
 #include "rows/DeleteRows.h"
 #include "rows/FallStaticBlocks.h"
 #include "rows/Score.h"
+#include "ui/About.h"
+#include "ui/ExitGame.h"
+#include "ui/Options.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawBoarder.h"
 #include "view/DrawTiles.h"
@@ -36,11 +45,20 @@ void GameManager::Awake() {
     TakeFrom(self, script_deleteRows);
     TakeFrom(self, script_fallStaticBlocks);
     TakeFrom(self, script_score);
+    TakeFrom(self, script_pause);
+    TakeFrom(self, script_saveGame);
+    TakeFrom(self, script_loadGame);
+    TakeFrom(self, script_exitGame);
+    TakeFrom(self, script_gameOver);
     TakeFrom(self, script_soundPlayer);
 
     platform::Scene& scene = GetObject().GetScene();
     platform::SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
+    TakeFrom(canvasWorldSpace, script_options);
+    TakeFrom(canvasWorldSpace, script_about);
+    TakeFrom(canvasWorldSpace, script_timerAfterPause);
     TakeFrom(canvasWorldSpace, script_mainMenu);
+    TakeFrom(scene.Find("Canvas"), script_buttons);
 
     Global::sizeX = sizeX;
     Global::sizeY = sizeY;
@@ -74,6 +92,7 @@ void GameManager::Update() {
         script_rotationLeft->PressLeftRotation();
         script_fallStaticBlocks->FallingOfStaticBlocks();
     }
+    script_pause->PressEscape();
 }
 
 void GameManager::NewGame() {

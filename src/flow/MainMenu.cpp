@@ -1,33 +1,119 @@
 #include "flow/MainMenu.h"
 
+#include <string>
+
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "flow/LoadGame.h"
+#include "flow/PanelSwitch.h"
+#include "flow/TimerAfterPause.h"
+#include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "platform/Scene.h"
+#include "platform/UiControls.h"
+#include "rows/Score.h"
 #include "ui/SoundPlayer.h"
-
-namespace {
-void Show(platform::SceneObject* object, bool shown) {
-    if (object != nullptr) object->SetShown(shown);
-}
-}  // namespace
 
 void MainMenu::Awake() {
     platform::SceneObject* world = GetObject().GetScene().Find("World");
     gameManager = world != nullptr ? world->GetComponent<GameManager>() : nullptr;
 }
 
+void MainMenu::Start() {
+    SetStartPanels();
+    SetBestResult(GetEngine().Preferences().GetInt("bestResult"));
+}
+
+void MainMenu::SetStartPanels() {
+    GameManager& gm = *gameManager;
+    flow::Show(gm.GO_panelMainMenu);
+    flow::Show(gm.GO_gameName);
+    if (GetEngine().Preferences().GetInt("isGameProcess") == 1) {
+        flow::Show(gm.GO_panelMainMenu_buttonLoadGame);
+    } else {
+        flow::Hide(gm.GO_panelMainMenu_buttonLoadGame);
+    }
+    flow::Hide(gm.GO_panelMainMenu_buttonContinue);
+    flow::Hide(gm.GO_panelOptions);
+    flow::Show(gm.GO_panelOptions_Buttons);
+    flow::Hide(gm.GO_panelOptions_Audio);
+    flow::Hide(gm.GO_panelOptions_Language);
+    flow::Hide(gm.GO_panelOptions_Controls);
+    for (platform::SceneObject* panel :
+         {gm.GO_panelAbout, gm.GO_panelGameButtons, gm.GO_panelScore, gm.GO_panelExitGame,
+          gm.GO_panelTimerCounterAfterPause, gm.GO_panelGameOver, gm.GO_world_field, gm.GO_world_boarder,
+          gm.GO_world_nextFigure}) {
+        flow::Hide(panel);
+    }
+}
+
+void MainMenu::SetBestResult(int score) {
+    const std::optional<std::string> shown = Score::DisplayedDigits(score);
+    if (!shown) return;
+    for (std::size_t i = 0; i < text_numbers_bestResult.size() && i < shown->size(); ++i) {
+        if (text_numbers_bestResult[i] != nullptr) text_numbers_bestResult[i]->SetText(std::string(1, (*shown)[i]));
+    }
+}
+
 void MainMenu::Button_NewGame() {
-    gameManager->script_soundPlayer->Sound();
-    Show(gameManager->GO_world_field, true);
-    Show(gameManager->GO_world_boarder, true);
-    Show(gameManager->GO_world_nextFigure, true);
-    Show(gameManager->GO_panelGameButtons, true);
-    Show(gameManager->GO_panelScore, true);
-    Show(gameManager->GO_panelMainMenu, false);
-    Show(gameManager->GO_gameName, false);
-    gameManager->NewGame();
+    GameManager& gm = *gameManager;
+    gm.script_soundPlayer->Sound();
+    flow::Show(gm.GO_world_field);
+    flow::Show(gm.GO_world_boarder);
+    flow::Show(gm.GO_world_nextFigure);
+    flow::Show(gm.GO_panelGameButtons);
+    flow::Show(gm.GO_panelScore);
+    flow::Hide(gm.GO_panelMainMenu);
+    flow::Hide(gm.GO_gameName);
+    gm.NewGame();
     Global::isPause = false;
 }
 
-void MainMenu::Reflect(platform::Reflection& r) { r.Operation("Button_NewGame", [this] { Button_NewGame(); }); }
+void MainMenu::ShowGameWithCountdown() {
+    GameManager& gm = *gameManager;
+    flow::Show(gm.GO_world_field);
+    flow::Show(gm.GO_world_boarder);
+    flow::Show(gm.GO_world_nextFigure);
+    flow::Show(gm.GO_panelGameButtons);
+    flow::Show(gm.GO_panelScore);
+    flow::Show(gm.GO_panelTimerCounterAfterPause);
+    flow::Hide(gm.GO_panelMainMenu);
+    flow::Hide(gm.GO_gameName);
+}
+
+void MainMenu::Button_Continue() {
+    gameManager->script_soundPlayer->Sound();
+    ShowGameWithCountdown();
+    gameManager->script_timerAfterPause->StartCounterTimerAfterPause();
+}
+
+void MainMenu::Button_LoadGame() {
+    gameManager->script_soundPlayer->Sound();
+    ShowGameWithCountdown();
+    gameManager->script_loadGame->Load();
+    gameManager->script_timerAfterPause->StartCounterTimerAfterPause();
+}
+
+void MainMenu::OpenScreen(platform::SceneObject* panel) {
+    gameManager->script_soundPlayer->Sound();
+    flow::Show(panel);
+    flow::Hide(gameManager->GO_panelMainMenu);
+    flow::Hide(gameManager->GO_gameName);
+}
+
+void MainMenu::Button_Options() { OpenScreen(gameManager->GO_panelOptions); }
+
+void MainMenu::Button_About() { OpenScreen(gameManager->GO_panelAbout); }
+
+void MainMenu::Button_Exit() { OpenScreen(gameManager->GO_panelExitGame); }
+
+void MainMenu::Reflect(platform::Reflection& r) {
+    r.Operation("SetStartPanels", [this] { SetStartPanels(); });
+    r.OperationInt("SetBestResult", [this](int score) { SetBestResult(score); });
+    r.Operation("Button_NewGame", [this] { Button_NewGame(); });
+    r.Operation("Button_Continue", [this] { Button_Continue(); });
+    r.Operation("Button_LoadGame", [this] { Button_LoadGame(); });
+    r.Operation("Button_Options", [this] { Button_Options(); });
+    r.Operation("Button_About", [this] { Button_About(); });
+    r.Operation("Button_Exit", [this] { Button_Exit(); });
+    r.Labels("text_numbers_bestResult", text_numbers_bestResult);
+}

@@ -1,6 +1,13 @@
 #pragma once
-// The main menu: its buttons start a game.
+// The main menu, the hub of the game: which panels are up when the scene starts, the best result
+// on eight digit labels, and the six buttons (New Game, Continue, Load, Options, About, Exit).
+#include <vector>
+
 #include "platform/Component.h"
+
+namespace platform {
+class TextLabel;
+}
 
 class GameManager;
 
@@ -8,9 +15,27 @@ class MainMenu : public platform::Component {
 public:
     std::string_view TypeName() const override { return "MainMenu"; }
     void Awake() override;
+    void Start() override;
     void Reflect(platform::Reflection& reflection) override;
 
+    void SetStartPanels();
+    // Shows `score` right-aligned with leading zeros; a score that does not fit changes nothing.
+    void SetBestResult(int score);
+
     void Button_NewGame();
+    void Button_Continue();
+    void Button_LoadGame();
+    void Button_Options();
+    void Button_About();
+    void Button_Exit();
 
     GameManager* gameManager = nullptr;
+    // Set in the scene: index 0 the leftmost digit.
+    std::vector<platform::TextLabel*> text_numbers_bestResult;
+
+private:
+    // What Continue and Load both bring up: the board, the game's controls and the countdown.
+    void ShowGameWithCountdown();
+    // What the buttons that leave the menu for another screen do.
+    void OpenScreen(platform::SceneObject* panel);
 };

@@ -19,14 +19,26 @@ inline constexpr float kSettlingInterval = 0.05f;
 inline constexpr int kGameOverTileCode = 99;          // outside every cell code
 inline constexpr int kFrameRate = 30;
 
-// The seven figure colours, by figure index (L, square, J, line, S, Z, T): a palette that stays
-// distinct for colour-blind players.
+// The seven figure colours, by figure index (L, square, J, line, S, Z, T): peach, yellow, sky, aqua,
+// green, rose, violet. Every pair differs by a CIEDE2000 of at least 30 for normal vision and 15
+// under simulated protan, deutan and tritan vision, and each has at least 3.5:1 contrast against
+// the board (tools: palette_check.py 202656 and the seven values).
 inline constexpr std::array<platform::Color, 7> kFigureColors = {
-    platform::Color::Rgb(0xE69F00), platform::Color::Rgb(0x56B4E9), platform::Color::Rgb(0x009E73),
-    platform::Color::Rgb(0xF0E442), platform::Color::Rgb(0x0072B2), platform::Color::Rgb(0xD55E00),
-    platform::Color::Rgb(0xCC79A7)};
+    platform::Color::Rgb(0xFCA680), platform::Color::Rgb(0xFAE007), platform::Color::Rgb(0x54B4E7),
+    platform::Color::Rgb(0x21FDCD), platform::Color::Rgb(0x1E910A), platform::Color::Rgb(0xFE1679),
+    platform::Color::Rgb(0x8E5DF9)};
 inline constexpr platform::Color kGameOverTileColor = platform::Color::Rgb(0xE8E4D8);
 inline constexpr platform::Color kBorderColor = platform::Color::Rgb(0x8A9BB8);
+
+// The interface's colours on the navy background.
+inline constexpr platform::Color kTextColor = platform::Color::Rgb(0xF2F5FF);
+inline constexpr platform::Color kDimTextColor = platform::Color::Rgb(0x9AA6C8);
+inline constexpr platform::Color kHeadingColor = platform::Color::Rgb(0xFFD45C);
+inline constexpr platform::Color kGameOverHeadingColor = platform::Color::Rgb(0xFF5C7A);
+inline constexpr platform::Color kBackdropColor = platform::Color{6, 9, 28, 170};
+// The countdown's "3", "2" and "1".
+inline constexpr std::array<platform::Color, 3> kCountdownColors = {
+    platform::Color::Rgb(0xFF6B6B), platform::Color::Rgb(0xFFD45C), platform::Color::Rgb(0x7CF0B4)};
 
 // The burst of a cleared cell: chunky sparks thrown up and out, falling back as they fade.
 inline constexpr platform::ParticleSettings kExplosion = [] {

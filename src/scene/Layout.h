@@ -1,31 +1,113 @@
 #pragma once
-// Where things stand on the 1080 x 1920 canvas: the banner strip at the top, the board with its
-// border and preview in the middle, the control area at the bottom.
+// Where things stand on the 1080 x 1920 portrait canvas (canvas pixels, y down):
+//
+//     0 .. 160   the banner strip (every screen)
+//   196 .. 376   game screen header: the next-figure box, the score box, the pause button
+//   420 .. 1596  the board with its border (world units, 56 px each)
+//  1674 .. 1850  the on-screen controls: moves and fast fall for the left thumb, turns for the right
+//
+// Menus: the title under the banner, one centred column of buttons, the best result and the
+// version line below. Touch targets are at least 144 px on their short side, 24 px apart.
+#include "platform/Math.h"
+
 namespace layout {
+
+using platform::Rect;
 
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 inline constexpr float kBannerHeight = 160.0f;
+inline constexpr float kCentreX = kCanvasWidth * 0.5f;
 
-// The world (one unit per cell) is scaled so that the preview's top (y 13.5) sits just below the
-// banner and the bottom border (y -10.5) just above the control area.
-inline constexpr float kPixelsPerUnit = 60.0f;
-inline constexpr float kWorldTop = 13.5f;
-inline constexpr float kWorldTopOnCanvas = kBannerHeight + 20.0f;
-inline constexpr float kCameraCentreY = kWorldTop - (kCanvasHeight * 0.5f - kWorldTopOnCanvas) / kPixelsPerUnit;
+// ---- the world: one unit per cell ------------------------------------------------------------
 
-inline constexpr float kControlAreaTop = 1640.0f;
+// The board's border spans world x -6..6 and y -10.5..10.5 (a 10 x 20 board); its top stands at
+// kBoardTopOnCanvas.
+inline constexpr float kPixelsPerUnit = 56.0f;
+inline constexpr float kBoardTopWorld = 10.5f;
+inline constexpr float kBoardTopOnCanvas = 420.0f;
+inline constexpr float kCameraCentreY = kBoardTopWorld - (kCanvasHeight * 0.5f - kBoardTopOnCanvas) / kPixelsPerUnit;
+inline constexpr float kBoardLeft = kCentreX - 6.0f * kPixelsPerUnit;   // 204: the border's outer edges
+inline constexpr float kBoardRight = kCentreX + 6.0f * kPixelsPerUnit;  // 876
+inline constexpr float kBoardBottom = kBoardTopOnCanvas + 21.0f * kPixelsPerUnit;
+inline constexpr float kBoardCentreY = (kBoardTopOnCanvas + kBoardBottom) * 0.5f;
 
-// The score above the board's right half, level with the preview at the top left: eight digit
-// cells ending at the border's right edge, and the points text just below them.
-inline constexpr float kScoreRight = 900.0f;
-inline constexpr float kScoreCentreY = 240.0f;
-inline constexpr float kScoreDigitWidth = 60.0f;
+constexpr float WorldX(float canvasX) { return (canvasX - kCentreX) / kPixelsPerUnit; }
+constexpr float WorldY(float canvasY) { return kCameraCentreY + (kCanvasHeight * 0.5f - canvasY) / kPixelsPerUnit; }
+
+// ---- game screen header ------------------------------------------------------------------------
+
+inline constexpr float kHeaderTop = 196.0f;
+inline constexpr float kHeaderHeight = 180.0f;
+inline constexpr Rect kPreviewFrame{kBoardLeft, kHeaderTop, 260.0f, kHeaderHeight};
+inline constexpr Rect kScoreFrame{kBoardLeft + 280.0f, kHeaderTop, kBoardRight - kBoardLeft - 280.0f, kHeaderHeight};
+inline constexpr float kScoreDigitWidth = 44.0f;
 inline constexpr float kScoreDigitHeight = 84.0f;
-inline constexpr float kScoreFontSize = 72.0f;
-inline constexpr float kPointsTextCentreY = 322.0f;
-inline constexpr float kPointsTextWidth = 360.0f;
-inline constexpr float kPointsTextHeight = 60.0f;
-inline constexpr float kPointsTextFontSize = 54.0f;
+inline constexpr float kScoreFontSize = 64.0f;
+inline constexpr float kScoreDigitsTop = kHeaderTop + 22.0f;
+inline constexpr Rect kPointsText{kScoreFrame.x, kHeaderTop + 112.0f, kScoreFrame.w, 56.0f};
+inline constexpr float kPointsTextFontSize = 48.0f;
+inline constexpr Rect kPauseButton{kBoardRight + 28.0f, kHeaderTop + 12.0f, 156.0f, 156.0f};
+
+// ---- on-screen controls ------------------------------------------------------------------------
+
+inline constexpr float kControlSize = 176.0f;
+inline constexpr float kControlGap = 24.0f;
+inline constexpr float kControlsTop = 1674.0f;
+inline constexpr float kControlsMargin = 24.0f;
+constexpr Rect ControlFromLeft(int slot) {
+    return Rect{kControlsMargin + static_cast<float>(slot) * (kControlSize + kControlGap), kControlsTop, kControlSize,
+                kControlSize};
+}
+constexpr Rect ControlFromRight(int slot) {
+    return Rect{kCanvasWidth - kControlsMargin - kControlSize - static_cast<float>(slot) * (kControlSize + kControlGap),
+                kControlsTop, kControlSize, kControlSize};
+}
+
+// ---- countdown and game over, over the board ---------------------------------------------------
+
+inline constexpr Rect kCountdownBox{kCentreX - 180.0f, kBoardCentreY - 180.0f, 360.0f, 360.0f};
+inline constexpr float kCountdownFontSize = 260.0f;
+// The skull fills rows 7 to 17: the heading stands in rows 2 to 6, the prompt in rows 18 and 19.
+constexpr float BoardRowTop(int row) { return kBoardTopOnCanvas + static_cast<float>(row) * kPixelsPerUnit; }
+inline constexpr Rect kGameOverHeading{kBoardLeft, BoardRowTop(2) + 20.0f, kBoardRight - kBoardLeft, 240.0f};
+inline constexpr Rect kGameOverPrompt{kBoardLeft, BoardRowTop(18) + 12.0f, kBoardRight - kBoardLeft, 88.0f};
+
+// ---- menus -------------------------------------------------------------------------------------
+
+inline constexpr float kMenuButtonWidth = 660.0f;
+inline constexpr float kMenuButtonHeight = 144.0f;
+inline constexpr float kMenuButtonGap = 28.0f;
+inline constexpr float kMenuColumnTop = 640.0f;
+// Slot 0 holds Continue or Load (never both); New Game, Options, About and Exit follow.
+constexpr Rect MenuSlot(int slot) {
+    return Rect{kCentreX - kMenuButtonWidth * 0.5f,
+                kMenuColumnTop + static_cast<float>(slot) * (kMenuButtonHeight + kMenuButtonGap), kMenuButtonWidth,
+                kMenuButtonHeight};
+}
+inline constexpr Rect kTitle{0.0f, kBannerHeight + 60.0f, kCanvasWidth, 360.0f};
+inline constexpr Rect kBestResultCaption{0.0f, 1520.0f, kCanvasWidth, 56.0f};
+inline constexpr float kBestDigitsTop = 1584.0f;
+inline constexpr Rect kVersionLine{0.0f, 1812.0f, kCanvasWidth, 48.0f};
+
+// Panels of the screens reached from the menu: a framed sheet in the middle of the canvas.
+inline constexpr Rect kScreenSheet{60.0f, kBannerHeight + 80.0f, kCanvasWidth - 120.0f, 1560.0f};
+inline constexpr Rect kScreenHeading{kScreenSheet.x, kScreenSheet.y + 50.0f, kScreenSheet.w, 120.0f};
+inline constexpr Rect kScreenBack{kCentreX - kMenuButtonWidth * 0.5f, kScreenSheet.y + kScreenSheet.h - 200.0f,
+                                  kMenuButtonWidth, kMenuButtonHeight};
+
+inline constexpr Rect kExitSheet{100.0f, 560.0f, kCanvasWidth - 200.0f, 820.0f};
+inline constexpr Rect kExitFace{kCentreX - 168.0f, kExitSheet.y + 60.0f, 336.0f, 336.0f};
+inline constexpr Rect kExitQuestion{kExitSheet.x + 40.0f, kExitSheet.y + 420.0f, kExitSheet.w - 80.0f, 140.0f};
+inline constexpr Rect kExitYes{kExitSheet.x + 60.0f, kExitSheet.y + kExitSheet.h - 200.0f, 340.0f, kMenuButtonHeight};
+inline constexpr Rect kExitNo{kExitSheet.x + kExitSheet.w - 400.0f, kExitSheet.y + kExitSheet.h - 200.0f, 340.0f,
+                              kMenuButtonHeight};
+
+// ---- text sizes ---------------------------------------------------------------------------------
+
+inline constexpr float kHeadingFontSize = 96.0f;
+inline constexpr float kButtonFontSize = 56.0f;
+inline constexpr float kBodyFontSize = 48.0f;
+inline constexpr float kSmallFontSize = 36.0f;
 
 }  // namespace layout

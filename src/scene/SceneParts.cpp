@@ -1,5 +1,6 @@
 #include "scene/SceneParts.h"
 
+#include "scene/GameConfig.h"
 #include "scene/Layout.h"
 
 namespace scene {
@@ -26,6 +27,38 @@ platform::SceneObject& CanvasObject(platform::Scene& scene, const std::string& n
     object.SetPosition({rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f, 0.0f});
     object.SetSize({rect.w, rect.h});
     return object;
+}
+
+platform::TextLabel& Label(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
+                           platform::Rect rect, const LabelStyle& style, std::string text) {
+    auto& label = CanvasObject(scene, name, parent, rect).AddComponent<platform::TextLabel>();
+    label.fontSize = style.fontSize;
+    label.bold = style.bold;
+    label.align = style.align;
+    label.wrap = style.wrap;
+    label.SetColor(style.color);
+    label.SetText(std::move(text));
+    return label;
+}
+
+platform::Image& ImageAt(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
+                         platform::Rect rect, platform::SpriteId sprite, platform::Color tint) {
+    auto& image = CanvasObject(scene, name, parent, rect).AddComponent<platform::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(tint);
+    return image;
+}
+
+MenuButton MakeMenuButton(platform::Scene& scene, const GameContent& content, const std::string& name,
+                          platform::SceneObject& parent, platform::Rect rect, std::string text) {
+    MenuButton made;
+    made.object = &CanvasObject(scene, name, parent, rect);
+    made.object->AddComponent<platform::Image>().SetSprite(content.Sprite("button"));
+    made.button = &made.object->AddComponent<platform::Button>();
+    const LabelStyle style{layout::kButtonFontSize, true, config::kTextColor};
+    made.label = &Label(scene, name + "Text", *made.object, platform::Rect{rect.x + 24.0f, rect.y, rect.w - 48.0f, rect.h},
+                        style, std::move(text));
+    return made;
 }
 
 }  // namespace scene

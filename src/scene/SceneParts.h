@@ -25,6 +25,30 @@ platform::SceneObject& Panel(platform::Scene& scene, const char* name, platform:
 platform::SceneObject& CanvasObject(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
                                     platform::Rect rect);
 
+struct LabelStyle {
+    float fontSize = 48.0f;
+    bool bold = false;
+    platform::Color color = platform::Color::White();
+    platform::TextAlign align = platform::TextAlign::Centre;
+    bool wrap = false;
+};
+
+// A text label covering `rect`.
+platform::TextLabel& Label(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
+                           platform::Rect rect, const LabelStyle& style, std::string text = {});
+// An image covering `rect`.
+platform::Image& ImageAt(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
+                         platform::Rect rect, platform::SpriteId sprite, platform::Color tint = platform::Color::White());
+
+// A menu button: the framed button picture with its label; the label is the returned text.
+struct MenuButton {
+    platform::SceneObject* object = nullptr;
+    platform::Button* button = nullptr;
+    platform::TextLabel* label = nullptr;
+};
+MenuButton MakeMenuButton(platform::Scene& scene, const GameContent& content, const std::string& name,
+                          platform::SceneObject& parent, platform::Rect rect, std::string text);
+
 // "World": the controller with every gameplay, view and audio component, the board's objects.
 GameManager& BuildWorld(platform::Scene& scene, const GameContent& content);
 // "Canvas_WorldSpace": the menus, screens and the score; sets the panels on the controller.

@@ -2,6 +2,11 @@
 #include "core/Arrays.h"
 #include "core/FPS_Controller.h"
 #include "core/GameManager.h"
+#include "flow/GameOver.h"
+#include "flow/KeyLoader.h"
+#include "flow/LoadGame.h"
+#include "flow/Pause.h"
+#include "flow/SaveGame.h"
 #include "motion/MovingDown.h"
 #include "motion/MovingLeftRight.h"
 #include "motion/RotationLeft.h"
@@ -12,7 +17,9 @@
 #include "rows/FallStaticBlocks.h"
 #include "rows/Score.h"
 #include "scene/GameConfig.h"
+#include "scene/Layout.h"
 #include "scene/SceneParts.h"
+#include "ui/ExitGame.h"
 #include "ui/SoundPlayer.h"
 #include "view/BoarderTile.h"
 #include "view/DrawBoarder.h"
@@ -66,13 +73,29 @@ void ConfigureController(GameManager& manager) {
     manager.numberGameOverTile = config::kGameOverTileCode;
 }
 
+// The preview: a framed box in the header, the tiles inside it centred on its middle.
+SceneObject& BuildPreview(platform::Scene& scene, const GameContent& content, SceneObject& world, NextFigure& preview) {
+    using namespace layout;
+    SceneObject& view = scene.CreateObject("NextFigureView", &world);
+    SceneObject& frame = scene.CreateObject("PreviewFrame", &view);
+    const platform::Vec3 centre{WorldX(kPreviewFrame.x + kPreviewFrame.w * 0.5f),
+                                WorldY(kPreviewFrame.y + kPreviewFrame.h * 0.5f), 0.0f};
+    frame.SetPosition(centre);
+    frame.SetSize({kPreviewFrame.w / kPixelsPerUnit, kPreviewFrame.h / kPixelsPerUnit});
+    frame.AddComponent<platform::SpriteView>().SetSprite(content.Sprite("panel"));
+    SceneObject& tiles = scene.CreateObject("PreviewTiles", &view);
+    tiles.SetDrawOrder(1);
+    preview.GO_nextFigure = &tiles;
+    preview.figureCentre = centre;
+    return view;
+}
+
 }  // namespace
 
 GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     SceneObject& world = scene.CreateObject("World");
     SceneObject& field = scene.CreateObject("Field", &world);
     SceneObject& boarder = scene.CreateObject("Boarder", &world);
-    SceneObject& nextFigure = scene.CreateObject("NextFigureView", &world);
     SceneObject& effectsSource = scene.CreateObject("EffectsSource", &world);
     SceneObject& musicSource = scene.CreateObject("MusicSource", &world);
 
@@ -85,7 +108,7 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     drawTiles.GO_field = &field;
     auto& preview = world.AddComponent<NextFigure>();
     preview.GO_pref_tile = TilePrefab(content);
-    preview.GO_nextFigure = &nextFigure;
+    SceneObject& nextFigure = BuildPreview(scene, content, world, preview);
     world.AddComponent<MovingDown>();
     world.AddComponent<MovingLeftRight>();
     world.AddComponent<RotationRight>();
@@ -99,6 +122,12 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     auto& soundPlayer = world.AddComponent<SoundPlayer>();
     soundPlayer.sounds = Clips(content.generalEffects);
     soundPlayer.sounds_delRows = Clips(content.rowClearEffects);
+    world.AddComponent<KeyLoader>();
+    world.AddComponent<Pause>();
+    world.AddComponent<SaveGame>();
+    world.AddComponent<LoadGame>();
+    world.AddComponent<GameOver>();
+    world.AddComponent<ExitGame>();
     manager.soundPlayer = &effectsSource.AddComponent<platform::AudioSource>();
     manager.musicPlayer = &musicSource.AddComponent<platform::AudioSource>();
 

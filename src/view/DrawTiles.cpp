@@ -3,6 +3,7 @@
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "flow/GameOver.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "view/NextFigure.h"
@@ -87,6 +88,7 @@ void DrawTiles::SetFigureOnField() {
             if (cell::IsEmpty(target)) {
                 target = cell::FallingCode(figure);
             } else if (!Global::isPause) {
+                gameManager->script_gameOver->GameEnd();
                 Global::isPause = true;
             }
         }

@@ -95,6 +95,8 @@ TEST_P(FigureSpawn, OneOccupiedCellStopsTheGameOnceAndTheOtherCellsAreStillWritt
 
 INSTANTIATE_TEST_SUITE_P(Figures, FigureSpawn, ::testing::Range(0, 7));
 
+// The game ends at the blocked cell: the game-over picture replaces the field there, and the
+// figure's cells after it in the scan are still written on top of the picture's empty rows.
 TEST_F(FigureSpawnRules, EveryNonEmptyCodeBlocksASpawnCell) {
     for (const int code : {1, 7, 10, 11, 17, 20, 99}) {
         SCOPED_TRACE(code);
@@ -102,9 +104,11 @@ TEST_F(FigureSpawnRules, EveryNonEmptyCodeBlocksASpawnCell) {
         Put(code, {{5, 1}});
         Drawing().SetFigureOnField();
         EXPECT_TRUE(Global::isPause);
-        EXPECT_EQ(Global::field(3, 1), 4);
-        EXPECT_EQ(Global::field(4, 1), 4);
-        EXPECT_EQ(Global::field(6, 1), 4);
+        EXPECT_EQ(Global::field(3, 1), 0) << "written before the end, then covered by the picture";
+        EXPECT_EQ(Global::field(4, 1), 0);
+        EXPECT_EQ(Global::field(5, 1), 0);
+        EXPECT_EQ(Global::field(6, 1), 4) << "written after the end";
+        EXPECT_EQ(Global::field(4, 7), Manager().numberGameOverTile) << "the skull is on the board";
         EXPECT_EQ(Global::nextFigureNumber, 3);
     }
 }

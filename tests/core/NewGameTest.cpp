@@ -135,7 +135,8 @@ TEST_F(NewGameStart, FiguresFallAtTheFallIntervalUntilTheColumnFills) {
 
     for (int frame = 0; frame < 5000 && !Global::isPause; ++frame) RunFrames(1, 1.0f);  // a step every frame
     EXPECT_TRUE(Global::isPause) << "the stack reached the top";
-    EXPECT_GT(StaticCells().size(), 20u);
+    EXPECT_TRUE(StaticCells().empty()) << "the game-over picture replaced the stack";
+    EXPECT_EQ(Global::field(4, 9), Manager().numberGameOverTile);
 }
 
 }  // namespace

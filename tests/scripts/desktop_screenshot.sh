@@ -51,7 +51,8 @@ SCRIPT
 grep -v '^screenshot' "$work/script.txt" > "$work/headless.txt"
 "$stackfall" --headless --seed 5 --script "$work/headless.txt" > "$work/headless.out" 2> "$work/headless.err" ||
     fail "the headless run failed: $(cat "$work/headless.err")"
-"${offscreen[@]}" "$stackfall" --backend sdl --seed 5 --script "$work/script.txt" > "$work/sdl.out" 2> "$work/sdl.err" ||
+XDG_DATA_HOME="$work/fresh" "${offscreen[@]}" "$stackfall" --backend sdl --seed 5 --script "$work/script.txt" \
+    > "$work/sdl.out" 2> "$work/sdl.err" ||
     fail "the desktop script run failed: $(cat "$work/sdl.err")"
 diff "$work/headless.out" "$work/sdl.out" > "$work/diff" || fail "the backends disagree: $(cat "$work/diff")"
 [ -s "$work/scripted.png" ] || fail "the script's screenshot was not written"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A new game left alone: figures fall and land in the middle until one cannot be placed; the field
-# then holds a stack of static blocks reaching the top and the game is paused.
+# A new game left alone: figures fall and land in the middle until one cannot be placed; the game
+# then ends: the board shows the skull picture, the game-over panel is up and the game is paused.
 # Usage: new_game_until_full.sh path/to/stackfall
 set -euo pipefail
 stackfall="$1"
@@ -25,11 +25,14 @@ started, field_line, ended = (json.loads(line) for line in open(sys.argv[1]))
 assert started["isPause"] is False and started["isGame"] is True, "the new game runs"
 field = field_line["field"]
 assert len(field) == 20 and all(len(row) == 10 for row in field), "20 rows of 10 cells"
-static = [(x, y) for y, row in enumerate(field) for x, code in enumerate(row) if 11 <= code <= 17]
-assert len(static) >= 30, "a stack of static blocks"
-assert all(code == 0 or 1 <= code <= 7 or 11 <= code <= 17 for row in field for code in row), "only cell codes"
-assert any(field[1][x] != 0 for x in range(3, 7)), "the stack reaches the spawn rows"
+picture = [(x, y) for y, row in enumerate(field) for x, code in enumerate(row) if code == 99]
+assert len(picture) == 56, "the skull on the board: %d cells" % len(picture)
+assert all(code == 99 for code in field[9][1:9]) and field[10][2] == 0 and field[10][4] == 99, "the skull's eyes"
+assert not any(11 <= code <= 17 for row in field for code in row), "no static block left"
 assert ended["isPause"] is True, "the game stopped when the column filled"
 assert ended["isGame"] is True
+assert ended["log"] == ["GAME OVER"], ended["log"]
+assert "GO_panelGameOver" in ended["shown"] and "GO_panelGameButtons" not in ended["shown"]
+assert ended["prefs"]["isGameProcess"] == 0
 CHECK
 echo "new_game_until_full: ok"

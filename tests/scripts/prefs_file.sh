@@ -33,5 +33,5 @@ grep -q '"isGameProcess":1' <<< "$state" || fail "isGameProcess lost after a spo
 
 # Without --prefs nothing is kept.
 state="$("$stackfall" --headless --script "$work/second.txt")"
-grep -q '"isGameProcess"' <<< "$state" && fail "a run without --prefs saw a stored value: $state"
+grep -q '"isGameProcess":1' <<< "$state" && fail "a run without --prefs saw a stored value: $state"
 echo "prefs_file: ok"

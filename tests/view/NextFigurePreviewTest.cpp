@@ -52,7 +52,9 @@ TEST_F(NextFigurePreview, EachFigureIsDrawnFromTheFigureTable) {
     }
 }
 
-TEST_F(NextFigurePreview, TilesStandThreeRowsAboveTheBoardTowardsItsLeft) {
+// The box of slots keeps its shape (one unit apart, three rows above the board, towards its left);
+// the scene centres whatever figure it shows on the middle of its framed box.
+TEST_F(NextFigurePreview, SlotsFormTheBoxAndTheFigureStandsCentredInTheFrame) {
     struct Case {
         int c;
         int r;
@@ -62,11 +64,29 @@ TEST_F(NextFigurePreview, TilesStandThreeRowsAboveTheBoardTowardsItsLeft) {
     for (const Case& k : {Case{0, 0, -7.5f, 13.0f}, Case{3, 0, -4.5f, 13.0f}, Case{0, 1, -7.5f, 12.0f},
                           Case{3, 1, -4.5f, 12.0f}, Case{2, 1, -5.5f, 12.0f}}) {
         const platform::SceneObject& object = Slot(k.c, k.r).GetObject();
-        EXPECT_FLOAT_EQ(object.Position().x, k.x) << k.c << ", " << k.r;
-        EXPECT_FLOAT_EQ(object.Position().y, k.y) << k.c << ", " << k.r;
-        EXPECT_EQ(object.Parent(), Manager().GO_world_nextFigure);
+        EXPECT_FLOAT_EQ(object.LocalPosition().x, k.x) << k.c << ", " << k.r;
+        EXPECT_FLOAT_EQ(object.LocalPosition().y, k.y) << k.c << ", " << k.r;
+        EXPECT_EQ(object.Parent(), Preview().GO_nextFigure);
     }
-    EXPECT_EQ(Manager().GO_world_nextFigure->Children().size(), 8u);
+    EXPECT_EQ(Preview().GO_nextFigure->Children().size(), 8u);
+
+    ASSERT_TRUE(Preview().figureCentre.has_value());
+    for (int figure = 0; figure < 7; ++figure) {
+        Preview().SetRandomNextFigure(figure);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                if (!ShowsBlock(c, r)) continue;
+                const platform::Vec3 at = Slot(c, r).GetObject().Position();
+                minX = std::min(minX, at.x);
+                maxX = std::max(maxX, at.x);
+                minY = std::min(minY, at.y);
+                maxY = std::max(maxY, at.y);
+            }
+        }
+        EXPECT_NEAR((minX + maxX) * 0.5f, Preview().figureCentre->x, 1e-4f) << "figure " << figure;
+        EXPECT_NEAR((minY + maxY) * 0.5f, Preview().figureCentre->y, 1e-4f) << "figure " << figure;
+    }
 }
 
 TEST_F(NextFigurePreview, SecondInitCreatesNoTilesAndRedrawsTheEightItHas) {

@@ -1,0 +1,53 @@
+#include "flow/GameOver.h"
+
+#include "core/Arrays.h"
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "flow/MainMenu.h"
+#include "flow/PanelSwitch.h"
+#include "flow/SaveGame.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "ui/SoundPlayer.h"
+#include "view/DrawTiles.h"
+
+void GameOver::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
+
+void GameOver::GameEnd() {
+    GameManager& gm = *gameManager;
+    platform::PreferenceStore& store = GetEngine().Preferences();
+    store.SetInt("isGameProcess", 0);
+    Global::isPause = true;
+    GetEngine().Log().Write("GAME OVER");
+    flow::Show(gm.GO_panelGameOver);
+    flow::Hide(gm.GO_panelGameButtons);
+    flow::Hide(gm.GO_world_nextFigure);
+    gm.ClearBufferField();
+    gm.ClearBufferFieldStatic();
+    gm.script_arrays->FieldArreyGameOverInitialization();
+    gm.script_drawTiles->DrawGameOverField();
+    if (store.GetInt("bestResult") < Global::score) {
+        store.SetInt("bestResult", Global::score);
+        gm.script_mainMenu->SetBestResult(Global::score);
+    }
+}
+
+void GameOver::Button_ReturnToMainMenu() {
+    GameManager& gm = *gameManager;
+    gm.script_soundPlayer->Sound();
+    flow::Hide(gm.GO_panelGameOver);
+    flow::Hide(gm.GO_panelScore);
+    flow::Hide(gm.GO_world_boarder);
+    gm.script_arrays->FieldArrayInitialization();
+    gm.script_drawTiles->DrawField();
+    flow::Hide(gm.GO_world_field);
+    flow::Show(gm.GO_panelMainMenu);
+    flow::Hide(gm.GO_panelMainMenu_buttonContinue);
+    flow::Hide(gm.GO_panelMainMenu_buttonLoadGame);
+    gm.script_saveGame->ClearSaves();
+}
+
+void GameOver::Reflect(platform::Reflection& r) {
+    r.Operation("GameEnd", [this] { GameEnd(); });
+    r.Operation("Button_ReturnToMainMenu", [this] { Button_ReturnToMainMenu(); });
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Rebuilds the saved game from the preference store: score, fall interval, next figure and every
+// cell, with the falling figure where it was. A stored value the game cannot use (a next figure
+// outside the figure table, a cell code that is not one of the game's, a fall interval that is not
+// a positive number) loads as the nearest sound value instead: figure 0, an empty cell, the
+// starting fall interval.
+#include "platform/Component.h"
+
+class GameManager;
+
+class LoadGame : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "LoadGame"; }
+    void Awake() override;
+    void Reflect(platform::Reflection& reflection) override;
+
+    void Load();
+
+    // The sound values of stored ones.
+    static int LoadableFigure(int stored);
+    static int LoadableCell(int stored);
+    static float LoadableFallInterval(float stored, float startingInterval);
+
+    GameManager* gameManager = nullptr;
+
+private:
+    void FieldArrayInitializationLoading();
+};

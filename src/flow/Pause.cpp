@@ -1,0 +1,74 @@
+#include "flow/Pause.h"
+
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "ui/About.h"
+#include "flow/MainMenu.h"
+#include "ui/Options.h"
+#include "flow/PanelSwitch.h"
+#include "flow/SaveGame.h"
+#include "flow/TimerAfterPause.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "ui/SoundPlayer.h"
+
+void Pause::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
+
+void Pause::Paused() {
+    GameManager& gm = *gameManager;
+    gm.script_soundPlayer->Sound();
+    Global::isPause = true;
+    gm.script_timerAfterPause->StopCounterTimerAfterPause();
+    flow::Show(gm.GO_panelMainMenu);
+    flow::Show(gm.GO_gameName);
+    flow::Show(gm.GO_panelMainMenu_buttonContinue);
+    flow::Hide(gm.GO_panelMainMenu_buttonLoadGame);
+    flow::Hide(gm.GO_panelScore);
+    flow::Hide(gm.GO_panelGameButtons);
+    flow::Hide(gm.GO_world_boarder);
+    flow::Hide(gm.GO_world_field);
+    flow::Hide(gm.GO_world_nextFigure);
+    platform::PreferenceStore& store = GetEngine().Preferences();
+    if (store.GetInt("bestResult") < Global::score) {
+        store.SetInt("bestResult", Global::score);
+        gm.script_mainMenu->SetBestResult(Global::score);
+    }
+}
+
+void Pause::PressEscape() {
+    if (!GetEngine().Keys().WasPressedThisFrame(platform::Key::Escape)) return;
+    if (!Global::isPause) {
+        Paused();
+        return;
+    }
+    gameManager->script_soundPlayer->Sound();
+    EscapeInMenus();
+}
+
+void Pause::EscapeInMenus() {
+    GameManager& gm = *gameManager;
+    if (flow::IsShown(gm.GO_panelMainMenu)) {
+        flow::Hide(gm.GO_panelMainMenu);
+        flow::Hide(gm.GO_gameName);
+        flow::Show(gm.GO_panelExitGame);
+    } else if (flow::IsShown(gm.GO_panelExitGame)) {
+        flow::Hide(gm.GO_panelExitGame);
+        flow::Show(gm.GO_panelMainMenu);
+        flow::Show(gm.GO_gameName);
+    } else if (flow::IsShown(gm.GO_panelOptions)) {
+        gm.script_options->Button_Back();
+    } else if (flow::IsShown(gm.GO_panelAbout)) {
+        gm.script_about->Button_Back();
+    }
+}
+
+void Pause::OnApplicationPause(bool isEnabled) {
+    if (!isEnabled) return;
+    gameManager->script_saveGame->Save();
+    if (!Global::isPause) Paused();
+}
+
+void Pause::Reflect(platform::Reflection& r) {
+    r.Operation("Paused", [this] { Paused(); });
+    r.Operation("PressEscape", [this] { PressEscape(); });
+}

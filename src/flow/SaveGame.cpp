@@ -1,0 +1,42 @@
+#include "flow/SaveGame.h"
+
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+
+void SaveGame::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
+
+std::string SaveGame::CellKey(int x, int y) {
+    std::string key = "field_";
+    key += std::to_string(x);
+    key += '_';
+    key += std::to_string(y);
+    return key;
+}
+
+void SaveGame::Save() {
+    platform::PreferenceStore& store = GetEngine().Preferences();
+    if (store.GetInt("isGameProcess") != 1) return;
+    if (!Global::isGame) return;
+    store.SetInt("currentScore", Global::score);
+    store.SetFloat("timeMoveDelay", Global::timeMoveDelay);
+    store.SetInt("nextFigure", Global::nextFigureNumber);
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) store.SetInt(CellKey(x, y), Global::field(x, y));
+    }
+}
+
+void SaveGame::ClearSaves() {
+    platform::PreferenceStore& store = GetEngine().Preferences();
+    store.SetInt("currentScore", 0);
+    store.SetFloat("timeMoveDelay", gameManager->timeDelay);
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) store.SetInt(CellKey(x, y), 0);
+    }
+}
+
+void SaveGame::Reflect(platform::Reflection& r) {
+    r.Operation("Save", [this] { Save(); });
+    r.Operation("ClearSaves", [this] { ClearSaves(); });
+}

@@ -6,8 +6,8 @@
 #
 #   bench/desktop/compare.sh [BUILD_DIR] [SECONDS]     (default build/release, 20 s)
 #
-# The game runs twice: during play (a new game, no input: the figure falls and lands) and idle
-# (--idle: no game started, nothing on screen changes).
+# The game runs twice: during play (a new game started by --setup, no input: the figure falls and
+# lands) and in the main menu, where it starts.
 set -euo pipefail
 
 build=${1:-build/release}
@@ -47,10 +47,11 @@ measure() {
         'BEGIN { printf "%s %.2f %.1f %s\n", n, (u + s) / t, p / 1024, f }'
 }
 
+printf 'call MainMenu.Button_NewGame\n' > "$work/new-game.txt"
 results="$work/results"
 measure reference "$reference" >> "$results"
-measure play "$game" >> "$results"
-measure idle "$game" --idle >> "$results"
+measure play "$game" --setup "$work/new-game.txt" >> "$results"
+measure menu "$game" >> "$results"
 
 awk -v secs="$seconds" '
     { name[NR] = $1; cpu[NR] = $2; mem[NR] = $3; first[NR] = $4 }

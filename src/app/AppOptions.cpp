@@ -5,17 +5,16 @@
 
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
-           "                 [--system-language NAME] [--screenshot FILE.png --frames N] [--idle]\n"
+           "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
            "                 [--setup FILE]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator (default 1)\n"
            "  --prefs FILE          the preference store's file\n"
            "  --system-language L   the system language the game is told, e.g. German\n"
-           "  --screenshot FILE     write FILE.png after --frames frames, then quit\n"
-           "  --setup FILE          desktop: run FILE's script commands once the game has started, then\n"
-           "                        play on live (e.g. a position to try by hand)\n"
-           "  --idle                desktop: start no game (the screen stays still; to measure the idle cost)\n";
+           "  --screenshot FILE     desktop: write FILE.png after --frames frames in the main menu, then quit\n"
+           "  --setup FILE          desktop: run FILE's script commands at the start, then play on live\n"
+           "                        (e.g. a new game with a position to try by hand)\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
@@ -31,8 +30,6 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--idle") {
-            options.idle = true;
         } else if (arg == "--headless") {
             options.backend = AppOptions::Backend::Headless;
         } else if (arg == "--backend") {

@@ -14,7 +14,6 @@ struct AppOptions {
     std::optional<std::string> screenshotPath;  // desktop: write a screenshot after `frames` frames and quit
     int frames = 0;
     std::optional<std::string> setupPath;  // desktop: script commands run once the game has started, then live play
-    bool idle = false;  // desktop: start no game, so nothing on screen changes (for measuring the idle cost)
     bool help = false;
 };
 

@@ -18,7 +18,6 @@
 #include "app/GameSession.h"
 #include "app/HeadlessApp.h"
 #include "core/GameManager.h"
-#include "flow/MainMenu.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
@@ -81,11 +80,6 @@ void ReleaseLoadingMemory(GameContent& content) {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-}
-
-// Until the main menu exists the desktop game begins at once, as if New Game had been pressed.
-void StartNewGame(GameSession& session) {
-    if (MainMenu* menu = session.Manager().script_mainMenu) menu->Button_NewGame();
 }
 
 int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop) {
@@ -185,7 +179,6 @@ int RunDesktop(const AppOptions& options) {
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);
     loop.ReportFirstFrameSince(start);
     if (options.scriptPath) return RunScript(script, session, loop);
-    if (!options.idle) StartNewGame(session);
     if (options.setupPath && !RunSetup(*options.setupPath, session, loop)) return 2;
     if (options.screenshotPath) return RunScreenshot(options, loop);
     loop.Run();

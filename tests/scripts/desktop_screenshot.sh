@@ -32,9 +32,9 @@ else
     head -c 8 "$work/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "not a PNG"
 fi
 
-# The preferences live in the user's data folder: the new game wrote its mark there.
+# The preferences live in the user's data folder: the first start wrote its defaults there.
 prefs="$XDG_DATA_HOME/Stackfall/stackfall/preferences.txt"
-grep -qx 'i isGameProcess 1' "$prefs" 2> /dev/null || fail "no 'i isGameProcess 1' in $prefs"
+grep -qx 'i isGameProcess 0' "$prefs" 2> /dev/null || fail "no 'i isGameProcess 0' in $prefs"
 
 # The same script on both backends prints the same, and the desktop one also writes its screenshot.
 cat > "$work/script.txt" << SCRIPT

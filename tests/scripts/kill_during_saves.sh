@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The game is killed with SIGKILL again and again while it saves a whole game every frame; after
+# every kill the store holds one whole saved game (every cell of the generation its score names),
+# never a mix of two.
+set -euo pipefail
+stackfall="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "kill_during_saves: $*" >&2; exit 1; }
+
+# Generation K: score K, every cell 11 + (K + x + y) mod 7, saved in one frame.
+python3 - > "$work/saves.txt" <<'SCRIPT'
+print("call MainMenu.Button_NewGame")
+for k in range(1, 4000):
+    print(f"set score {k}")
+    for y in range(20):
+        for x in range(10):
+            print(f"set field {x} {y} {11 + (k + x + y) % 7}")
+    print("call SaveGame.Save")
+    print("frames 1")
+SCRIPT
+
+check() {
+    printf 'print state\n' | "$stackfall" --headless --prefs "$work/store" > "$work/state.json" 2> "$work/check.err" ||
+        fail "the store does not open after a kill: $(cat "$work/check.err")"
+    python3 - "$work/state.json" <<'CHECK' || fail "a mixed saved game after a kill"
+import json, sys
+prefs = json.load(open(sys.argv[1]))["prefs"]
+if "currentScore" in prefs:
+    k = prefs["currentScore"]
+    wrong = [(x, y) for y in range(20) for x in range(10) if prefs[f"field_{x}_{y}"] != 11 + (k + x + y) % 7]
+    assert not wrong, f"generation {k}: cells of another generation at {wrong[:5]}"
+CHECK
+}
+
+kills=0
+for round in $(seq 1 30); do
+    "$stackfall" --headless --prefs "$work/store" --script "$work/saves.txt" > /dev/null 2>&1 &
+    pid=$!
+    sleep "0.$(( (RANDOM % 40) + 10 ))"
+    if kill -9 "$pid" 2> /dev/null; then kills=$((kills + 1)); fi
+    wait "$pid" 2> /dev/null || true
+    check
+done
+[ "$kills" -ge 20 ] || fail "only $kills of the runs were killed while saving"
+python3 -c "import json,sys; s=json.load(open(sys.argv[1])); assert s['prefs'].get('currentScore',0) > 0, 'nothing was ever saved'" "$work/state.json" ||
+    fail "no save reached the store"
+echo "kill_during_saves: ok ($kills kills)"

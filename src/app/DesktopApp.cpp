@@ -179,7 +179,7 @@ int RunDesktop(const AppOptions& options) {
     services.preferences = preferences.get();
     services.os = &os;
     services.audio = audio.get();  // nullptr: silent, in game time
-    GameSession session(services, options.seed, *content);
+    GameSession session(services, scripted ? ScriptSeed(options) : LiveSeed(options), *content);
 
     sdl::DesktopLoop loop(*window, *painter, session.GetEngine(), &os,
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);

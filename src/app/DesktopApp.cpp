@@ -23,6 +23,7 @@
 #include "platform/headless/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
+#include "platform/sdl/GameControllers.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlOsServices.h"
 #include "platform/sdl/TextCache.h"
@@ -161,9 +162,13 @@ int RunDesktop(const AppOptions& options) {
                           app_info::kApplicationId, app_info::kVersion);
     // Scripted frames run faster than real time: their clips "play" in game time, silently.
     std::unique_ptr<sdl::SdlAudioOutput> audio;
+    // Only live play takes input: then game controllers too, plugged in now or later.
+    std::unique_ptr<sdl::ControllerSubsystem> controllers;
     if (!scripted) {
         audio = sdl::SdlAudioOutput::Open(error);
         if (!audio) Warn("no audio device (" + error + "); running silent");
+        controllers = sdl::ControllerSubsystem::Init(error);
+        if (!controllers) Warn(error + "; play with the keyboard");
     }
 
     const std::unique_ptr<GameContent> content = loading.get();

@@ -21,12 +21,13 @@ ensure_packages() {
             exit 1
         fi
     fi
-    echo "stackfall: installing ${missing[*]}" >&2
+    echo "stackfall: installing Debian packages (a minute or two): ${missing[*]}" >&2
     if ! { "${sudo[@]}" apt-get update -qq && \
            DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >&2; then
         echo "stackfall: could not install ${missing[*]}; install them by hand and run again" >&2
         exit 1
     fi
+    echo "stackfall: installed ${missing[*]}" >&2
 }
 
 # What building and playing needs.

@@ -1,6 +1,8 @@
 #include "app/AppOptions.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 
 const char* AppUsage() {
@@ -9,7 +11,9 @@ const char* AppUsage() {
            "                 [--setup FILE]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
-           "  --seed N              seed of the random generator (default 1)\n"
+           "  --seed N              seed of the random generator: the same N and the same moves play the\n"
+           "                        same game (default: a fresh seed for each desktop game played live,\n"
+           "                        1 for --headless, --script and --screenshot runs)\n"
            "  --prefs FILE          the preference store's file\n"
            "  --system-language L   the system language the game is told, e.g. German\n"
            "  --screenshot FILE     desktop: write FILE.png after --frames frames in the main menu, then quit\n"
@@ -69,4 +73,15 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         }
     }
     return options;
+}
+
+std::uint64_t ScriptSeed(const AppOptions& options) { return options.seed.value_or(1); }
+
+std::uint64_t LiveSeed(const AppOptions& options) {
+    if (options.seed) return *options.seed;
+    // The system's entropy, and the clock in case that source is a fixed sequence (some are).
+    std::random_device device;
+    const std::uint64_t entropy = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return entropy ^ static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }

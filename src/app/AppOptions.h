@@ -8,7 +8,7 @@ struct AppOptions {
     enum class Backend { Default, Headless, Sdl };
     Backend backend = Backend::Default;
     std::optional<std::string> scriptPath;  // headless: commands from this file, else standard input
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;  // --seed N; without it see ScriptSeed and LiveSeed
     std::optional<std::string> prefsPath;
     std::optional<std::string> systemLanguage;
     std::optional<std::string> screenshotPath;  // desktop: write a screenshot after `frames` frames and quit
@@ -20,3 +20,9 @@ struct AppOptions {
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);
 const char* AppUsage();
+
+// Headless and scripted runs (--script, --screenshot) play --seed N, else seed 1, so that a script
+// plays the same game every time.
+std::uint64_t ScriptSeed(const AppOptions& options);
+// Live play takes --seed N, else a fresh seed: a different game every launch.
+std::uint64_t LiveSeed(const AppOptions& options);

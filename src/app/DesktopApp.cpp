@@ -22,6 +22,7 @@
 #include "platform/headless/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
+#include "platform/sdl/GameControllers.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlOsServices.h"
 #include "platform/sdl/TextCache.h"
@@ -155,9 +156,13 @@ int RunDesktop(const AppOptions& options) {
                           app_info::kApplicationId, app_info::kVersion);
     // Scripted frames run faster than real time: their clips "play" in game time, silently.
     std::unique_ptr<sdl::SdlAudioOutput> audio;
+    // Only live play takes input: then game controllers too, plugged in now or later.
+    std::unique_ptr<sdl::ControllerSubsystem> controllers;
     if (!scripted) {
         audio = sdl::SdlAudioOutput::Open(error);
         if (!audio) Warn("no audio device (" + error + "); running silent");
+        controllers = sdl::ControllerSubsystem::Init(error);
+        if (!controllers) Warn(error + "; play with the keyboard");
     }
 
     const std::unique_ptr<GameContent> content = loading.get();
@@ -173,7 +178,7 @@ int RunDesktop(const AppOptions& options) {
     services.preferences = preferences.get();
     services.os = &os;
     services.audio = audio.get();  // nullptr: silent, in game time
-    GameSession session(services, options.seed, *content);
+    GameSession session(services, scripted ? ScriptSeed(options) : LiveSeed(options), *content);
 
     sdl::DesktopLoop loop(*window, *painter, session.GetEngine(), &os,
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);

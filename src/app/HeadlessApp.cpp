@@ -20,7 +20,7 @@ int RunHeadless(const AppOptions& options) {
     }
     AppServices services(options, AppServices::Audio::Silent);
     const auto content = LoadGameContent();
-    GameSession session(services.Services(), options.seed, *content);
+    GameSession session(services.Services(), ScriptSeed(options), *content);
     GameScriptHost host;
     platform::HeadlessRunner runner(session.GetEngine());
     platform::ScriptDriver driver(session.GetEngine(), host, runner, std::cout, std::cerr);

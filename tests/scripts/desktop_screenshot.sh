@@ -65,12 +65,24 @@ set -e
 [ $status -eq 1 ] || fail "with no display the exit code was $status: $(cat "$work/nodisplay.err")"
 grep -q 'no display found' "$work/nodisplay.err" || fail "no clear message without a display: $(cat "$work/nodisplay.err")"
 
-# No audio device: the game runs silent, says so once, and closes cleanly (SIGTERM closes the window).
-set +e
-env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver timeout --preserve-status -s TERM 3 "$stackfall" \
-    > /dev/null 2> "$work/silent.err"
-status=$?
-set -e
-[ $status -eq 0 ] || fail "the silent run ended with $status: $(cat "$work/silent.err")"
-[ "$(grep -c 'running silent' "$work/silent.err")" -eq 1 ] || fail "no single 'running silent' notice: $(cat "$work/silent.err")"
+# No audio device: the game runs silent, says so in one line of its own (not the sound libraries'
+# lines) and closes cleanly (SIGTERM closes the window). ALSA is given an empty configuration and
+# the sound servers are pointed nowhere, so there is no device on any machine.
+: > "$work/empty-alsa.conf"
+nowhere=(ALSA_CONFIG_PATH="$work/empty-alsa.conf" PULSE_SERVER=unix:/nonexistent PIPEWIRE_REMOTE=/nonexistent)
+for driver in default alsa pulseaudio no-such-driver; do
+    chosen=(-u SDL_AUDIODRIVER)
+    [ "$driver" = default ] || chosen=(SDL_AUDIODRIVER="$driver")
+    env "${chosen[@]}" "${nowhere[@]}" SDL_VIDEODRIVER=offscreen "$stackfall" > /dev/null 2> "$work/silent.err" &
+    game=$!
+    for _ in $(seq 200); do  # until the audio device has been looked for
+        grep -q 'no audio device' "$work/silent.err" && break
+        sleep 0.05
+    done
+    kill -TERM "$game"
+    wait "$game" || fail "$driver: the silent run ended with $?: $(cat "$work/silent.err")"
+    [ "$(wc -l < "$work/silent.err")" -eq 1 ] &&
+        grep -q '^stackfall: no audio device (.*); running silent$' "$work/silent.err" ||
+        fail "$driver: not our one line about the audio device on standard error: $(cat "$work/silent.err")"
+done
 echo "desktop_screenshot: ok"

@@ -15,6 +15,7 @@
 #include "SdlTestSupport.h"
 #include "platform/sdl/Mixer.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "platform/sdl/StderrFilter.h"
 
 namespace {
 
@@ -164,6 +165,58 @@ TEST(DesktopAudio, WhatIsPlayedReachesTheDevice) {
         if (std::abs(sample - 4321) <= 2) ++loud;
     }
     EXPECT_GE(loud, 4800u) << bytes.size() << " bytes written";  // every frame, in every channel
+}
+
+// Standard error into a file for the life of the object, as a terminal would show it.
+class StderrToFile {
+public:
+    StderrToFile()
+        : path_(std::filesystem::temp_directory_path() / ("stackfall-stderr-" + std::to_string(::getpid()))) {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        std::FILE* file = std::fopen(path_.c_str(), "w");
+        ::dup2(::fileno(file), STDERR_FILENO);
+        std::fclose(file);
+    }
+    ~StderrToFile() {
+        Restore();
+        std::filesystem::remove(path_);
+    }
+    std::string Text() {
+        Restore();
+        std::ifstream in(path_);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::filesystem::path path_;
+    int saved_ = -1;
+};
+
+TEST(DesktopAudio, TheSoundLibrariesOwnLinesAreDroppedAndEverythingElsePassedOn) {
+    const std::string longNoise = "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) " + std::string(3000, 'x') + "\n";
+    const std::string longLine = "stackfall: " + std::string(3000, 'y') + "\n";
+    StderrToFile terminal;
+    std::fputs("before\n", stderr);
+    {
+        const platform::sdl::StderrFilter filter(platform::sdl::IsSoundLibraryNoise);
+        std::fputs("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'\n", stderr);
+        const char direct[] = "written to the descriptor\nALSA lib conf.c:5180: written so too\n";
+        ASSERT_EQ(::write(STDERR_FILENO, direct, sizeof direct - 1), static_cast<ssize_t>(sizeof direct - 1));
+        std::fputs(longNoise.c_str(), stderr);
+        std::fputs(longLine.c_str(), stderr);
+        std::fputs("not ALSA lib at the start\nthe last line, unfinished", stderr);
+    }
+    std::fputs("\nafter\n", stderr);
+    EXPECT_EQ(terminal.Text(), "before\nwritten to the descriptor\n" + longLine +
+                                   "not ALSA lib at the start\nthe last line, unfinished\nafter\n");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool FirstFrameReportWanted() {
 }  // namespace
 
 DesktopLoop::DesktopLoop(Window& window, FramePainter& painter, Engine& engine, const SdlOsServices* os, Mode mode)
-    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode) {}
+    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), keys_(engine.Keys()) {}
 
 DesktopLoop::~DesktopLoop() {
     if (canvasTarget_ != nullptr) SDL_DestroyTexture(canvasTarget_);
@@ -85,6 +85,7 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
             break;
     }
     if (mode_ == Mode::Scripted) return;  // only the script gives input
+    if (controllers_.Handle(event, keys_)) return;
     if (const std::optional<PointerEvent> pointer = pointers_.Translate(event, window_.Geometry())) {
         engine_.QueuePointer(*pointer);
     }
@@ -128,7 +129,7 @@ void DesktopLoop::UpdateBackground() {
     inBackground_ = background;
     if (background) {  // what is held now would otherwise stay held until the player comes back
         for (const PointerEvent& lift : pointers_.ReleaseAll()) engine_.QueuePointer(lift);
-        for (int key = 0; key < static_cast<int>(Key::Count); ++key) engine_.Keys().QueueUp(static_cast<Key>(key));
+        keys_.LetGoAll();
     }
     engine_.NotifyApplicationPause(background);
 }
@@ -142,10 +143,11 @@ void DesktopLoop::HandleKey(const SDL_KeyboardEvent& event) {
     if (mode_ == Mode::Scripted) return;
     const std::optional<Key> key = KeyForScancode(event.keysym.scancode);
     if (!key) return;
+    const KeyHolder holder{KeyHolder::kKeyboard, event.keysym.scancode};
     if (event.type == SDL_KEYDOWN) {
-        engine_.Keys().QueueDown(*key);
+        keys_.Hold(*key, holder);
     } else {
-        engine_.Keys().QueueUp(*key);
+        keys_.LetGo(*key, holder);
     }
 }
 

@@ -3,7 +3,9 @@
 // presented picture only when the scene changed or the window needs it.
 //
 // Live, frames run in real time, capped at the engine clock's target frame rate, and the loop
-// sleeps in SDL_WaitEventTimeout between them, so an idle screen costs next to nothing. Scripted
+// sleeps in SDL_WaitEventTimeout between them, so an idle screen costs next to nothing. The keyboard
+// and the game controllers (when the caller has started ControllerSubsystem) hold the game's keys
+// together (HeldKeys). Scripted
 // (the FrameRunner side), frames run at once in game time, are drawn and presented as they go, and
 // only the script gives input.
 #include <SDL.h>
@@ -18,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/sdl/FramePainter.h"
+#include "platform/sdl/GameControllers.h"
 #include "platform/sdl/Input.h"
 #include "platform/sdl/SdlOsServices.h"
 #include "platform/sdl/Window.h"
@@ -77,6 +80,8 @@ private:
     const SdlOsServices* os_;
     Mode mode_;
     PointerTracker pointers_;
+    HeldKeys keys_;
+    GameControllers controllers_;
     DrawList list_;
     std::optional<std::uint64_t> presentedRevision_;
     bool redrawNeeded_ = true;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/StderrFilter.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -20,7 +22,14 @@ private:
 };
 }  // namespace
 
+bool IsSoundLibraryNoise(std::string_view line) {
+    // With no sound card ALSA's library writes some eight lines ("ALSA lib confmisc.c:855:(parse_card)
+    // cannot find card '0'", ...) before SDL reports the failure.
+    return line.starts_with("ALSA lib ");
+}
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+    const StderrFilter quiet(IsSoundLibraryNoise);  // also over giving the subsystem back on failure
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {  // counted: the destructor gives it back
         error = SDL_GetError();
         return nullptr;

@@ -11,15 +11,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Audio.h"
 #include "platform/sdl/Mixer.h"
 
 namespace platform::sdl {
 
+// A line that a sound library below SDL writes to standard error itself while a device is looked
+// for; Open drops these, its `error` says the same once.
+bool IsSoundLibraryNoise(std::string_view line);
+
 class SdlAudioOutput : public AudioOutput {
 public:
-    // Opens the default audio device; nullptr with `error` set when there is none.
+    // Opens the default audio device; nullptr with `error` set when there is none. Meanwhile the
+    // sound libraries' own lines on standard error are dropped (IsSoundLibraryNoise).
     static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;

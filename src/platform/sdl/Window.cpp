@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/Engine.h"
+#include "platform/sdl/X11WindowManager.h"
 
 namespace platform::sdl {
 
@@ -101,8 +103,26 @@ ViewGeometry Window::Geometry() const {
 }
 
 void Window::ToggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (const std::optional<SDL_Rect> was = std::exchange(windowedBeforeScreenSize_, std::nullopt)) {
+        SDL_SetWindowSize(window_, was->w, was->h);
+        SDL_SetWindowPosition(window_, was->x, was->y);
+        return;
+    }
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    SDL_Rect screen{};
+    if (!FullscreenIsCarriedOut(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+        SDL_Rect was{};
+        SDL_GetWindowPosition(window_, &was.x, &was.y);
+        SDL_GetWindowSize(window_, &was.w, &was.h);
+        windowedBeforeScreenSize_ = was;
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/ViewGeometry.h"
@@ -44,12 +45,15 @@ public:
     std::string RendererName() const;
     // The window's points, its output pixels and the canvas letterboxed into them, as of now.
     ViewGeometry Geometry() const;
+    // F11: fullscreen, and back. Where nobody carries out a fullscreen request (X11 without a window
+    // manager) the window itself is made as large as its screen, and put back afterwards.
     void ToggleFullscreen();
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    std::optional<SDL_Rect> windowedBeforeScreenSize_;  // while made screen-sized by hand: where it was
 };
 
 }  // namespace platform::sdl

@@ -20,7 +20,7 @@
 #include "core/GameManager.h"
 #include "flow/MainMenu.h"
 #include "platform/FilePreferenceStore.h"
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/SdlAudioOutput.h"

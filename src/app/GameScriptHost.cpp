@@ -2,7 +2,7 @@
 
 #include "core/Global.h"
 #include "platform/Reflection.h"
-#include "platform/headless/Json.h"
+#include "platform/script/Json.h"
 #include "view/Tile.h"
 
 namespace {

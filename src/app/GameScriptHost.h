@@ -1,6 +1,6 @@
 #pragma once
 // The game's side of the script driver: the shared state and the board as JSON.
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 class GameScriptHost : public platform::ScriptHost {
 public:

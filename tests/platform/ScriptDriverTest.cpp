@@ -1,6 +1,6 @@
 // The script driver: how each command line is parsed, what it does to the engine and the game,
 // what `print state` shows, and how a bad line stops the run with its number and exit code 2.
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 #include <gtest/gtest.h>
 

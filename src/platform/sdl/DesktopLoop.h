@@ -16,7 +16,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/Input.h"
 #include "platform/sdl/SdlOsServices.h"

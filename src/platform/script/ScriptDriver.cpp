@@ -1,4 +1,4 @@
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 #include <cstdlib>
 #include <istream>
@@ -10,7 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/UiControls.h"
-#include "platform/headless/Json.h"
+#include "platform/script/Json.h"
 
 namespace platform {
 

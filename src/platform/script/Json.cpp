@@ -1,4 +1,4 @@
-#include "platform/headless/Json.h"
+#include "platform/script/Json.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,6 +6,6 @@ class GameScriptHost : public platform::ScriptHost {
 public:
     void ReflectShared(platform::Reflection& reflection) override;
     bool SetFieldCell(int x, int y, int code) override;
-    std::string FieldJson() const override;
-    std::string TilesJson() const override;
+    platform::json::Value FieldJson() const override;
+    platform::json::Value TilesJson() const override;
 };

@@ -32,8 +32,8 @@ public:
         cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = code;
         return true;
     }
-    std::string FieldJson() const override { return "{\"field\":\"fake\"}"; }
-    std::string TilesJson() const override { return "{\"tiles\":\"fake\"}"; }
+    platform::json::Value FieldJson() const override { return {{"field", "fake"}}; }
+    platform::json::Value TilesJson() const override { return {{"tiles", "fake"}}; }
 
     bool isPause = true;
     int score = 0;

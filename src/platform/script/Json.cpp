@@ -1,35 +1,18 @@
 #include "platform/script/Json.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform::json {
 
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(ch) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(ch));
-                    out += escaped;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + "\"";
-}
+namespace {
 
-std::string Number(float value) {
-    if (!std::isfinite(value)) return "null";
+// Whole values up to here are written as whole numbers; beyond it as decimals with an exponent.
+constexpr float kLargestWholeNumber = 1e15f;
+
+std::string ShortestText(float value) {
     char text[32];
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
@@ -38,7 +21,17 @@ std::string Number(float value) {
     return text;
 }
 
-std::string Number(int value) { return std::to_string(value); }
-std::string Bool(bool value) { return value ? "true" : "false"; }
+}  // namespace
+
+Value Number(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    if (std::trunc(value) == value && std::fabs(value) < kLargestWholeNumber) {
+        return static_cast<std::int64_t>(value);
+    }
+    // The double read from the float's shortest text is written back as that same text.
+    return std::strtod(ShortestText(value).c_str(), nullptr);
+}
+
+std::string Line(const Value& value) { return value.dump(-1, ' ', false, Value::error_handler_t::replace); }
 
 }  // namespace platform::json

@@ -52,10 +52,10 @@ bool ParseBool(const std::string& text, bool& value) {
     return false;
 }
 
-std::string PreferenceJson(const PreferenceValue& value) {
-    if (const int* i = std::get_if<int>(&value)) return json::Number(*i);
+json::Value PreferenceJson(const PreferenceValue& value) {
+    if (const int* i = std::get_if<int>(&value)) return *i;
     if (const float* f = std::get_if<float>(&value)) return json::Number(*f);
-    return json::Quote(std::get<std::string>(value));
+    return std::get<std::string>(value);
 }
 
 // Finds one named operation of a component in each of its three forms.
@@ -113,10 +113,10 @@ private:
 // Gathers everything `print state` shows.
 class StateCollector : public ReflectionVisitor {
 public:
-    void Field(std::string_view name, bool& value) override { Add(name, json::Bool(value)); }
-    void Field(std::string_view name, int& value) override { Add(name, json::Number(value)); }
+    void Field(std::string_view name, bool& value) override { Add(name, value); }
+    void Field(std::string_view name, int& value) override { Add(name, value); }
     void Field(std::string_view name, float& value) override { Add(name, json::Number(value)); }
-    void Field(std::string_view name, std::string& value) override { Add(name, json::Quote(value)); }
+    void Field(std::string_view name, std::string& value) override { Add(name, value); }
     void Object(std::string_view name, SceneObject* object) override {
         if (object != nullptr && object->IsShown() && shownSeen.insert(std::string(name)).second) {
             shown.emplace_back(name);
@@ -127,13 +127,13 @@ public:
     }
 
     std::string prefix;
-    std::vector<std::pair<std::string, std::string>> scalars;
-    std::vector<std::string> shown;
+    json::Value scalars = json::Value::object();
+    json::Value shown = json::Value::array();
     std::set<std::string> shownSeen;
     std::map<std::string, std::string> texts;
 
 private:
-    void Add(std::string_view name, std::string value) { scalars.emplace_back(prefix + std::string(name), std::move(value)); }
+    void Add(std::string_view name, json::Value value) { scalars[prefix + std::string(name)] = std::move(value); }
 };
 
 }  // namespace
@@ -311,29 +311,33 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
 bool ScriptDriver::Print(const std::vector<std::string>& words, std::string& error) {
     const std::string what = words.size() == 2 ? words[1] : "";
     if (what == "field") {
-        out_ << host_.FieldJson() << "\n";
+        PrintLine(host_.FieldJson());
     } else if (what == "tiles") {
-        out_ << host_.TilesJson() << "\n";
+        PrintLine(host_.TilesJson());
     } else if (what == "state") {
-        out_ << StateJson() << "\n";
+        PrintLine(StateJson());
     } else {
         error = "usage: print field|tiles|state";
         return false;
     }
-    out_.flush();
     return true;
 }
 
-std::string ScriptDriver::StateJson() {
+void ScriptDriver::PrintLine(const json::Value& value) {
+    out_ << json::Line(value) << "\n";
+    out_.flush();
+}
+
+json::Value ScriptDriver::StateJson() {
     StateCollector collector;
     host_.ReflectShared(collector);
     std::set<std::string> seenTypes;
-    std::vector<std::pair<std::string, std::string>> audio;
+    json::Value audio = json::Value::object();
     engine_.GetScene().ForEachComponent([&](Component& component) {
         if (const auto* source = dynamic_cast<const AudioSource*>(&component)) {
-            const std::string clip = source->Clip() != nullptr ? json::Quote(source->Clip()->name) : "null";
-            audio.emplace_back(source->GetObject().Name(),
-                               "{\"clip\":" + clip + ",\"playing\":" + json::Bool(source->IsPlaying()) + "}");
+            json::Value& entry = audio[source->GetObject().Name()];
+            entry["clip"] = source->Clip() != nullptr ? json::Value(source->Clip()->name) : json::Value(nullptr);
+            entry["playing"] = source->IsPlaying();
             return;
         }
         if (!seenTypes.insert(std::string(component.TypeName())).second) return;
@@ -341,46 +345,14 @@ std::string ScriptDriver::StateJson() {
         component.Reflect(collector);
     });
 
-    std::string out = "{";
-    bool first = true;
-    const auto add = [&](const std::string& key, const std::string& value) {
-        if (!first) out += ',';
-        out += json::Quote(key);
-        out += ':';
-        out += value;
-        first = false;
-    };
-    for (const auto& [key, value] : collector.scalars) add(key, value);
-
-    std::string shown = "[";
-    for (std::size_t i = 0; i < collector.shown.size(); ++i) shown += (i ? "," : "") + json::Quote(collector.shown[i]);
-    add("shown", shown + "]");
-
-    std::string texts = "{";
-    bool firstText = true;
-    for (const auto& [key, value] : collector.texts) {
-        texts += (firstText ? "" : ",") + json::Quote(key) + ":" + json::Quote(value);
-        firstText = false;
-    }
-    add("texts", texts + "}");
-
-    std::string prefs = "{";
-    bool firstPref = true;
-    for (const auto& [key, value] : engine_.Preferences().Entries()) {
-        prefs += (firstPref ? "" : ",") + json::Quote(key) + ":" + PreferenceJson(value);
-        firstPref = false;
-    }
-    add("prefs", prefs + "}");
-
-    std::string sources = "{";
-    for (std::size_t i = 0; i < audio.size(); ++i) sources += (i ? "," : "") + json::Quote(audio[i].first) + ":" + audio[i].second;
-    add("audio", sources + "}");
-
-    std::string log = "[";
-    const auto& lines = engine_.Log().Lines();
-    for (std::size_t i = 0; i < lines.size(); ++i) log += (i ? "," : "") + json::Quote(lines[i]);
-    add("log", log + "]");
-    return out + "}";
+    json::Value state = std::move(collector.scalars);
+    state["shown"] = std::move(collector.shown);
+    state["texts"] = collector.texts;
+    json::Value& prefs = state["prefs"] = json::Value::object();
+    for (const auto& [key, value] : engine_.Preferences().Entries()) prefs[key] = PreferenceJson(value);
+    state["audio"] = std::move(audio);
+    state["log"] = engine_.Log().Lines();
+    return state;
 }
 
 }  // namespace platform

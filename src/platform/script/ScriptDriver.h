@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/script/Json.h"
+
 namespace platform {
 
 class Engine;
@@ -19,8 +21,9 @@ public:
     virtual void ReflectShared(Reflection& reflection) = 0;
     // Writes one board cell; false when the cell is not on the board.
     virtual bool SetFieldCell(int x, int y, int code) = 0;
-    virtual std::string FieldJson() const = 0;
-    virtual std::string TilesJson() const = 0;
+    // What `print field` and `print tiles` print.
+    virtual json::Value FieldJson() const = 0;
+    virtual json::Value TilesJson() const = 0;
 };
 
 // What the backend adds: running frames (headless: at once; windowed: drawn) and screenshots.
@@ -45,7 +48,8 @@ private:
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Print(const std::vector<std::string>& words, std::string& error);
-    std::string StateJson();
+    json::Value StateJson();
+    void PrintLine(const json::Value& value);
 
     Engine& engine_;
     ScriptHost& host_;

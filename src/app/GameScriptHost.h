@@ -5,6 +5,8 @@
 class GameScriptHost : public platform::ScriptHost {
 public:
     void ReflectShared(platform::Reflection& reflection) override;
+    // Bare names that are no shared values are the controller's members.
+    std::string_view BareNameComponent() const override { return "GameManager"; }
     bool SetFieldCell(int x, int y, int code) override;
     platform::json::Value FieldJson() const override;
     platform::json::Value TilesJson() const override;

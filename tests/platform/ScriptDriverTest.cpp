@@ -27,6 +27,7 @@ public:
         r.Field("speed", speed);
         r.Field("title", title);
     }
+    std::string_view BareNameComponent() const override { return bareNameComponent; }
     bool SetFieldCell(int x, int y, int code) override {
         if (x < 0 || y < 0 || x >= 3 || y >= 2) return false;
         cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = code;
@@ -39,6 +40,7 @@ public:
     int score = 0;
     float speed = 0.5f;
     std::string title = "t";
+    std::string bareNameComponent = "Controller";
     int cells[2][3] = {};
 };
 
@@ -89,10 +91,10 @@ public:
     std::vector<std::string> calls;
 };
 
-// Bare names that are not shared values belong to the controller.
+// Bare names that are not shared values belong to the component the host names.
 class FakeController : public platform::Component {
 public:
-    std::string_view TypeName() const override { return "GameManager"; }
+    std::string_view TypeName() const override { return "Controller"; }
     void Reflect(platform::Reflection& r) override { r.Field("timer", timer); }
     float timer = 0.0f;
 };
@@ -282,6 +284,17 @@ TEST_F(ScriptDriverFixture, CallAndSetReachTheirTargets) {
     EXPECT_EQ(host.cells[0][1], 17);
 }
 
+TEST_F(ScriptDriverFixture, BareNamesReachOnlyTheComponentTheHostNames) {
+    host.bareNameComponent = "Dial";
+    EXPECT_TRUE(Execute("set level 5"));
+    EXPECT_EQ(dial->level, 5);
+    EXPECT_FALSE(Execute("set timer 1"));
+    EXPECT_EQ(error, "no field 'timer'");
+    host.bareNameComponent.clear();
+    EXPECT_FALSE(Execute("set level 6"));
+    EXPECT_EQ(error, "no field 'level'");
+}
+
 TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
     engine.Preferences().SetInt("bestResult", 1200);
     engine.Preferences().SetFloat("timeMoveDelay", 0.75f);
@@ -291,7 +304,7 @@ TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
     EXPECT_EQ(out.str(),
               "{\"isPause\":true,\"score\":0,\"speed\":0.5,\"title\":\"t\","
               "\"Dial.level\":1,\"Dial.ratio\":0.25,\"Dial.on\":false,\"Dial.name\":\"dial\","
-              "\"GameManager.timer\":0,"
+              "\"Controller.timer\":0,"
               "\"shown\":[\"GO_panel\"],"
               "\"texts\":{\"text_digits[0]\":\"0\",\"text_digits[1]\":\"7\",\"text_title\":\"Hello\"},"
               "\"prefs\":{\"bestResult\":1200,\"language\":\"DE\",\"timeMoveDelay\":0.75},"

@@ -284,18 +284,17 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
     const std::size_t dot = name.find('.');
     FieldSetter setter(dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1),
                        words[2]);
-    if (dot == std::string::npos) {
-        host_.ReflectShared(setter);
-        if (!setter.found) {
-            engine_.GetScene().ForEachComponent([&](Component& component) {
-                if (!setter.found && component.TypeName() == "GameManager") component.Reflect(setter);
-            });
-        }
-    } else {
-        const std::string type = name.substr(0, dot);
+    const auto reflectComponent = [&](std::string_view type) {
         engine_.GetScene().ForEachComponent([&](Component& component) {
             if (!setter.found && component.TypeName() == type) component.Reflect(setter);
         });
+    };
+    if (dot == std::string::npos) {
+        host_.ReflectShared(setter);
+        const std::string_view fallback = host_.BareNameComponent();
+        if (!setter.found && !fallback.empty()) reflectComponent(fallback);
+    } else {
+        reflectComponent(std::string_view(name).substr(0, dot));
     }
     if (!setter.found) {
         error = "no field '" + name + "'";

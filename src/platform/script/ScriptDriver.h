@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/script/Json.h"
@@ -19,6 +20,9 @@ public:
     virtual ~ScriptHost() = default;
     // The game's shared scalars (printed and set by their bare names).
     virtual void ReflectShared(Reflection& reflection) = 0;
+    // The type of the component whose fields a bare name reaches when it is no shared value (the
+    // game's controller); empty: bare names reach only the shared values.
+    virtual std::string_view BareNameComponent() const { return {}; }
     // Writes one board cell; false when the cell is not on the board.
     virtual bool SetFieldCell(int x, int y, int code) = 0;
     // What `print field` and `print tiles` print.

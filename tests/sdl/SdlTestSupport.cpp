@@ -81,13 +81,13 @@ void AddButton(platform::Scene& scene, const char* name, platform::Rect rect, Co
     counted.button->OnClick([&counted] { ++counted.clicks; });
 }
 
-platform::Vec2 WindowPointOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas) {
+platform::Vec2 WindowPointOf(const platform::ViewGeometry& view, platform::Vec2 canvas) {
     const platform::Vec2 output = view.mapping.ToOutput(canvas);
     return {output.x * static_cast<float>(view.windowWidth) / static_cast<float>(view.outputWidth),
             output.y * static_cast<float>(view.windowHeight) / static_cast<float>(view.outputHeight)};
 }
 
-platform::Vec2 NormalisedOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas) {
+platform::Vec2 NormalisedOf(const platform::ViewGeometry& view, platform::Vec2 canvas) {
     const platform::Vec2 output = view.mapping.ToOutput(canvas);
     return {output.x / static_cast<float>(view.outputWidth), output.y / static_cast<float>(view.outputHeight)};
 }

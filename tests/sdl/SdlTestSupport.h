@@ -10,7 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/UiControls.h"
 #include "platform/sdl/FramePainter.h"
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 #include "platform/sdl/Window.h"
 
 namespace sdltest {
@@ -39,8 +39,8 @@ struct CountedButton {
 void AddButton(platform::Scene& scene, const char* name, platform::Rect rect, CountedButton& counted);
 
 // Where a canvas point lies for SDL's events: window points for the mouse, 0..1 for fingers.
-platform::Vec2 WindowPointOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas);
-platform::Vec2 NormalisedOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas);
+platform::Vec2 WindowPointOf(const platform::ViewGeometry& view, platform::Vec2 canvas);
+platform::Vec2 NormalisedOf(const platform::ViewGeometry& view, platform::Vec2 canvas);
 
 void PushKey(SDL_Scancode scancode, bool down, bool repeat = false);
 void PushMouseButton(bool down, platform::Vec2 windowPoint, Uint32 which = 0);

@@ -10,7 +10,7 @@
 #include "content/SpriteArt.h"
 #include "platform/DrawList.h"
 #include "platform/sdl/TextCache.h"
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 
 namespace platform::sdl {
 

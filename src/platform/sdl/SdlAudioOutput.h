@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/Audio.h"
-#include "platform/sdl/Mixer.h"
+#include "platform/Mixer.h"
 
 namespace platform::sdl {
 

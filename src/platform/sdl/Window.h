@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 
 namespace platform::sdl {
 

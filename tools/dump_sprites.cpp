@@ -72,7 +72,7 @@ Bytes ZlibStored(const Bytes& raw) {
     return out;
 }
 
-bool WritePng(const content::Bitmap& bitmap, const std::string& path) {
+bool WritePng(const platform::Bitmap& bitmap, const std::string& path) {
     Bytes raw;
     const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * 4;
     for (int y = 0; y < bitmap.height; ++y) {
@@ -97,14 +97,14 @@ bool WritePng(const content::Bitmap& bitmap, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "sprites.png";
-    const content::SpriteSheet sheet = content::BuildSpriteSheet();
-    for (const content::SpriteRect& s : sheet.sprites) {
+    const platform::SpriteAtlas sheet = content::BuildSpriteAtlas();
+    for (const platform::AtlasSprite& s : sheet.sprites) {
         std::printf("%-28s %4d %4d %4d x %-4d border %d\n", s.name.c_str(), s.x, s.y, s.w, s.h, s.border);
     }
-    if (!WritePng(sheet.atlas, path)) {
+    if (!WritePng(sheet.pixels, path)) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
         return 1;
     }
-    std::printf("atlas %d x %d written to %s\n", sheet.atlas.width, sheet.atlas.height, path.c_str());
+    std::printf("atlas %d x %d written to %s\n", sheet.pixels.width, sheet.pixels.height, path.c_str());
     return 0;
 }

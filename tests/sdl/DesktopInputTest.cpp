@@ -32,7 +32,7 @@ protected:
     Vec2 Mouse(Vec2 canvas) const { return sdltest::WindowPointOf(View(), canvas); }
     Vec2 Touch(Vec2 canvas) const { return sdltest::NormalisedOf(View(), canvas); }
 
-    content::SpriteSheet sheet_ = sdltest::TestSheet();
+    platform::SpriteAtlas sheet_ = sdltest::TestSheet();
     sdltest::Desktop desktop_;
     platform::Engine engine_;
     std::unique_ptr<DesktopLoop> loop_;

@@ -12,7 +12,7 @@ namespace {
 using platform::sdl::DesktopLoop;
 
 TEST(DesktopWindow, OpensPortraitResizableAndTitled) {
-    const content::SpriteSheet sheet = sdltest::TestSheet();
+    const platform::SpriteAtlas sheet = sdltest::TestSheet();
     sdltest::Desktop desktop(sheet);
     ASSERT_TRUE(desktop.window);
     SDL_Window* window = desktop.window->Handle();
@@ -45,7 +45,7 @@ protected:
         return services;
     }
 
-    content::SpriteSheet sheet_ = sdltest::TestSheet();
+    platform::SpriteAtlas sheet_ = sdltest::TestSheet();
     sdltest::Desktop desktop_;
     platform::sdl::SdlOsServices os_{std::nullopt, "io.stackfall.test", "0.0.1"};
     platform::Engine engine_;

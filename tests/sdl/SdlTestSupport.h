@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/SpriteArt.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/Engine.h"
 #include "platform/UiControls.h"
 #include "platform/sdl/FramePainter.h"
@@ -17,11 +17,11 @@ namespace sdltest {
 
 // Sprites of the test sheet: "solid" (4 x 4 white) and "nine" (12 x 12, nine-slice border 4: red
 // corners, green edges, blue centre).
-content::SpriteSheet TestSheet();
+platform::SpriteAtlas TestSheet();
 
 // SDL with a window and a painter. Picks the offscreen drivers unless the environment chose others.
 struct Desktop {
-    explicit Desktop(const content::SpriteSheet& sheet, bool withTexts = false);
+    explicit Desktop(const platform::SpriteAtlas& sheet, bool withTexts = false);
     std::unique_ptr<platform::sdl::SdlVideo> video;
     std::unique_ptr<platform::sdl::Window> window;
     std::unique_ptr<platform::sdl::FramePainter> painter;

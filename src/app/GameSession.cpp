@@ -9,3 +9,8 @@ GameSession::GameSession(platform::EngineServices services, std::uint64_t seed, 
     manager_ = &BuildGameScene(*engine_, content);
     engine_->Start();
 }
+
+GameSession::~GameSession() {
+    engine_.reset();  // the scene, and with it the tiles the shared state points to
+    Global::Reset();
+}

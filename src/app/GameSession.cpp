@@ -6,6 +6,7 @@
 GameSession::GameSession(platform::EngineServices services, std::uint64_t seed, const GameContent& content) {
     Global::Reset();
     engine_ = std::make_unique<platform::Engine>(services, seed);
+    engine_->SetSpriteAtlas(&content.sprites);
     manager_ = &BuildGameScene(*engine_, content);
     engine_->Start();
 }

@@ -2,15 +2,14 @@
 
 #include <cstdlib>
 #include <istream>
-#include <map>
 #include <ostream>
-#include <set>
 #include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/UiControls.h"
 #include "platform/script/Json.h"
+#include "platform/script/ScriptState.h"
 
 namespace platform {
 
@@ -40,6 +39,13 @@ bool ParseFloat(const std::string& text, float& value) {
     return *end == '\0';
 }
 
+// The words from `first` on, one space between each two.
+std::string JoinWords(const std::vector<std::string>& words, std::size_t first) {
+    std::string joined;
+    for (std::size_t i = first; i < words.size(); ++i) joined += (i > first ? " " : "") + words[i];
+    return joined;
+}
+
 bool ParseBool(const std::string& text, bool& value) {
     if (text == "true" || text == "1") {
         value = true;
@@ -50,12 +56,6 @@ bool ParseBool(const std::string& text, bool& value) {
         return true;
     }
     return false;
-}
-
-json::Value PreferenceJson(const PreferenceValue& value) {
-    if (const int* i = std::get_if<int>(&value)) return *i;
-    if (const float* f = std::get_if<float>(&value)) return json::Number(*f);
-    return std::get<std::string>(value);
 }
 
 // Finds one named operation of a component in each of its three forms.
@@ -108,32 +108,6 @@ private:
     }
     std::string_view name_;
     const std::string& text_;
-};
-
-// Gathers everything `print state` shows.
-class StateCollector : public ReflectionVisitor {
-public:
-    void Field(std::string_view name, bool& value) override { Add(name, value); }
-    void Field(std::string_view name, int& value) override { Add(name, value); }
-    void Field(std::string_view name, float& value) override { Add(name, json::Number(value)); }
-    void Field(std::string_view name, std::string& value) override { Add(name, value); }
-    void Object(std::string_view name, SceneObject* object) override {
-        if (object != nullptr && object->IsShown() && shownSeen.insert(std::string(name)).second) {
-            shown.emplace_back(name);
-        }
-    }
-    void Label(std::string_view name, const TextLabel* label) override {
-        if (label != nullptr) texts.emplace(std::string(name), label->Text());
-    }
-
-    std::string prefix;
-    json::Value scalars = json::Value::object();
-    json::Value shown = json::Value::array();
-    std::set<std::string> shownSeen;
-    std::map<std::string, std::string> texts;
-
-private:
-    void Add(std::string_view name, json::Value value) { scalars[prefix + std::string(name)] = std::move(value); }
 };
 
 }  // namespace
@@ -276,8 +250,9 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
         }
         return true;
     }
+    if (words.size() >= 2 && words[1] == "pref") return SetPreference(words, error);
     if (words.size() != 3) {
-        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE";
+        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE | set pref KEY int|float|text VALUE";
         return false;
     }
     const std::string& name = words[1];
@@ -314,44 +289,54 @@ bool ScriptDriver::Print(const std::vector<std::string>& words, std::string& err
     } else if (what == "tiles") {
         PrintLine(host_.TilesJson());
     } else if (what == "state") {
-        PrintLine(StateJson());
+        PrintLine(ScriptStateJson(engine_, host_));
+    } else if (words.size() == 3 && words[1] == "pref") {
+        PrintLine(PreferenceLine(words[2]));
     } else {
-        error = "usage: print field|tiles|state";
+        error = "usage: print field|tiles|state|pref KEY";
         return false;
     }
     return true;
 }
 
+bool ScriptDriver::SetPreference(const std::vector<std::string>& words, std::string& error) {
+    const std::string type = words.size() >= 5 ? words[3] : "";
+    const bool oneValue = words.size() == 5;
+    if (type != "text" && !((type == "int" || type == "float") && oneValue)) {
+        error = "usage: set pref KEY int|float|text VALUE  (a text is the rest of the line)";
+        return false;
+    }
+    const std::string& key = words[2];
+    const std::string& value = words[4];
+    PreferenceStore& store = engine_.Preferences();
+    int number = 0;
+    float decimal = 0.0f;
+    if (type == "text") {
+        store.SetString(key, JoinWords(words, 4));
+    } else if (type == "int" && ParseInt(value, number)) {
+        store.SetInt(key, number);
+    } else if (type == "float" && ParseFloat(value, decimal)) {
+        store.SetFloat(key, decimal);
+    } else {
+        error = "'" + value + "' is not a value of type " + type;
+        return false;
+    }
+    store.Flush();
+    return true;
+}
+
+json::Value ScriptDriver::PreferenceLine(const std::string& key) const {
+    json::Value line;
+    line[key] = nullptr;
+    for (const auto& [storedKey, value] : engine_.Preferences().Entries()) {
+        if (storedKey == key) line[key] = PreferenceJson(value);
+    }
+    return line;
+}
+
 void ScriptDriver::PrintLine(const json::Value& value) {
     out_ << json::Line(value) << "\n";
     out_.flush();
-}
-
-json::Value ScriptDriver::StateJson() {
-    StateCollector collector;
-    host_.ReflectShared(collector);
-    std::set<std::string> seenTypes;
-    json::Value audio = json::Value::object();
-    engine_.GetScene().ForEachComponent([&](Component& component) {
-        if (const auto* source = dynamic_cast<const AudioSource*>(&component)) {
-            json::Value& entry = audio[source->GetObject().Name()];
-            entry["clip"] = source->Clip() != nullptr ? json::Value(source->Clip()->name) : json::Value(nullptr);
-            entry["playing"] = source->IsPlaying();
-            return;
-        }
-        if (!seenTypes.insert(std::string(component.TypeName())).second) return;
-        collector.prefix = std::string(component.TypeName()) + ".";
-        component.Reflect(collector);
-    });
-
-    json::Value state = std::move(collector.scalars);
-    state["shown"] = std::move(collector.shown);
-    state["texts"] = collector.texts;
-    json::Value& prefs = state["prefs"] = json::Value::object();
-    for (const auto& [key, value] : engine_.Preferences().Entries()) prefs[key] = PreferenceJson(value);
-    state["audio"] = std::move(audio);
-    state["log"] = engine_.Log().Lines();
-    return state;
 }
 
 }  // namespace platform

@@ -52,7 +52,9 @@ private:
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Print(const std::vector<std::string>& words, std::string& error);
-    json::Value StateJson();
+    bool SetPreference(const std::vector<std::string>& words, std::string& error);
+    // {"KEY": its stored value}, or {"KEY": null} when the store does not hold it.
+    json::Value PreferenceLine(const std::string& key) const;
     void PrintLine(const json::Value& value);
 
     Engine& engine_;

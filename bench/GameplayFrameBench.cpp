@@ -23,7 +23,8 @@ constexpr float kFrame = 1.0f / 30.0f;
 // A game in play; `fastFall` holds the down control, so the figure steps every second frame.
 class Play {
 public:
-    Play(std::uint64_t seed, bool fastFall) : session_(platform::EngineServices{}, seed, SharedGameContent()), fastFall_(fastFall) {
+    Play(std::uint64_t seed, bool fastFall)
+        : session_(platform::EngineServices{}, seed, SharedGameContent()), fastFall_(fastFall) {
         NewGame();
     }
     void NewGame() {

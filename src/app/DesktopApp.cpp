@@ -168,7 +168,8 @@ int RunDesktop(const AppOptions& options) {
 
     const std::unique_ptr<GameContent> content = loading.get();
     const std::unique_ptr<sdl::FramePainter> painter =
-        sdl::FramePainter::Create(window->Renderer(), content->sprites, content->Sprite("background"), std::move(texts), error);
+        sdl::FramePainter::Create(window->Renderer(), content->sprites, content->Sprite("background"),
+                                  std::move(texts), error);
     if (!painter) {
         Warn(error);
         return 1;

@@ -228,7 +228,8 @@ TEST_F(SceneLifecycle, ShownObjectsAreVisitedInDrawOrderParentsFirstAndHiddenTre
     hidden.SetShown(false);
 
     std::vector<std::string> visited;
-    platform::Scene::ForEachShownInDrawOrder(root, [&visited](const SceneObject& object) { visited.push_back(object.Name()); });
+    platform::Scene::ForEachShownInDrawOrder(root,
+                                             [&visited](const SceneObject& object) { visited.push_back(object.Name()); });
     EXPECT_EQ(visited, (std::vector<std::string>{"Root", "Early", "EarlyChild", "Late", "SameOrderAsLate"}));
 }
 

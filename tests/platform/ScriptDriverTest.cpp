@@ -142,7 +142,9 @@ protected:
     void AddWhatAPlayerSees(platform::Scene& scene) {
         atlas.sprites = {{"dot", 0, 0, 1, 1, 0}, {"frame", 1, 0, 3, 3, 1}};
         dial->picture = &scene.CreateCanvasObject("Picture").AddComponent<platform::Image>();
-        for (int i = 0; i < 2; ++i) dial->switches.push_back(&scene.CreateCanvasObject("Switch").AddComponent<platform::Toggle>());
+        for (int i = 0; i < 2; ++i) {
+            dial->switches.push_back(&scene.CreateCanvasObject("Switch").AddComponent<platform::Toggle>());
+        }
         for (int i = 0; i < 3; ++i) dial->mosaic.push_back(&scene.CreateObject("Piece").AddComponent<platform::SpriteView>());
         dial->mover = &scene.CreateObject("Mover");
         dial->stick = &scene.CreateCanvasObject("Stick").AddComponent<platform::VirtualJoystick>();

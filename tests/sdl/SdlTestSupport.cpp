@@ -66,7 +66,8 @@ Desktop::Desktop(const platform::SpriteAtlas& sheet, bool withTexts) {
             ADD_FAILURE() << "no font found";
         }
     }
-    painter = platform::sdl::FramePainter::Create(window->Renderer(), sheet, platform::kNoSprite, std::move(texts), error);
+    painter =
+        platform::sdl::FramePainter::Create(window->Renderer(), sheet, platform::kNoSprite, std::move(texts), error);
     if (!painter) ADD_FAILURE() << error;
 }
 

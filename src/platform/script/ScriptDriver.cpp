@@ -252,7 +252,8 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
     }
     if (words.size() >= 2 && words[1] == "pref") return SetPreference(words, error);
     if (words.size() != 3) {
-        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE | set pref KEY int|float|text VALUE";
+        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE | "
+                "set pref KEY int|float|text VALUE";
         return false;
     }
     const std::string& name = words[1];

@@ -73,7 +73,8 @@ public:
     void Position(std::string_view name, const SceneObject* object) override {
         if (object == nullptr) return;
         const Vec3 position = object->Position();
-        positions.emplace(std::string(name), json::Value{{"x", json::Number(position.x)}, {"y", json::Number(position.y)}});
+        positions.emplace(std::string(name),
+                          json::Value{{"x", json::Number(position.x)}, {"y", json::Number(position.y)}});
     }
     void Joystick(std::string_view name, const VirtualJoystick* joystick) override {
         json::Value entry = nullptr;

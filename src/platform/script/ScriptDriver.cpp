@@ -7,7 +7,6 @@
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "platform/UiControls.h"
 #include "platform/script/Json.h"
 #include "platform/script/ScriptState.h"
 

@@ -8,28 +8,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/MainMenu.h"
 #include "platform/DrawList.h"
-#include "scene/GameContent.h"
+#include "support/SharedContent.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-const GameContent& Content() {
-    static const std::unique_ptr<GameContent> content = LoadGameContent();
-    return *content;
-}
-
 // A game in play; `fastFall` holds the down control, so the figure steps every second frame.
 class Play {
 public:
-    Play(std::uint64_t seed, bool fastFall) : session_(platform::EngineServices{}, seed, Content()), fastFall_(fastFall) {
+    Play(std::uint64_t seed, bool fastFall)
+        : session_(platform::EngineServices{}, seed, SharedGameContent()), fastFall_(fastFall) {
         NewGame();
     }
     void NewGame() {

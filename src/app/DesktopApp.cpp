@@ -19,7 +19,7 @@
 #include "app/HeadlessApp.h"
 #include "core/GameManager.h"
 #include "platform/FilePreferenceStore.h"
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
@@ -77,7 +77,7 @@ std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
 // The painter keeps the atlas as a texture: the sheet's own copy of the pixels goes, and so does
 // the heap the drawing of the sprites left behind.
 void ReleaseLoadingMemory(GameContent& content) {
-    std::vector<std::uint8_t>().swap(content.sprites.atlas.rgba);
+    std::vector<std::uint8_t>().swap(content.sprites.pixels.rgba);
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -167,7 +167,8 @@ int RunDesktop(const AppOptions& options) {
 
     const std::unique_ptr<GameContent> content = loading.get();
     const std::unique_ptr<sdl::FramePainter> painter =
-        sdl::FramePainter::Create(window->Renderer(), content->sprites, std::move(texts), error);
+        sdl::FramePainter::Create(window->Renderer(), content->sprites, content->Sprite("background"),
+                                  std::move(texts), error);
     if (!painter) {
         Warn(error);
         return 1;

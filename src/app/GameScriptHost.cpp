@@ -2,30 +2,28 @@
 
 #include "core/Global.h"
 #include "platform/Reflection.h"
-#include "platform/headless/Json.h"
+#include "platform/script/Json.h"
 #include "view/Tile.h"
 
 namespace {
 
-template <class T, class CellText>
-std::string RowsJson(const Grid<T>& grid, CellText cellText) {
-    std::string out = "[";
+template <class T, class CellJson>
+platform::json::Value RowsJson(const Grid<T>& grid, CellJson cellJson) {
+    platform::json::Value rows = platform::json::Value::array();
     for (int y = 0; y < grid.SizeY(); ++y) {
-        out += y ? ",[" : "[";
-        for (int x = 0; x < grid.SizeX(); ++x) {
-            if (x > 0) out += ',';
-            out += cellText(grid(x, y));
-        }
-        out += "]";
+        platform::json::Value& row = rows.emplace_back(platform::json::Value::array());
+        for (int x = 0; x < grid.SizeX(); ++x) row.push_back(cellJson(grid(x, y)));
     }
-    return out + "]";
+    return rows;
 }
 
-std::string TileJson(const Tile* tile) {
-    if (tile == nullptr || tile->sr_tile == nullptr) return "null";
+platform::json::Value TileJson(const Tile* tile) {
+    if (tile == nullptr || tile->sr_tile == nullptr) return nullptr;
     const platform::SpriteId sprite = tile->sr_tile->Sprite();
-    const std::string spriteText = sprite == platform::kNoSprite ? "null" : std::to_string(sprite);
-    return "{\"sprite\":" + spriteText + ",\"color\":" + platform::json::Quote(tile->sr_tile->GetColor().ToHex()) + "}";
+    platform::json::Value json;
+    json["sprite"] = sprite == platform::kNoSprite ? platform::json::Value(nullptr) : platform::json::Value(sprite);
+    json["color"] = tile->sr_tile->GetColor().ToHex();
+    return json;
 }
 
 }  // namespace
@@ -56,11 +54,15 @@ bool GameScriptHost::SetFieldCell(int x, int y, int code) {
     return true;
 }
 
-std::string GameScriptHost::FieldJson() const {
-    return "{\"field\":" + RowsJson(Global::field, [](int code) { return std::to_string(code); }) + "}";
+platform::json::Value GameScriptHost::FieldJson() const {
+    platform::json::Value json;
+    json["field"] = RowsJson(Global::field, [](int code) { return platform::json::Value(code); });
+    return json;
 }
 
-std::string GameScriptHost::TilesJson() const {
-    return "{\"tiles\":" + RowsJson(Global::tiles, TileJson) + ",\"preview\":" + RowsJson(Global::tilesNextFigure, TileJson) +
-           "}";
+platform::json::Value GameScriptHost::TilesJson() const {
+    platform::json::Value json;
+    json["tiles"] = RowsJson(Global::tiles, TileJson);
+    json["preview"] = RowsJson(Global::tilesNextFigure, TileJson);
+    return json;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The game's side of the script driver: the shared state and the board as JSON.
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 class GameScriptHost : public platform::ScriptHost {
 public:
     void ReflectShared(platform::Reflection& reflection) override;
+    // Bare names that are no shared values are the controller's members.
+    std::string_view BareNameComponent() const override { return "GameManager"; }
     bool SetFieldCell(int x, int y, int code) override;
-    std::string FieldJson() const override;
-    std::string TilesJson() const override;
+    platform::json::Value FieldJson() const override;
+    platform::json::Value TilesJson() const override;
 };

@@ -6,6 +6,12 @@
 GameSession::GameSession(platform::EngineServices services, std::uint64_t seed, const GameContent& content) {
     Global::Reset();
     engine_ = std::make_unique<platform::Engine>(services, seed);
+    engine_->SetSpriteAtlas(&content.sprites);
     manager_ = &BuildGameScene(*engine_, content);
     engine_->Start();
+}
+
+GameSession::~GameSession() {
+    engine_.reset();  // the scene, and with it the tiles the shared state points to
+    Global::Reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // One run of the game: the engine, the content and the authored scene, started and ready for frames.
+// The session owns the game's shared state for its life: it starts from a fresh one and, when the
+// session ends, the shared state is reset with it (no pointer into the gone scene is left behind).
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +14,9 @@ class GameSession {
 public:
     // Builds the scene and runs its creation and scene-start steps. `content` must outlive the session.
     GameSession(platform::EngineServices services, std::uint64_t seed, const GameContent& content);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
 
     platform::Engine& GetEngine() { return *engine_; }
     GameManager& Manager() { return *manager_; }

@@ -6,7 +6,7 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 #include "app/AppServices.h"
 
 int RunHeadless(const AppOptions& options) {

@@ -252,7 +252,7 @@ Canvas Canvas::Transposed() const {
     return out;
 }
 
-void Canvas::WriteInto(Bitmap& target, int x, int y) const {
+void Canvas::WriteInto(platform::Bitmap& target, int x, int y) const {
     const auto toByte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
     for (int row = 0; row < height_; ++row) {
         const float* from = &premultiplied_[static_cast<std::size_t>(row) * width_ * 4];

@@ -285,7 +285,7 @@ public:
     Color At(int x, int y) const;  // straight alpha; coordinates are clamped to the canvas
     Canvas Transposed() const;     // mirrored along the main diagonal: rows become columns
     // Writes the canvas as straight-alpha 8-bit RGBA into `target` with its top-left corner at (x, y).
-    void WriteInto(Bitmap& target, int x, int y) const;
+    void WriteInto(platform::Bitmap& target, int x, int y) const;
 
 private:
     void Blend(int x, int y, const Color& color, float coverage);

@@ -604,8 +604,8 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kGutter = 1;  // transparent pixels around every sprite
 
 // Shelf packing, tallest sprites first. Returns the sprites in catalogue order and the atlas height.
-std::pair<std::vector<SpriteRect>, int> PackShelves() {
-    std::vector<SpriteRect> rects;
+std::pair<std::vector<platform::AtlasSprite>, int> PackShelves() {
+    std::vector<platform::AtlasSprite> rects;
     for (const CatalogueEntry& entry : kCatalogue) {
         rects.push_back({entry.name, 0, 0, entry.w, entry.h, entry.border});
     }
@@ -616,7 +616,7 @@ std::pair<std::vector<SpriteRect>, int> PackShelves() {
     });
     int x = 0, shelfTop = 0, shelfHeight = 0;
     for (const std::size_t index : order) {
-        SpriteRect& rect = rects[index];
+        platform::AtlasSprite& rect = rects[index];
         const int cellW = rect.w + 2 * kGutter;
         const int cellH = rect.h + 2 * kGutter;
         if (x + cellW > kAtlasWidth) {
@@ -636,7 +636,7 @@ std::pair<std::vector<SpriteRect>, int> PackShelves() {
 // Fully transparent pixels beside visible ones take their neighbours' colour (alpha stays 0), so
 // linear filtering at sprite edges blends towards the sprite's colour instead of towards black.
 // Only the sprite and its gutter are touched.
-void BleedColourIntoTransparent(Bitmap& atlas, const SpriteRect& sprite) {
+void BleedColourIntoTransparent(platform::Bitmap& atlas, const platform::AtlasSprite& sprite) {
     const std::size_t stride = static_cast<std::size_t>(atlas.width) * 4;
     for (int y = sprite.y - kGutter; y < sprite.y + sprite.h + kGutter; ++y) {
         const bool upInside = y - 1 >= sprite.y && y - 1 < sprite.y + sprite.h;
@@ -704,31 +704,21 @@ void DrawEverything(const SpriteSink& put) {
 
 }  // namespace
 
-int SpriteSheet::Find(std::string_view name) const {
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        if (sprites[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-SpriteSheet BuildSpriteSheet() {
-    SpriteSheet sheet;
+platform::SpriteAtlas BuildSpriteAtlas() {
+    platform::SpriteAtlas sheet;
     int height = 0;
     std::tie(sheet.sprites, height) = PackShelves();
-    sheet.atlas.width = kAtlasWidth;
-    sheet.atlas.height = height;
-    sheet.atlas.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * height * 4, 0);
+    sheet.pixels.width = kAtlasWidth;
+    sheet.pixels.height = height;
+    sheet.pixels.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * height * 4, 0);
     DrawEverything([&sheet](const std::string& name, const Canvas& canvas) {
-        const int index = sheet.Find(name);
-        const SpriteRect* rect = index < 0 ? nullptr : &sheet.sprites[static_cast<std::size_t>(index)];
+        const platform::AtlasSprite* rect = sheet.Get(sheet.Find(name));
         if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height()) {
             std::fprintf(stderr, "sprite art: %s does not match the catalogue\n", name.c_str());
             std::abort();
         }
-        canvas.WriteInto(sheet.atlas, rect->x, rect->y);
-        BleedColourIntoTransparent(sheet.atlas, *rect);
+        canvas.WriteInto(sheet.pixels, rect->x, rect->y);
+        BleedColourIntoTransparent(sheet.pixels, *rect);
     });
     return sheet;
 }

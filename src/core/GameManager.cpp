@@ -16,6 +16,7 @@
 #include "motion/RotationRight.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "platform/UiControls.h"
 #include "rows/DeleteRows.h"
 #include "rows/FallStaticBlocks.h"
 #include "rows/Score.h"
@@ -178,4 +179,7 @@ void GameManager::Reflect(platform::Reflection& r) {
     r.Object("GO_panelMainMenu_buttonLoadGame", GO_panelMainMenu_buttonLoadGame);
     r.Object("GO_panelMainMenu_buttonContinue", GO_panelMainMenu_buttonContinue);
     r.Object("GO_BG", GO_BG);
+
+    r.Image("GO_BG", GO_BG != nullptr ? GO_BG->GetComponent<platform::Image>() : nullptr);
+    r.Joystick("joystick", joystick);
 }

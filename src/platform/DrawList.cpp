@@ -18,22 +18,16 @@ class Builder {
 public:
     Builder(const Camera& camera, DrawList& list) : camera_(camera), list_(list) {}
 
+    // The root's tree, then the particles its effects emitted, above it.
     void Root(const SceneObject& root) {
-        Visit(root);
+        Scene::ForEachShownInDrawOrder(root, [this](const SceneObject& object) {
+            for (const auto& component : object.Components()) Append(object, *component);
+        });
         list_.insert(list_.end(), particles_.begin(), particles_.end());
         particles_.clear();
     }
 
 private:
-    void Visit(const SceneObject& object) {
-        if (!object.IsShown()) return;
-        for (const auto& component : object.Components()) Append(object, *component);
-        std::vector<SceneObject*> children = object.Children();
-        std::stable_sort(children.begin(), children.end(),
-                         [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
-        for (const SceneObject* child : children) Visit(*child);
-    }
-
     Rect WorldRect(const SceneObject& object, Vec2 size) const {
         const Vec2 centre = camera_.WorldToCanvas(object.Position());
         const float w = size.x * camera_.pixelsPerUnit;

@@ -53,16 +53,8 @@ void Engine::NotifyApplicationPause(bool isEnabled) {
 PointerTarget* Engine::TargetAt(float x, float y) const {
     // The control drawn last (topmost) wins: walk the draw order backwards.
     std::vector<const SceneObject*> order;
-    std::vector<const SceneObject*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
-    while (!stack.empty()) {
-        const SceneObject* object = stack.back();
-        stack.pop_back();
-        if (!object->IsShown()) continue;
-        order.push_back(object);
-        std::vector<SceneObject*> children = object->Children();
-        std::stable_sort(children.begin(), children.end(),
-                         [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    for (const SceneObject* root : scene_.Roots()) {
+        Scene::ForEachShownInDrawOrder(*root, [&order](const SceneObject& object) { order.push_back(&object); });
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->GetSpace() != Space::Canvas) continue;

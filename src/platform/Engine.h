@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Sequences.h"
+#include "platform/SpriteAtlas.h"
 
 namespace platform {
 
@@ -79,6 +80,9 @@ public:
     AudioOutput& Audio() { return *services_.audio; }
     Camera& GetCamera() { return camera_; }
     const Camera& GetCamera() const { return camera_; }
+    // The atlas the scene's sprite ids index, by which tools name sprites; nullptr until it is set.
+    void SetSpriteAtlas(const SpriteAtlas* atlas) { spriteAtlas_ = atlas; }
+    const SpriteAtlas* GetSpriteAtlas() const { return spriteAtlas_; }
 
     // Creation and scene start of the authored scene; call once after building it.
     void Start();
@@ -106,6 +110,7 @@ private:
     SequenceRunner sequences_;
     DebugLog log_;
     Camera camera_;
+    const SpriteAtlas* spriteAtlas_ = nullptr;
     Scene scene_;
     std::vector<PointerEvent> pointerQueue_;
     std::map<int, PointerTarget*> capturedBy_;

@@ -1,6 +1,8 @@
 #pragma once
 // What a component shows of itself to tools (the script driver, tests): its scalar fields, its
-// public operations, the scene objects it refers to and the text labels it writes.
+// public operations, the scene objects it refers to, and what a player sees of it: the text labels
+// it writes, its images and toggles, the sprite views it draws a picture of tiles with, where the
+// objects it moves are, and the joystick control it reads.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,8 +10,12 @@
 
 namespace platform {
 
+class Image;
 class SceneObject;
+class SpriteView;
 class TextLabel;
+class Toggle;
+class VirtualJoystick;
 
 class Reflection {
 public:
@@ -26,8 +32,20 @@ public:
     virtual void OperationText(std::string_view name, std::function<void(const std::string&)> call) = 0;
 
     virtual void Object(std::string_view name, SceneObject* object) = 0;
+
+    // What a player sees. A row of them is named `name[i]`; a missing one (nullptr) is left out.
     virtual void Label(std::string_view name, const TextLabel* label) = 0;
     void Labels(std::string_view name, const std::vector<TextLabel*>& labels);
+    virtual void Image(std::string_view name, const platform::Image* image) = 0;
+    void Images(std::string_view name, const std::vector<platform::Image*>& images);
+    virtual void Toggle(std::string_view name, const platform::Toggle* toggle) = 0;
+    void Toggles(std::string_view name, const std::vector<platform::Toggle*>& toggles);
+    // Sprite views drawn side by side as one picture of tiles, in their order.
+    virtual void SpriteViews(std::string_view name, const std::vector<SpriteView*>& views) = 0;
+    // An object the component moves.
+    virtual void Position(std::string_view name, const SceneObject* object) = 0;
+    // The joystick control the component reads; nullptr when it reads none.
+    virtual void Joystick(std::string_view name, const VirtualJoystick* joystick) = 0;
 };
 
 // A reflection that ignores everything; derive from it to pick out one kind of entry.
@@ -42,6 +60,11 @@ public:
     void OperationText(std::string_view, std::function<void(const std::string&)>) override {}
     void Object(std::string_view, SceneObject*) override {}
     void Label(std::string_view, const TextLabel*) override {}
+    void Image(std::string_view, const platform::Image*) override {}
+    void Toggle(std::string_view, const platform::Toggle*) override {}
+    void SpriteViews(std::string_view, const std::vector<SpriteView*>&) override {}
+    void Position(std::string_view, const SceneObject*) override {}
+    void Joystick(std::string_view, const VirtualJoystick*) override {}
 };
 
 }  // namespace platform

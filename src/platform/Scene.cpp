@@ -77,6 +77,15 @@ void Scene::ForEachComponent(const std::function<void(Component&)>& visit) const
     }
 }
 
+void Scene::ForEachShownInDrawOrder(const SceneObject& root, const std::function<void(const SceneObject&)>& visit) {
+    if (!root.IsShown()) return;
+    visit(root);
+    std::vector<SceneObject*> children = root.Children();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
+    for (const SceneObject* child : children) ForEachShownInDrawOrder(*child, visit);
+}
+
 void Scene::RootsChanged() {
     roots_.clear();
     for (const auto& object : objects_) {

@@ -41,6 +41,9 @@ public:
     void StartPending();
 
     void ForEachComponent(const std::function<void(Component&)>& visit) const;
+    // Every shown object of the tree under `root`, `root` first, in draw order: an object before its
+    // children, children by draw order; the tree under a hidden object is skipped.
+    static void ForEachShownInDrawOrder(const SceneObject& root, const std::function<void(const SceneObject&)>& visit);
     const std::vector<Component*>& Updatables() const { return updatables_; }
 
     // Visual revision: bumped by every change that alters what is drawn.

@@ -3,11 +3,9 @@
 // its world object and as large as the object's size.
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/SpriteAtlas.h"
 
 namespace platform {
-
-using SpriteId = int;
-inline constexpr SpriteId kNoSprite = -1;
 
 class SpriteView : public Component {
 public:

@@ -1,6 +1,7 @@
 #include "scene/GameContent.h"
 
 #include "content/SoundSynth.h"
+#include "content/SpriteArt.h"
 
 namespace {
 std::vector<platform::AudioClip> ToAudioClips(std::vector<content::PcmClip> pcm) {
@@ -20,7 +21,7 @@ std::vector<platform::AudioClip> ToAudioClips(std::vector<content::PcmClip> pcm)
 
 std::unique_ptr<GameContent> LoadGameContent() {
     auto loaded = std::make_unique<GameContent>();
-    loaded->sprites = content::BuildSpriteSheet();
+    loaded->sprites = content::BuildSpriteAtlas();
     loaded->generalEffects = ToAudioClips(content::SynthesizeGeneralEffects());
     loaded->rowClearEffects = ToAudioClips(content::SynthesizeRowClearEffects());
     return loaded;

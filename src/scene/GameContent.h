@@ -4,12 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "content/SpriteArt.h"
 #include "platform/Audio.h"
-#include "platform/SpriteView.h"
+#include "platform/SpriteAtlas.h"
 
 struct GameContent {
-    content::SpriteSheet sprites;
+    platform::SpriteAtlas sprites;
     std::vector<platform::AudioClip> generalEffects;
     std::vector<platform::AudioClip> rowClearEffects;
 

@@ -7,6 +7,7 @@
 void DrawBoarder::Place(platform::Vec3 position, void (BoarderTile::*setSprite)()) {
     platform::SceneObject& object = GetObject().GetScene().Instantiate(GO_pref_boarderTile, position, "BoarderTile");
     tileBoard = object.GetComponent<BoarderTile>();
+    sr_boarderTiles.push_back(object.GetComponent<platform::SpriteView>());
     (tileBoard->*setSprite)();
     object.SetParent(GO_boarder);
 }
@@ -30,4 +31,7 @@ void DrawBoarder::SetField() {
     }
 }
 
-void DrawBoarder::Reflect(platform::Reflection& r) { r.Operation("SetField", [this] { SetField(); }); }
+void DrawBoarder::Reflect(platform::Reflection& r) {
+    r.Operation("SetField", [this] { SetField(); });
+    r.SpriteViews("sr_boarderTiles", sr_boarderTiles);
+}

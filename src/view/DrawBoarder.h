@@ -1,8 +1,11 @@
 #pragma once
 // Builds the border around the field, once: the two top ends, the side walls, the corners and the
 // bottom wall. The top stays open.
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Scene.h"
+#include "platform/SpriteView.h"
 
 class BoarderTile;
 
@@ -16,6 +19,8 @@ public:
     platform::Prefab GO_pref_boarderTile;
     platform::SceneObject* GO_boarder = nullptr;
     BoarderTile* tileBoard = nullptr;
+    // The sprite view of every border tile placed, in the order they were placed.
+    std::vector<platform::SpriteView*> sr_boarderTiles;
 
 private:
     void Place(platform::Vec3 position, void (BoarderTile::*setSprite)());

@@ -10,8 +10,8 @@
 namespace content {
 namespace {
 
-const SpriteSheet& Sheet() {
-    static const SpriteSheet sheet = BuildSpriteSheet();
+const platform::SpriteAtlas& Sheet() {
+    static const platform::SpriteAtlas sheet = BuildSpriteAtlas();
     return sheet;
 }
 
@@ -19,22 +19,22 @@ struct Pixel {
     int r, g, b, a;
 };
 
-Pixel At(const SpriteRect& sprite, int x, int y) {
-    const Bitmap& atlas = Sheet().atlas;
+Pixel At(const platform::AtlasSprite& sprite, int x, int y) {
+    const platform::Bitmap& atlas = Sheet().pixels;
     const std::uint8_t* p = &atlas.rgba[(static_cast<std::size_t>(sprite.y + y) * atlas.width + sprite.x + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 double Luminance(const Pixel& p) { return (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255.0; }
 
-const SpriteRect& Sprite(const std::string& name) {
+const platform::AtlasSprite& Sprite(const std::string& name) {
     const int index = Sheet().Find(name);
     EXPECT_GE(index, 0) << name;
     return Sheet().sprites.at(static_cast<std::size_t>(std::max(index, 0)));
 }
 
 // Mean luminance over a rectangle of a sprite.
-double MeanLuminance(const SpriteRect& sprite, int x0, int y0, int x1, int y1) {
+double MeanLuminance(const platform::AtlasSprite& sprite, int x0, int y0, int x1, int y1) {
     double sum = 0.0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
@@ -73,14 +73,14 @@ const ExpectedSprite kExpected[] = {
 };
 
 TEST(SpriteSheetTest, HoldsEveryNamedSpriteOnceWithItsSizeAndBorder) {
-    const SpriteSheet& sheet = Sheet();
+    const platform::SpriteAtlas& sheet = Sheet();
     EXPECT_EQ(sheet.sprites.size(), std::size(kExpected));
     for (const ExpectedSprite& expected : kExpected) {
         SCOPED_TRACE(expected.name);
         EXPECT_EQ(std::count_if(sheet.sprites.begin(), sheet.sprites.end(),
-                                [&expected](const SpriteRect& s) { return s.name == expected.name; }),
+                                [&expected](const platform::AtlasSprite& s) { return s.name == expected.name; }),
                   1);
-        const SpriteRect& sprite = Sprite(expected.name);
+        const platform::AtlasSprite& sprite = Sprite(expected.name);
         EXPECT_EQ(sprite.w, expected.w);
         EXPECT_EQ(sprite.h, expected.h);
         if (expected.nineSlice) {
@@ -99,24 +99,28 @@ TEST(SpriteSheetTest, HoldsEveryNamedSpriteOnceWithItsSizeAndBorder) {
         }
         EXPECT_GT(visible, sprite.w * sprite.h / 10);
     }
-    EXPECT_EQ(sheet.Find("no_such_sprite"), -1);
+    EXPECT_EQ(sheet.Find("no_such_sprite"), platform::kNoSprite);
+    EXPECT_EQ(sheet.Get(platform::kNoSprite), nullptr);
+    EXPECT_EQ(sheet.Get(static_cast<platform::SpriteId>(sheet.sprites.size())), nullptr);
+    EXPECT_EQ(sheet.NameOf(sheet.Find("particle")), "particle");
+    EXPECT_EQ(sheet.NameOf(platform::kNoSprite), "");
 }
 
 TEST(SpriteSheetTest, SpritesLieInsideTheAtlasApartWithTransparentGutters) {
-    const SpriteSheet& sheet = Sheet();
-    const Bitmap& atlas = sheet.atlas;
+    const platform::SpriteAtlas& sheet = Sheet();
+    const platform::Bitmap& atlas = sheet.pixels;
     ASSERT_LE(atlas.width, 2048);
     ASSERT_LE(atlas.height, 2048);
     ASSERT_EQ(atlas.rgba.size(), static_cast<std::size_t>(atlas.width) * atlas.height * 4);
     for (std::size_t i = 0; i < sheet.sprites.size(); ++i) {
-        const SpriteRect& a = sheet.sprites[i];
+        const platform::AtlasSprite& a = sheet.sprites[i];
         SCOPED_TRACE(a.name);
         ASSERT_GE(a.x, 1);
         ASSERT_GE(a.y, 1);
         ASSERT_LE(a.x + a.w + 1, atlas.width);
         ASSERT_LE(a.y + a.h + 1, atlas.height);
         for (std::size_t j = i + 1; j < sheet.sprites.size(); ++j) {
-            const SpriteRect& b = sheet.sprites[j];
+            const platform::AtlasSprite& b = sheet.sprites[j];
             // At least one gutter pixel between any two sprites.
             const bool apart = a.x + a.w < b.x || b.x + b.w < a.x || a.y + a.h < b.y || b.y + b.h < a.y;
             EXPECT_TRUE(apart) << "overlaps " << b.name;
@@ -133,10 +137,10 @@ TEST(SpriteSheetTest, SpritesLieInsideTheAtlasApartWithTransparentGutters) {
 }
 
 TEST(SpriteSheetTest, DrawsTheSamePixelsEveryTime) {
-    const SpriteSheet again = BuildSpriteSheet();
-    EXPECT_EQ(again.atlas.width, Sheet().atlas.width);
-    EXPECT_EQ(again.atlas.height, Sheet().atlas.height);
-    EXPECT_TRUE(again.atlas.rgba == Sheet().atlas.rgba);
+    const platform::SpriteAtlas again = BuildSpriteAtlas();
+    EXPECT_EQ(again.pixels.width, Sheet().pixels.width);
+    EXPECT_EQ(again.pixels.height, Sheet().pixels.height);
+    EXPECT_TRUE(again.pixels.rgba == Sheet().pixels.rgba);
     ASSERT_EQ(again.sprites.size(), Sheet().sprites.size());
     for (std::size_t i = 0; i < again.sprites.size(); ++i) {
         EXPECT_EQ(again.sprites[i].name, Sheet().sprites[i].name);
@@ -146,7 +150,7 @@ TEST(SpriteSheetTest, DrawsTheSamePixelsEveryTime) {
 }
 
 // Tinted sprites must be colourless, or the tint would come out shifted.
-void ExpectGrey(const SpriteRect& sprite) {
+void ExpectGrey(const platform::AtlasSprite& sprite) {
     int coloured = 0;
     for (int y = 0; y < sprite.h; ++y) {
         for (int x = 0; x < sprite.w; ++x) {
@@ -158,7 +162,7 @@ void ExpectGrey(const SpriteRect& sprite) {
 }
 
 // Opaque everywhere but the given number of pixels into each corner (rounded corners).
-void ExpectOpaque(const SpriteRect& sprite, int cornerAllowance) {
+void ExpectOpaque(const platform::AtlasSprite& sprite, int cornerAllowance) {
     for (int y = 0; y < sprite.h; ++y) {
         for (int x = 0; x < sprite.w; ++x) {
             const int fromSideX = std::min(x, sprite.w - 1 - x);
@@ -172,7 +176,7 @@ void ExpectOpaque(const SpriteRect& sprite, int cornerAllowance) {
 
 TEST(TintedSpriteTest, BlocksAreOpaqueLightGreysLitFromTheTopLeft) {
     for (int i = 0; i < 4; ++i) {
-        const SpriteRect& block = Sprite("block_" + std::to_string(i));
+        const platform::AtlasSprite& block = Sprite("block_" + std::to_string(i));
         SCOPED_TRACE(block.name);
         ExpectGrey(block);
         ExpectOpaque(block, 3);
@@ -191,7 +195,7 @@ TEST(TintedSpriteTest, BlocksAreOpaqueLightGreysLitFromTheTopLeft) {
 }
 
 // Mean difference per channel between a line of pixels of one piece and a line of another.
-double LineDifference(const SpriteRect& a, bool aRow, int aIndex, const SpriteRect& b, bool bRow, int bIndex) {
+double LineDifference(const platform::AtlasSprite& a, bool aRow, int aIndex, const platform::AtlasSprite& b, bool bRow, int bIndex) {
     double sum = 0.0;
     for (int i = 0; i < 64; ++i) {
         const Pixel pa = aRow ? At(a, i, aIndex) : At(a, aIndex, i);
@@ -247,7 +251,7 @@ TEST(TintedSpriteTest, BorderPiecesAreOpaqueGreysThatJoinWithoutSeams) {
 }
 
 TEST(TintedSpriteTest, ParticleIsWhiteWithASolidCoreAndSoftEdge) {
-    const SpriteRect& particle = Sprite("particle");
+    const platform::AtlasSprite& particle = Sprite("particle");
     ExpectGrey(particle);
     EXPECT_EQ(At(particle, 8, 8).a, 255);
     EXPECT_GE(Luminance(At(particle, 8, 8)), 0.99);
@@ -257,10 +261,10 @@ TEST(TintedSpriteTest, ParticleIsWhiteWithASolidCoreAndSoftEdge) {
 }
 
 TEST(FinalColourSpriteTest, BackgroundIsOpaqueAndDarkAndWhiteIsWhite) {
-    const SpriteRect& background = Sprite("background");
+    const platform::AtlasSprite& background = Sprite("background");
     ExpectOpaque(background, 0);
     EXPECT_LT(MeanLuminance(background, 0, 0, background.w, background.h), 0.15);
-    const SpriteRect& white = Sprite("white");
+    const platform::AtlasSprite& white = Sprite("white");
     for (int y = 0; y < white.h; ++y) {
         for (int x = 0; x < white.w; ++x) {
             const Pixel p = At(white, x, y);
@@ -270,11 +274,11 @@ TEST(FinalColourSpriteTest, BackgroundIsOpaqueAndDarkAndWhiteIsWhite) {
 }
 
 TEST(FinalColourSpriteTest, PanelIsSemiOpaqueAndControlsAreOpaqueWithABrightIcon) {
-    const SpriteRect& panel = Sprite("panel");
+    const platform::AtlasSprite& panel = Sprite("panel");
     EXPECT_NEAR(At(panel, 48, 48).a, 230, 8);
     EXPECT_EQ(At(panel, 0, 0).a, 0);  // rounded corner
     for (const char* name : {"button_left", "button_pause_pressed", "button_rotate_right"}) {
-        const SpriteRect& button = Sprite(name);
+        const platform::AtlasSprite& button = Sprite(name);
         SCOPED_TRACE(name);
         EXPECT_EQ(At(button, 0, 0).a, 0);
         int bright = 0;

@@ -5,12 +5,15 @@
 #include <ostream>
 #include <vector>
 
-#include "core/CoreFixture.h"
+#include "core/Global.h"
+#include "support/GameFixture.h"
+#include "view/DrawTiles.h"
+#include "view/NextFigure.h"
+#include "view/Tile.h"
 
-namespace core_test {
 namespace {
 
-class FigureSpawnRules : public CoreFixture {
+class FigureSpawnRules : public GameFixture {
 protected:
     // The game running on an empty board, with `figure` as the next figure.
     void PlayingWithNext(int figure) {
@@ -34,7 +37,7 @@ TEST_P(FigureSpawn, NewGamePlacesThePreviewedFigureAtTheTop) {
     Preview().NextFigureTileInit(figure);
     StartGame();
     EXPECT_EQ(FallingCells(), kSpawnCells[static_cast<std::size_t>(figure)]);
-    for (const Cell& c : FallingCells()) EXPECT_EQ(Global::field(c.x, c.y), figure + 1) << "falling code = figure + 1";
+    for (const CellPos& c : FallingCells()) EXPECT_EQ(Global::field(c.x, c.y), figure + 1) << "falling code = figure + 1";
     EXPECT_TRUE(StaticCells().empty());
     EXPECT_FALSE(Global::isPause);
 }
@@ -48,7 +51,7 @@ TEST_P(FigureSpawn, PlacementDuringPlayDrawsTheFigureAndPreviewsTheNewNextFigure
     EXPECT_FALSE(Global::isPause);
     const Cells& cells = kSpawnCells[static_cast<std::size_t>(figure)];
     EXPECT_EQ(FallingCells(), cells);
-    for (const Cell& c : cells) {
+    for (const CellPos& c : cells) {
         const Tile* tile = Global::tiles(c.x, c.y);
         EXPECT_NE(tile->sr_tile->Sprite(), platform::kNoSprite) << "the field was redrawn";
         EXPECT_EQ(tile->sr_tile->GetColor(), tile->color_tile[static_cast<std::size_t>(figure)]);
@@ -56,7 +59,7 @@ TEST_P(FigureSpawn, PlacementDuringPlayDrawsTheFigureAndPreviewsTheNewNextFigure
     const int next = Global::nextFigureNumber;
     ASSERT_GE(next, 0);
     ASSERT_LT(next, 7);
-    for (const Cell& c : kSpawnCells[static_cast<std::size_t>(next)]) {
+    for (const CellPos& c : kSpawnCells[static_cast<std::size_t>(next)]) {
         const Tile* slot = Global::tilesNextFigure(c.x - kSpawnBoxColumn, c.y);
         EXPECT_NE(slot->sr_tile->Sprite(), platform::kNoSprite);
         EXPECT_EQ(slot->sr_tile->GetColor(), slot->color_tile[static_cast<std::size_t>(next)]);
@@ -78,13 +81,13 @@ TEST_P(FigureSpawn, OneOccupiedCellStopsTheGameOnceAndTheOtherCellsAreStillWritt
     const int figure = GetParam();
     PlayingWithNext(figure);
     const Cells& cells = kSpawnCells[static_cast<std::size_t>(figure)];
-    Put(11, {cells[0]});  // the first cell the placement looks at
+    Place(11, {cells[0]});  // the first cell the placement looks at
     const Cells free(cells.begin() + 1, cells.end());
     const std::vector<platform::SpriteId> previewBefore = PreviewSprites();
 
     Drawing().SetFigureOnField();
     EXPECT_TRUE(Global::isPause);
-    for (const Cell& c : free) EXPECT_EQ(Global::field(c.x, c.y), figure + 1) << testing::PrintToString(c);
+    for (const CellPos& c : free) EXPECT_EQ(Global::field(c.x, c.y), figure + 1) << testing::PrintToString(c);
     EXPECT_EQ(Global::nextFigureNumber, figure) << "no new next figure after a failed placement";
     EXPECT_EQ(PreviewSprites(), previewBefore) << "the preview is not redrawn";
 
@@ -101,7 +104,7 @@ TEST_F(FigureSpawnRules, EveryNonEmptyCodeBlocksASpawnCell) {
     for (const int code : {1, 7, 10, 11, 17, 20, 99}) {
         SCOPED_TRACE(code);
         PlayingWithNext(3);  // the line: row 1, columns 3 to 6
-        Put(code, {{5, 1}});
+        Place(code, {{5, 1}});
         Drawing().SetFigureOnField();
         EXPECT_TRUE(Global::isPause);
         EXPECT_EQ(Global::field(3, 1), 0) << "written before the end, then covered by the picture";
@@ -115,7 +118,7 @@ TEST_F(FigureSpawnRules, EveryNonEmptyCodeBlocksASpawnCell) {
 
 TEST_F(FigureSpawnRules, CollisionWhilePausedNeitherEndsTheGameAgainNorChangesTheNextFigure) {
     PlayingWithNext(6);
-    Put(15, {{5, 0}});
+    Place(15, {{5, 0}});
     Global::isPause = true;
     Drawing().SetFigureOnField();
     EXPECT_TRUE(Global::isPause);
@@ -131,7 +134,7 @@ struct WidthCase {
 
 void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.width << " columns"; }
 
-class FigureSpawnWidth : public CoreFixture, public ::testing::WithParamInterface<WidthCase> {};
+class FigureSpawnWidth : public GameFixture, public ::testing::WithParamInterface<WidthCase> {};
 
 TEST_P(FigureSpawnWidth, BoxStartsAtHalfTheWidthRoundedDownLessTwo) {
     const WidthCase& c = GetParam();
@@ -151,4 +154,3 @@ INSTANTIATE_TEST_SUITE_P(Widths, FigureSpawnWidth,
                                            WidthCase{13, 1}, WidthCase{4, -3}));
 
 }  // namespace
-}  // namespace core_test

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/Arrays.h"
-#include "core/CoreFixture.h"
+#include "core/Global.h"
+#include "support/GameFixture.h"
 
-namespace core_test {
 namespace {
 
-class GridOperations : public CoreFixture {};
+class GridOperations : public GameFixture {};
 
 TEST_F(GridOperations, OnlyCodesOneToNineAreAFallingFigure) {
     struct Case {
@@ -28,10 +28,10 @@ TEST_F(GridOperations, OnlyCodesOneToNineAreAFallingFigure) {
 }
 
 TEST_F(GridOperations, CopyFromAnEmptyBufferRemovesTheFigureAndNothingElse) {
-    Put(3, {{4, 0}, {5, 0}, {6, 0}, {6, 1}});
-    Put(12, {{0, 19}});
-    Put(10, {{1, 19}});
-    Put(20, {{2, 19}});
+    Place(3, {{4, 0}, {5, 0}, {6, 0}, {6, 1}});
+    Place(12, {{0, 19}});
+    Place(10, {{1, 19}});
+    Place(20, {{2, 19}});
     Manager().ClearBufferField();
     Manager().CopyFigureFromBufferFieldToField();
     EXPECT_TRUE(FallingCells().empty());
@@ -41,8 +41,8 @@ TEST_F(GridOperations, CopyFromAnEmptyBufferRemovesTheFigureAndNothingElse) {
 }
 
 TEST_F(GridOperations, CopyReplacesTheFigureByTheBuffersFallingCellsOnly) {
-    Put(7, {{5, 0}, {4, 1}, {5, 1}, {6, 1}});
-    Put(17, {{0, 19}});
+    Place(7, {{5, 0}, {4, 1}, {5, 1}, {6, 1}});
+    Place(17, {{0, 19}});
     Global::bufferField(5, 2) = 7;
     Global::bufferField(5, 3) = 7;
     Global::bufferField(8, 8) = 14;  // not falling: not copied
@@ -68,11 +68,11 @@ TEST_F(GridOperations, ClearOperationsEmptyTheirGrids) {
 }
 
 TEST_F(GridOperations, FieldInitializationEmptiesEveryCellWhateverItHolds) {
-    Put(10, {{0, 0}});
-    Put(20, {{9, 19}});
-    Put(99, {{5, 5}});
-    Put(4, {{3, 1}});
-    Put(16, {{2, 18}});
+    Place(10, {{0, 0}});
+    Place(20, {{9, 19}});
+    Place(99, {{5, 5}});
+    Place(4, {{3, 1}});
+    Place(16, {{2, 18}});
     Manager().script_arrays->FieldArrayInitialization();
     EXPECT_TRUE(GridIsEmpty(Global::field));
 }
@@ -114,4 +114,3 @@ TEST_F(GridOperations, TestPositionWritesItsCellsAndLeavesTheOthers) {
 }
 
 }  // namespace
-}  // namespace core_test

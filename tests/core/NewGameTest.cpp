@@ -2,13 +2,15 @@
 // and what it leaves, the first figure and the one after the first landing.
 #include <gtest/gtest.h>
 
-#include "core/CoreFixture.h"
+#include "core/Global.h"
+#include "motion/MovingDown.h"
+#include "platform/Engine.h"
 #include "scene/GameConfig.h"
+#include "support/GameFixture.h"
 
-namespace core_test {
 namespace {
 
-class NewGameStart : public CoreFixture {
+class NewGameStart : public GameFixture {
 protected:
     // Lets the falling figure drop step by step until it has landed.
     void DropUntilLanded() {
@@ -102,7 +104,7 @@ TEST_F(NewGameStart, NewGameResetsTheGameButLeavesTheRunningTimers) {
     EXPECT_EQ(Manager().timerFastFall, 0.02f);
     EXPECT_EQ(Manager().timerFallStaticBlocks, 0.01f);
     EXPECT_TRUE(Global::isGame);
-    EXPECT_EQ(store.GetInt("isGameProcess"), 1);
+    EXPECT_EQ(Preferences().GetInt("isGameProcess"), 1);
 }
 
 TEST_F(NewGameStart, TimerLeftFromTheLastGameBringsTheFirstStepEarlier) {
@@ -140,4 +142,3 @@ TEST_F(NewGameStart, FiguresFallAtTheFallIntervalUntilTheColumnFills) {
 }
 
 }  // namespace
-}  // namespace core_test

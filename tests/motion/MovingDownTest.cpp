@@ -4,10 +4,14 @@
 
 #include <ostream>
 
-#include "core/CoreFixture.h"
+#include "core/Global.h"
+#include "motion/MovingDown.h"
+#include "platform/Engine.h"
 #include "platform/Keyboard.h"
+#include "support/GameFixture.h"
+#include "view/DrawTiles.h"
+#include "view/Tile.h"
 
-namespace core_test {
 namespace {
 
 using platform::Key;
@@ -15,14 +19,14 @@ using platform::Key;
 // A square standing on columns 4 and 5, with its lower row at `bottomRow`.
 Cells SquareAt(int bottomRow) { return {{4, bottomRow - 1}, {5, bottomRow - 1}, {4, bottomRow}, {5, bottomRow}}; }
 
-class FallAndLanding : public CoreFixture {
+class FallAndLanding : public GameFixture {
 protected:
     // The game running with an empty board, no timed step due for a long while, and only `cells`
     // of a square on it.
     void PlayingWith(const Cells& cells) {
         StartGame();
         ClearField();
-        Put(2, cells);
+        Place(2, cells);
         Manager().timer = 0.0f;
         Manager().timerFastFall = 0.0f;
         Global::timeMoveDelay = 1000.0f;
@@ -35,7 +39,7 @@ protected:
 
 TEST_F(FallAndLanding, StepMovesTheFigureOneRowDownInShape) {
     PlayingWith(SquareAt(5));
-    Put(14, {{0, 19}});
+    Place(14, {{0, 19}});
     Fall().MoveDown();
     EXPECT_EQ(FallingCells(), SquareAt(6));
     EXPECT_EQ(Global::field(4, 4), 0);
@@ -63,7 +67,7 @@ class FallSupport : public FallAndLanding, public ::testing::WithParamInterface<
 TEST_P(FallSupport, OnlyStaticBlocksAndTheBottomHoldAFigure) {
     const SupportCase& c = GetParam();
     PlayingWith(SquareAt(10));
-    Put(c.codeBelow, {{4, 11}});
+    Place(c.codeBelow, {{4, 11}});
     EXPECT_EQ(Fall().IsCheckBottom(), c.lands);
     Fall().MoveDown();
     if (c.lands) {
@@ -81,7 +85,7 @@ TEST_F(FallAndLanding, FigureInTheBottomRowLandsAtTheNextStep) {
     PlayingWith(SquareAt(19));
     EXPECT_TRUE(Fall().IsCheckBottom());
     Fall().MoveDown();
-    for (const Cell& c : SquareAt(19)) EXPECT_EQ(Global::field(c.x, c.y), 12);
+    for (const CellPos& c : SquareAt(19)) EXPECT_EQ(Global::field(c.x, c.y), 12);
     EXPECT_EQ(FallingCells(), LineAtTheTop());
 }
 
@@ -89,11 +93,11 @@ TEST_F(FallAndLanding, OneSupportedCellLandsTheWholeFigure) {
     StartGame();
     ClearField();
     const Cells l = {{4, 8}, {5, 8}, {6, 8}, {4, 9}};  // an L: its right end hangs over (6, 9)
-    Put(1, l);
-    Put(13, {{6, 9}});
+    Place(1, l);
+    Place(13, {{6, 9}});
     Global::nextFigureNumber = 1;
     Fall().MoveDown();
-    for (const Cell& c : l) EXPECT_EQ(Global::field(c.x, c.y), 11);
+    for (const CellPos& c : l) EXPECT_EQ(Global::field(c.x, c.y), 11);
     EXPECT_EQ(FallingCells(), kSpawnCells[1]);
 }
 
@@ -119,10 +123,10 @@ TEST_F(FallAndLanding, LandedFigureKeepsTheLookOfItsLastFallingPosition) {
     PlayingWith(SquareAt(19));
     Drawing().DrawField();
     std::vector<platform::SpriteId> sprites;
-    for (const Cell& c : SquareAt(19)) sprites.push_back(ViewOf(Global::tiles(c.x, c.y)).Sprite());
+    for (const CellPos& c : SquareAt(19)) sprites.push_back(ViewOf(Global::tiles(c.x, c.y)).Sprite());
     Fall().MoveDown();
     std::vector<platform::SpriteId> after;
-    for (const Cell& c : SquareAt(19)) {
+    for (const CellPos& c : SquareAt(19)) {
         after.push_back(ViewOf(Global::tiles(c.x, c.y)).Sprite());
         EXPECT_EQ(ViewOf(Global::tiles(c.x, c.y)).GetColor(), Global::tiles(c.x, c.y)->color_tile[1]);
     }
@@ -290,4 +294,3 @@ TEST_F(FallAndLanding, PressDownTouchesNoTimer) {
 }
 
 }  // namespace
-}  // namespace core_test

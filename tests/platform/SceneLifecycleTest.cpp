@@ -215,6 +215,24 @@ TEST_F(SceneLifecycle, ObjectIsVisibleOnlyWhenItAndAllItsParentsAreShownAndOnlyV
     EXPECT_EQ(drawnSprites(), 0u);
 }
 
+TEST_F(SceneLifecycle, ShownObjectsAreVisitedInDrawOrderParentsFirstAndHiddenTreesSkipped) {
+    SceneObject& root = Scene().CreateObject("Root");
+    SceneObject& late = Scene().CreateObject("Late", &root);
+    SceneObject& early = Scene().CreateObject("Early", &root);
+    Scene().CreateObject("EarlyChild", &early);
+    SceneObject& hidden = Scene().CreateObject("Hidden", &root);
+    Scene().CreateObject("UnderHidden", &hidden);
+    Scene().CreateObject("SameOrderAsLate", &root).SetDrawOrder(1);
+    late.SetDrawOrder(1);
+    early.SetDrawOrder(-1);
+    hidden.SetShown(false);
+
+    std::vector<std::string> visited;
+    platform::Scene::ForEachShownInDrawOrder(root,
+                                             [&visited](const SceneObject& object) { visited.push_back(object.Name()); });
+    EXPECT_EQ(visited, (std::vector<std::string>{"Root", "Early", "EarlyChild", "Late", "SameOrderAsLate"}));
+}
+
 TEST_F(SceneLifecycle, WorldSpriteDrawsWhereTheCameraMapsItWithYUp) {
     SceneObject& object = Scene().CreateObject("Block");
     object.SetPosition({1.0f, 2.0f, 0.0f});

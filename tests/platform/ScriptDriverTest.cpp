@@ -1,6 +1,6 @@
 // The script driver: how each command line is parsed, what it does to the engine and the game,
 // what `print state` shows, and how a bad line stops the run with its number and exit code 2.
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/UiControls.h"
+#include "platform/VirtualJoystick.h"
 
 namespace {
 
@@ -27,18 +29,20 @@ public:
         r.Field("speed", speed);
         r.Field("title", title);
     }
+    std::string_view BareNameComponent() const override { return bareNameComponent; }
     bool SetFieldCell(int x, int y, int code) override {
         if (x < 0 || y < 0 || x >= 3 || y >= 2) return false;
         cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = code;
         return true;
     }
-    std::string FieldJson() const override { return "{\"field\":\"fake\"}"; }
-    std::string TilesJson() const override { return "{\"tiles\":\"fake\"}"; }
+    platform::json::Value FieldJson() const override { return {{"field", "fake"}}; }
+    platform::json::Value TilesJson() const override { return {{"tiles", "fake"}}; }
 
     bool isPause = true;
     int score = 0;
     float speed = 0.5f;
     std::string title = "t";
+    std::string bareNameComponent = "Controller";
     int cells[2][3] = {};
 };
 
@@ -75,6 +79,12 @@ public:
         r.Object("GO_hidden", hidden);
         r.Label("text_title", title);
         r.Labels("text_digits", digits);
+        r.Image("img_picture", picture);
+        r.Toggles("toggle_switches", switches);
+        r.SpriteViews("sr_mosaic", mosaic);
+        r.Position("GO_mover", mover);
+        r.Joystick("joystick", stick);
+        r.Joystick("joystickUnused", nullptr);
     }
     void OnApplicationPause(bool isEnabled) override { calls.push_back(isEnabled ? "background" : "foreground"); }
 
@@ -86,13 +96,18 @@ public:
     SceneObject* hidden = nullptr;
     platform::TextLabel* title = nullptr;
     std::vector<platform::TextLabel*> digits;
+    platform::Image* picture = nullptr;
+    std::vector<platform::Toggle*> switches;
+    std::vector<platform::SpriteView*> mosaic;
+    SceneObject* mover = nullptr;
+    platform::VirtualJoystick* stick = nullptr;
     std::vector<std::string> calls;
 };
 
-// Bare names that are not shared values belong to the controller.
+// Bare names that are not shared values belong to the component the host names.
 class FakeController : public platform::Component {
 public:
-    std::string_view TypeName() const override { return "GameManager"; }
+    std::string_view TypeName() const override { return "Controller"; }
     void Reflect(platform::Reflection& r) override { r.Field("timer", timer); }
     float timer = 0.0f;
 };
@@ -115,10 +130,24 @@ protected:
         button = &buttonObject.AddComponent<platform::Button>();
         button->OnClick([this] { ++clicks; });
         scene.CreateObject("Speaker").AddComponent<platform::AudioSource>();
+        AddWhatAPlayerSees(scene);
+        engine.SetSpriteAtlas(&atlas);
         engine.Start();
         dial->title->SetText("Hello");
         dial->digits[0]->SetText("0");
         dial->digits[1]->SetText("7");
+    }
+
+    // A picture, two toggles, a row of sprite views, a moving object and a joystick.
+    void AddWhatAPlayerSees(platform::Scene& scene) {
+        atlas.sprites = {{"dot", 0, 0, 1, 1, 0}, {"frame", 1, 0, 3, 3, 1}};
+        dial->picture = &scene.CreateCanvasObject("Picture").AddComponent<platform::Image>();
+        for (int i = 0; i < 2; ++i) {
+            dial->switches.push_back(&scene.CreateCanvasObject("Switch").AddComponent<platform::Toggle>());
+        }
+        for (int i = 0; i < 3; ++i) dial->mosaic.push_back(&scene.CreateObject("Piece").AddComponent<platform::SpriteView>());
+        dial->mover = &scene.CreateObject("Mover");
+        dial->stick = &scene.CreateCanvasObject("Stick").AddComponent<platform::VirtualJoystick>();
     }
 
     bool Execute(const std::string& line) {
@@ -126,6 +155,7 @@ protected:
         return driver.Execute(line, error);
     }
 
+    platform::SpriteAtlas atlas;
     platform::Engine engine{platform::EngineServices{}, 1};
     FakeHost host;
     RecordingRunner runner{engine};
@@ -195,6 +225,20 @@ const LineCase kLines[] = {
     {"set nothing 1", "no field 'nothing'"},
     {"set Dial.nothing 1", "no field 'Dial.nothing'"},
     {"set score", "usage: set field X Y CODE | set NAME VALUE"},
+    {"set pref best int 1200", nullptr},
+    {"set pref speed float 0.75", nullptr},
+    {"set pref language text DE", nullptr},
+    {"set pref greeting text Good   day", nullptr},
+    {"set pref best int high", "'high' is not a value of type int"},
+    {"set pref best int 1.5", "'1.5' is not a value of type int"},
+    {"set pref speed float fast", "'fast' is not a value of type float"},
+    {"set pref best int 1 2", "usage: set pref KEY int|float|text VALUE"},
+    {"set pref best bool true", "usage: set pref KEY int|float|text VALUE"},
+    {"set pref best int", "usage: set pref KEY int|float|text VALUE"},
+    {"set pref best", "usage: set pref KEY int|float|text VALUE"},
+    {"print pref best", nullptr},
+    {"print pref", "usage: print field|tiles|state|pref KEY"},
+    {"print pref a b", "usage: print field|tiles|state|pref KEY"},
     {"print field", nullptr},
     {"print tiles", nullptr},
     {"print state", nullptr},
@@ -282,21 +326,88 @@ TEST_F(ScriptDriverFixture, CallAndSetReachTheirTargets) {
     EXPECT_EQ(host.cells[0][1], 17);
 }
 
+TEST_F(ScriptDriverFixture, BareNamesReachOnlyTheComponentTheHostNames) {
+    host.bareNameComponent = "Dial";
+    EXPECT_TRUE(Execute("set level 5"));
+    EXPECT_EQ(dial->level, 5);
+    EXPECT_FALSE(Execute("set timer 1"));
+    EXPECT_EQ(error, "no field 'timer'");
+    host.bareNameComponent.clear();
+    EXPECT_FALSE(Execute("set level 6"));
+    EXPECT_EQ(error, "no field 'level'");
+}
+
 TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
     engine.Preferences().SetInt("bestResult", 1200);
     engine.Preferences().SetFloat("timeMoveDelay", 0.75f);
     engine.Preferences().SetString("language", "DE");
     engine.Log().Write("GAME OVER");
+    dial->title->SetColor(platform::Color::Rgb(0xFF8000, 0xC0));
+    dial->picture->SetSprite(atlas.Find("frame"));
+    dial->picture->SetEnabled(false);
+    dial->switches[0]->SetIsOn(true);
+    dial->mosaic[0]->SetSprite(atlas.Find("dot"));
+    dial->mosaic[0]->SetColor(platform::Color::Rgb(0x102030));
+    dial->mosaic[1]->SetSprite(9);  // not in the atlas: by its number
+    dial->mover->SetPosition({1.5f, -2.0f, 0.0f});
+    dial->stick->kind = platform::JoystickKind::Floating;
     ASSERT_TRUE(Execute("print state"));
     EXPECT_EQ(out.str(),
               "{\"isPause\":true,\"score\":0,\"speed\":0.5,\"title\":\"t\","
               "\"Dial.level\":1,\"Dial.ratio\":0.25,\"Dial.on\":false,\"Dial.name\":\"dial\","
-              "\"GameManager.timer\":0,"
+              "\"Controller.timer\":0,"
+              "\"VirtualJoystick.baseRadius\":128,\"VirtualJoystick.handleRange\":1,\"VirtualJoystick.deadZone\":0.2,"
+              "\"VirtualJoystick.interactable\":true,\"VirtualJoystick.horizontal\":0,\"VirtualJoystick.vertical\":0,"
               "\"shown\":[\"GO_panel\"],"
               "\"texts\":{\"text_digits[0]\":\"0\",\"text_digits[1]\":\"7\",\"text_title\":\"Hello\"},"
+              "\"labelColors\":{\"text_digits[0]\":\"#ffffff\",\"text_digits[1]\":\"#ffffff\",\"text_title\":\"#ff8000c0\"},"
+              "\"images\":{\"img_picture\":{\"sprite\":\"frame\",\"color\":\"#ffffff\",\"enabled\":false}},"
+              "\"toggles\":{\"toggle_switches[0]\":true,\"toggle_switches[1]\":false},"
+              "\"spriteViews\":{\"sr_mosaic\":[{\"sprite\":\"dot\",\"color\":\"#102030\"},{\"sprite\":9,\"color\":\"#ffffff\"},"
+              "{\"sprite\":null,\"color\":\"#ffffff\"}]},"
+              "\"positions\":{\"GO_mover\":{\"x\":1.5,\"y\":-2}},"
+              "\"joysticks\":{\"joystick\":{\"object\":\"Stick\",\"kind\":\"floating\"},\"joystickUnused\":null},"
               "\"prefs\":{\"bestResult\":1200,\"language\":\"DE\",\"timeMoveDelay\":0.75},"
               "\"audio\":{\"Speaker\":{\"clip\":null,\"playing\":false}},"
               "\"log\":[\"GAME OVER\"]}\n");
+}
+
+TEST_F(ScriptDriverFixture, SetPrefStoresOneKeyOfEveryTypeAndPrintPrefPrintsItOrNull) {
+    for (const char* line : {"print pref best", "set pref best int 1200", "set pref speed float 0.8",
+                             "set pref language text Deutsch  (DE)", "print pref best", "print pref speed",
+                             "print pref language", "set pref best float 2.5", "print pref best", "print pref none"}) {
+        ASSERT_TRUE(Execute(line)) << line << ": " << error;
+    }
+    EXPECT_EQ(out.str(),
+              "{\"best\":null}\n{\"best\":1200}\n{\"speed\":0.8}\n{\"language\":\"Deutsch (DE)\"}\n{\"best\":2.5}\n"
+              "{\"none\":null}\n");
+    EXPECT_EQ(engine.Preferences().GetFloat("speed"), 0.8f);
+    EXPECT_EQ(engine.Preferences().GetString("language"), "Deutsch (DE)");
+}
+
+// Counts the writes the driver asks of the store.
+class FlushCountingStore : public platform::MemoryPreferenceStore {
+public:
+    void Flush() override { ++flushes; }
+    int flushes = 0;
+};
+
+TEST(ScriptDriverPreferences, SetPrefReachesTheEnginesStoreAndWritesItAtOnce) {
+    FlushCountingStore store;
+    platform::EngineServices services;
+    services.preferences = &store;
+    platform::Engine engine(services, 1);
+    engine.Start();
+    FakeHost host;
+    RecordingRunner runner(engine);
+    std::ostringstream out;
+    std::ostringstream err;
+    platform::ScriptDriver driver(engine, host, runner, out, err);
+    std::istringstream script("set pref bestResult int 300\nprint pref bestResult\n");
+    EXPECT_EQ(driver.Run(script), 0) << err.str();
+    EXPECT_EQ(store.GetInt("bestResult"), 300);
+    EXPECT_EQ(store.flushes, 1) << "written before the next frame";
+    EXPECT_EQ(out.str(), "{\"bestResult\":300}\n");
 }
 
 TEST_F(ScriptDriverFixture, PrintFieldAndTilesWriteTheHostsJsonOnALineEach) {

@@ -118,7 +118,7 @@ struct TintCase {
 };
 
 TEST(DesktopDrawing, SpritesAreTintedByColourAndAlpha) {
-    const content::SpriteSheet sheet = sdltest::TestSheet();
+    const platform::SpriteAtlas sheet = sdltest::TestSheet();
     sdltest::Desktop desktop(sheet);
     ASSERT_TRUE(desktop.painter);
     const Color bar = desktop.painter->BarColour();
@@ -151,7 +151,7 @@ TEST(DesktopDrawing, SpritesAreTintedByColourAndAlpha) {
 }
 
 TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
-    const content::SpriteSheet sheet = sdltest::TestSheet();
+    const platform::SpriteAtlas sheet = sdltest::TestSheet();
     sdltest::Desktop desktop(sheet);
     ASSERT_TRUE(desktop.painter);
     platform::Engine engine(platform::EngineServices{}, 1);
@@ -222,7 +222,7 @@ protected:
         return pixels;
     }
 
-    content::SpriteSheet sheet_ = sdltest::TestSheet();
+    platform::SpriteAtlas sheet_ = sdltest::TestSheet();
     sdltest::Desktop desktop_;
     platform::Engine engine_{platform::EngineServices{}, 1};
 };

@@ -28,11 +28,11 @@ protected:
         loop_->PumpEvents();
         engine_.RunFrame(1.0f / 30.0f);
     }
-    platform::sdl::ViewGeometry View() const { return desktop_.window->Geometry(); }
+    platform::ViewGeometry View() const { return desktop_.window->Geometry(); }
     Vec2 Mouse(Vec2 canvas) const { return sdltest::WindowPointOf(View(), canvas); }
     Vec2 Touch(Vec2 canvas) const { return sdltest::NormalisedOf(View(), canvas); }
 
-    content::SpriteSheet sheet_ = sdltest::TestSheet();
+    platform::SpriteAtlas sheet_ = sdltest::TestSheet();
     sdltest::Desktop desktop_;
     platform::Engine engine_;
     std::unique_ptr<DesktopLoop> loop_;

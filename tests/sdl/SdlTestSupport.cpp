@@ -9,7 +9,7 @@
 namespace sdltest {
 
 namespace {
-void Paint(content::Bitmap& bitmap, int x0, int y0, int w, int h, std::uint32_t rgb) {
+void Paint(platform::Bitmap& bitmap, int x0, int y0, int w, int h, std::uint32_t rgb) {
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {
             std::uint8_t* px = &bitmap.rgba[(static_cast<std::size_t>(y) * bitmap.width + x) * 4];
@@ -24,20 +24,20 @@ void Paint(content::Bitmap& bitmap, int x0, int y0, int w, int h, std::uint32_t 
 void Push(SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 }  // namespace
 
-content::SpriteSheet TestSheet() {
-    content::SpriteSheet sheet;
-    sheet.atlas.width = 32;
-    sheet.atlas.height = 16;
-    sheet.atlas.rgba.assign(32 * 16 * 4, 0);
-    Paint(sheet.atlas, 0, 0, 4, 4, 0xFFFFFF);
-    Paint(sheet.atlas, 8, 0, 12, 12, 0x0000FF);  // centre
+platform::SpriteAtlas TestSheet() {
+    platform::SpriteAtlas sheet;
+    sheet.pixels.width = 32;
+    sheet.pixels.height = 16;
+    sheet.pixels.rgba.assign(32 * 16 * 4, 0);
+    Paint(sheet.pixels, 0, 0, 4, 4, 0xFFFFFF);
+    Paint(sheet.pixels, 8, 0, 12, 12, 0x0000FF);  // centre
     for (const int x : {8, 16}) {
-        for (const int y : {0, 8}) Paint(sheet.atlas, x, y, 4, 4, 0xFF0000);  // corners
+        for (const int y : {0, 8}) Paint(sheet.pixels, x, y, 4, 4, 0xFF0000);  // corners
     }
-    Paint(sheet.atlas, 12, 0, 4, 4, 0x00FF00);  // top edge
-    Paint(sheet.atlas, 12, 8, 4, 4, 0x00FF00);  // bottom edge
-    Paint(sheet.atlas, 8, 4, 4, 4, 0x00FF00);   // left edge
-    Paint(sheet.atlas, 16, 4, 4, 4, 0x00FF00);  // right edge
+    Paint(sheet.pixels, 12, 0, 4, 4, 0x00FF00);  // top edge
+    Paint(sheet.pixels, 12, 8, 4, 4, 0x00FF00);  // bottom edge
+    Paint(sheet.pixels, 8, 4, 4, 4, 0x00FF00);   // left edge
+    Paint(sheet.pixels, 16, 4, 4, 4, 0x00FF00);  // right edge
     sheet.sprites = {{"solid", 0, 0, 4, 4, 0}, {"nine", 8, 0, 12, 12, 4}};
     return sheet;
 }
@@ -49,7 +49,7 @@ void SetTestDrivers() {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
-Desktop::Desktop(const content::SpriteSheet& sheet, bool withTexts) {
+Desktop::Desktop(const platform::SpriteAtlas& sheet, bool withTexts) {
     SetTestDrivers();
     std::string error;
     video = platform::sdl::SdlVideo::Init(error);
@@ -66,7 +66,8 @@ Desktop::Desktop(const content::SpriteSheet& sheet, bool withTexts) {
             ADD_FAILURE() << "no font found";
         }
     }
-    painter = platform::sdl::FramePainter::Create(window->Renderer(), sheet, std::move(texts), error);
+    painter =
+        platform::sdl::FramePainter::Create(window->Renderer(), sheet, platform::kNoSprite, std::move(texts), error);
     if (!painter) ADD_FAILURE() << error;
 }
 
@@ -81,13 +82,13 @@ void AddButton(platform::Scene& scene, const char* name, platform::Rect rect, Co
     counted.button->OnClick([&counted] { ++counted.clicks; });
 }
 
-platform::Vec2 WindowPointOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas) {
+platform::Vec2 WindowPointOf(const platform::ViewGeometry& view, platform::Vec2 canvas) {
     const platform::Vec2 output = view.mapping.ToOutput(canvas);
     return {output.x * static_cast<float>(view.windowWidth) / static_cast<float>(view.outputWidth),
             output.y * static_cast<float>(view.windowHeight) / static_cast<float>(view.outputHeight)};
 }
 
-platform::Vec2 NormalisedOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas) {
+platform::Vec2 NormalisedOf(const platform::ViewGeometry& view, platform::Vec2 canvas) {
     const platform::Vec2 output = view.mapping.ToOutput(canvas);
     return {output.x / static_cast<float>(view.outputWidth), output.y / static_cast<float>(view.outputHeight)};
 }

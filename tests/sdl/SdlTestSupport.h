@@ -6,22 +6,22 @@
 #include <functional>
 #include <memory>
 
-#include "content/SpriteArt.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/Engine.h"
 #include "platform/UiControls.h"
 #include "platform/sdl/FramePainter.h"
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 #include "platform/sdl/Window.h"
 
 namespace sdltest {
 
 // Sprites of the test sheet: "solid" (4 x 4 white) and "nine" (12 x 12, nine-slice border 4: red
 // corners, green edges, blue centre).
-content::SpriteSheet TestSheet();
+platform::SpriteAtlas TestSheet();
 
 // SDL with a window and a painter. Picks the offscreen drivers unless the environment chose others.
 struct Desktop {
-    explicit Desktop(const content::SpriteSheet& sheet, bool withTexts = false);
+    explicit Desktop(const platform::SpriteAtlas& sheet, bool withTexts = false);
     std::unique_ptr<platform::sdl::SdlVideo> video;
     std::unique_ptr<platform::sdl::Window> window;
     std::unique_ptr<platform::sdl::FramePainter> painter;
@@ -39,8 +39,8 @@ struct CountedButton {
 void AddButton(platform::Scene& scene, const char* name, platform::Rect rect, CountedButton& counted);
 
 // Where a canvas point lies for SDL's events: window points for the mouse, 0..1 for fingers.
-platform::Vec2 WindowPointOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas);
-platform::Vec2 NormalisedOf(const platform::sdl::ViewGeometry& view, platform::Vec2 canvas);
+platform::Vec2 WindowPointOf(const platform::ViewGeometry& view, platform::Vec2 canvas);
+platform::Vec2 NormalisedOf(const platform::ViewGeometry& view, platform::Vec2 canvas);
 
 void PushKey(SDL_Scancode scancode, bool down, bool repeat = false);
 void PushMouseButton(bool down, platform::Vec2 windowPoint, Uint32 which = 0);

@@ -3,11 +3,13 @@
 #include "core/CellCode.h"
 #include "core/Global.h"
 #include "flow/MainMenu.h"
+#include "motion/MovingDown.h"
 #include "platform/Engine.h"
+#include "view/DrawTiles.h"
+#include "view/NextFigure.h"
+#include "view/Tile.h"
 
 namespace {
-
-constexpr std::uint64_t kSeed = 7;
 
 int CodeOf(char symbol) {
     if (symbol >= '1' && symbol <= '9') return symbol - '0';
@@ -22,29 +24,36 @@ char SymbolOf(int code) {
     return '?';
 }
 
+template <class Kind>
+Cells CellsWhere(Kind kind) {
+    Cells cells;
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            if (kind(Global::field(x, y))) cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 void PrintTo(const CellPos& cell, std::ostream* out) { *out << "(" << cell.x << ", " << cell.y << ")"; }
 
-const GameContent& SharedGameContent() {
-    static const std::unique_ptr<GameContent> content = LoadGameContent();
-    return *content;
-}
-
 void GameFixture::SetUp() {
-    session_ = std::make_unique<GameSession>(platform::EngineServices{}, kSeed, SharedGameContent());
+    platform::EngineServices services;
+    services.preferences = &preferences_;
+    services.os = &os_;
+    session_ = std::make_unique<GameSession>(services, seed_, SharedGameContent());
 }
 
-void GameFixture::TearDown() {
-    session_.reset();
-    Global::Reset();  // the tiles went with the scene
-}
+void GameFixture::TearDown() { session_.reset(); }
 
-void GameFixture::StartGame() {
-    platform::SceneObject* canvas = Engine().GetScene().Find("Canvas_WorldSpace");
-    ASSERT_NE(canvas, nullptr);
-    canvas->GetComponent<MainMenu>()->Button_NewGame();
-}
+MovingDown& GameFixture::Fall() { return *Manager().script_movingDown; }
+DrawTiles& GameFixture::Drawing() { return *Manager().script_drawTiles; }
+NextFigure& GameFixture::Preview() { return *Manager().script_nextFigure; }
+MainMenu& GameFixture::Menu() { return *Manager().script_mainMenu; }
+
+void GameFixture::StartGame() { Menu().Button_NewGame(); }
 
 void GameFixture::ClearField() { Global::field.Fill(cell::kEmpty); }
 
@@ -73,28 +82,25 @@ std::vector<std::string> GameFixture::Rows(int firstRow, int count) const {
 
 std::vector<std::string> GameFixture::BottomRows(int count) const { return Rows(Global::sizeY - count, count); }
 
-void GameFixture::Place(int code, const std::vector<CellPos>& cells) {
+void GameFixture::Place(int code, const Cells& cells) {
     for (const CellPos& cell : cells) Global::field(cell.x, cell.y) = code;
 }
 
-std::vector<CellPos> GameFixture::FallingCells() const {
-    std::vector<CellPos> cells;
-    for (int y = 0; y < Global::sizeY; ++y) {
-        for (int x = 0; x < Global::sizeX; ++x) {
-            if (cell::IsFalling(Global::field(x, y))) cells.push_back({x, y});
-        }
-    }
-    return cells;
+Cells GameFixture::FallingCells() const { return CellsWhere(cell::IsFalling); }
+
+Cells GameFixture::StaticCells() const { return CellsWhere(cell::IsStatic); }
+
+bool GameFixture::BufferFieldIsEmpty() const { return GridIsEmpty(Global::bufferField); }
+
+bool GameFixture::GridIsEmpty(const Grid<int>& grid) { return grid == Grid<int>(grid.SizeX(), grid.SizeY()); }
+
+Cells GameFixture::Shifted(const Cells& cells, int dx, int dy) {
+    Cells moved;
+    for (const CellPos& c : cells) moved.push_back({c.x + dx, c.y + dy});
+    return moved;
 }
 
-bool GameFixture::BufferFieldIsEmpty() const {
-    for (int y = 0; y < Global::sizeY; ++y) {
-        for (int x = 0; x < Global::sizeX; ++x) {
-            if (Global::bufferField(x, y) != cell::kEmpty) return false;
-        }
-    }
-    return true;
-}
+platform::SpriteView& GameFixture::ViewOf(const Tile* tile) { return *tile->sr_tile; }
 
 void GameFixture::RunFrames(int count, float deltaTime) {
     for (int i = 0; i < count; ++i) Engine().RunFrame(deltaTime);

@@ -1,9 +1,12 @@
 #pragma once
-// A fresh game scene for every test: the shared state reset, the real scene built and started
-// (the game waits in the main menu, paused), and helpers to set and read the field.
+// THE fixture of the game's tests: a fresh, started game scene for every test (the game waits in
+// the main menu, paused), made with the content made once per test binary, a memory preference
+// store and recording OS services the test can reach, and helpers to set and read the field.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <compare>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,8 +14,19 @@
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "core/Grid.h"
 #include "platform/Keyboard.h"
+#include "platform/OsServices.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
+#include "platform/SpriteView.h"
+#include "support/SharedContent.h"
+
+class DrawTiles;
+class MainMenu;
+class MovingDown;
+class NextFigure;
+class Tile;
 
 // A board cell; cells order row by row from the top, as the field is scanned.
 struct CellPos {
@@ -25,12 +39,29 @@ struct CellPos {
     }
 };
 void PrintTo(const CellPos& cell, std::ostream* out);
+using Cells = std::vector<CellPos>;
 
-// The game's content, made once per test binary.
-const GameContent& SharedGameContent();
+// The four cells of each figure when it is placed on an empty board 10 columns wide, in the order
+// the placement scans them (row 0 first, columns from the left). Index = figure index.
+inline const std::array<Cells, 7> kSpawnCells = {{
+    {{4, 0}, {5, 0}, {6, 0}, {4, 1}},  // L
+    {{4, 0}, {5, 0}, {4, 1}, {5, 1}},  // square
+    {{4, 0}, {5, 0}, {6, 0}, {6, 1}},  // J
+    {{3, 1}, {4, 1}, {5, 1}, {6, 1}},  // straight line
+    {{5, 0}, {6, 0}, {4, 1}, {5, 1}},  // S
+    {{4, 0}, {5, 0}, {5, 1}, {6, 1}},  // Z
+    {{5, 0}, {4, 1}, {5, 1}, {6, 1}},  // T
+}};
+// The spawn box starts at column 3 of a board 10 wide: a figure's preview slot is its spawn cell
+// moved 3 columns left.
+inline constexpr int kSpawnBoxColumn = 3;
 
 class GameFixture : public ::testing::Test {
 protected:
+    static constexpr std::uint64_t kDefaultSeed = 7;
+
+    // `seed`: of the game's random generator (the figures, the block sprites, the sounds).
+    explicit GameFixture(std::uint64_t seed = kDefaultSeed) : seed_(seed) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -43,6 +74,13 @@ protected:
         EXPECT_NE(component, nullptr);
         return *component;
     }
+    MovingDown& Fall();
+    DrawTiles& Drawing();
+    NextFigure& Preview();
+    MainMenu& Menu();
+    // The services the session was started with.
+    platform::MemoryPreferenceStore& Preferences() { return preferences_; }
+    platform::RecordingOsServices& Os() { return os_; }
 
     // What the main menu's New Game does: a new game, running.
     void StartGame();
@@ -55,10 +93,15 @@ protected:
     std::vector<std::string> Rows(int firstRow, int count) const;
     std::vector<std::string> BottomRows(int count) const;
 
-    void Place(int code, const std::vector<CellPos>& cells);
-    // Cells holding a falling code, row by row from the top.
-    std::vector<CellPos> FallingCells() const;
+    void Place(int code, const Cells& cells);
+    // Cells holding a falling code, or a static block, row by row from the top.
+    Cells FallingCells() const;
+    Cells StaticCells() const;
     bool BufferFieldIsEmpty() const;
+    static bool GridIsEmpty(const Grid<int>& grid);
+    static Cells Shifted(const Cells& cells, int dx, int dy);
+    // The sprite view a field or preview tile draws with.
+    static platform::SpriteView& ViewOf(const Tile* tile);
 
     // Runs whole frames of the engine.
     void RunFrames(int count, float deltaTime = 1.0f / 30.0f);
@@ -69,5 +112,8 @@ protected:
     void KeyUp(platform::Key key);
 
 private:
+    std::uint64_t seed_;
+    platform::MemoryPreferenceStore preferences_;
+    platform::RecordingOsServices os_;
     std::unique_ptr<GameSession> session_;
 };

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreFixture.h"
+#include "support/GameFixture.h"
 #include "scene/GameConfig.h"
 #include "view/BoarderTile.h"
 
-namespace core_test {
 namespace {
 
 enum class Kind { Up, Vertical, DownLeft, DownRight, Horizontal };
@@ -49,7 +48,7 @@ const std::vector<platform::SpriteId>& SpritesOf(const BoarderTile& tile, Kind k
     return tile.spr_horisontalTiles;
 }
 
-class FieldBorder : public CoreFixture {
+class FieldBorder : public GameFixture {
 protected:
     std::vector<const BoarderTile*> Tiles() {
         std::vector<const BoarderTile*> tiles;
@@ -116,4 +115,3 @@ TEST_F(FieldBorder, TopStaysOpen) {
 }
 
 }  // namespace
-}  // namespace core_test

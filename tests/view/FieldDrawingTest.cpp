@@ -7,16 +7,18 @@
 #include <set>
 #include <vector>
 
-#include "core/CoreFixture.h"
+#include "core/Global.h"
 #include "scene/GameConfig.h"
+#include "support/GameFixture.h"
+#include "view/DrawTiles.h"
+#include "view/Tile.h"
 
-namespace core_test {
 namespace {
 
 constexpr platform::SpriteId kUntouchedSprite = 4242;
 const platform::Color kUntouchedColor = platform::Color::Rgb(0x123456);
 
-class FieldDrawing : public CoreFixture {
+class FieldDrawing : public GameFixture {
 protected:
     // Gives every field tile a look no drawing operation produces, to see which ones it touched.
     static void MarkAllTiles() {
@@ -30,7 +32,7 @@ protected:
 
     enum class Look { Untouched, Empty, Block, GameOver };
     // `colour`: the figure index of a block.
-    static void ExpectLook(const Cell& c, Look look, int colour = 0) {
+    static void ExpectLook(const CellPos& c, Look look, int colour = 0) {
         const Tile& tile = *Global::tiles(c.x, c.y);
         const platform::SpriteView& view = *tile.sr_tile;
         SCOPED_TRACE(testing::PrintToString(c));
@@ -79,7 +81,7 @@ TEST_F(FieldDrawing, EveryCellHasItsOwnTileUnderTheFieldObject) {
 
 TEST_F(FieldDrawing, TilesStandOneWorldUnitApartCentredOnTheBoard) {
     struct Case {
-        Cell cell;
+        CellPos cell;
         float x;
         float y;
     };
@@ -132,7 +134,7 @@ protected:
     void Check(void (*draw)(DrawTiles&), bool touches) {
         const CodeCase& c = GetParam();
         ClearField();
-        Put(c.code, {{3, 7}});
+        Place(c.code, {{3, 7}});
         MarkAllTiles();
         draw(Drawing());
         const Look look = !touches ? Look::Untouched : c.emptyLook ? Look::Empty : Look::Block;
@@ -179,12 +181,12 @@ TEST_F(FieldDrawing, DrawFieldLeavesABoardOfStaticBlocksAsItWas) {
 
 TEST_F(FieldDrawing, EveryRedrawOfTheFallingFigurePicksFreshSpritesInTheSameColour) {
     const Cells cells = kSpawnCells[6];
-    Put(7, cells);
+    Place(7, cells);
     std::set<std::vector<platform::SpriteId>> looks;
     for (int redraw = 0; redraw < 12; ++redraw) {
         Drawing().DrawField();
         std::vector<platform::SpriteId> look;
-        for (const Cell& c : cells) {
+        for (const CellPos& c : cells) {
             look.push_back(ViewOf(Global::tiles(c.x, c.y)).Sprite());
             ExpectLook(c, Look::Block, 6);
         }
@@ -215,13 +217,12 @@ TEST_F(FieldDrawing, GameOverDrawingCopiesThePictureIntoTheFieldAndShowsOnlyIt) 
         }
     }
     EXPECT_EQ(pictureCells, 56);
-    for (const Cell& c : Cells{{3, 7}, {1, 9}, {8, 12}, {3, 14}, {2, 15}, {6, 17}}) {
+    for (const CellPos& c : Cells{{3, 7}, {1, 9}, {8, 12}, {3, 14}, {2, 15}, {6, 17}}) {
         EXPECT_EQ(Global::field(c.x, c.y), Manager().numberGameOverTile) << testing::PrintToString(c);
     }
-    for (const Cell& c : Cells{{0, 0}, {2, 7}, {2, 10}, {6, 11}, {4, 14}, {5, 18}}) {
+    for (const CellPos& c : Cells{{0, 0}, {2, 7}, {2, 10}, {6, 11}, {4, 14}, {5, 18}}) {
         EXPECT_EQ(Global::field(c.x, c.y), 0) << testing::PrintToString(c);
     }
 }
 
 }  // namespace
-}  // namespace core_test

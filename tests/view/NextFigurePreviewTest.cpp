@@ -4,13 +4,16 @@
 
 #include <algorithm>
 
-#include "core/CoreFixture.h"
+#include "core/Global.h"
+#include "platform/Engine.h"
 #include "scene/GameConfig.h"
+#include "support/GameFixture.h"
+#include "view/NextFigure.h"
+#include "view/Tile.h"
 
-namespace core_test {
 namespace {
 
-class NextFigurePreview : public CoreFixture {
+class NextFigurePreview : public GameFixture {
 protected:
     static Tile& Slot(int c, int r) { return *Global::tilesNextFigure(c, r); }
     static bool ShowsBlock(int c, int r) { return ViewOf(&Slot(c, r)).Sprite() != platform::kNoSprite; }
@@ -19,7 +22,7 @@ protected:
         const Cells& cells = kSpawnCells[static_cast<std::size_t>(figure)];
         for (int r = 0; r < 2; ++r) {
             for (int c = 0; c < 4; ++c) {
-                const bool inFigure = std::find(cells.begin(), cells.end(), Cell{c + kSpawnBoxColumn, r}) != cells.end();
+                const bool inFigure = std::find(cells.begin(), cells.end(), CellPos{c + kSpawnBoxColumn, r}) != cells.end();
                 EXPECT_EQ(ShowsBlock(c, r), inFigure) << "figure " << figure << ", slot " << c << ", " << r;
                 if (inFigure) {
                     EXPECT_EQ(ViewOf(&Slot(c, r)).GetColor(), config::kFigureColors[static_cast<std::size_t>(figure)]);
@@ -128,4 +131,3 @@ TEST_F(NextFigurePreview, NewGameLeavesThePreviewAsItIsAndTheFirstLandingRedraws
 }
 
 }  // namespace
-}  // namespace core_test

@@ -18,7 +18,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
 #include "platform/sdl/Input.h"

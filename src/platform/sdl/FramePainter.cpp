@@ -12,17 +12,17 @@ namespace {
 
 // The colour of the bars beside the canvas: the background picture's edge, a little darker, so the
 // letterboxing reads as part of the same dark backdrop.
-Color EdgeColour(const content::SpriteSheet& sheet) {
-    const int id = sheet.Find("background");
-    if (id < 0) return Color::Rgb(0x0B0E14);
-    const content::SpriteRect& rect = sheet.sprites[static_cast<std::size_t>(id)];
+Color EdgeColour(const SpriteAtlas& atlas, SpriteId sprite) {
+    const AtlasSprite* edged = atlas.Get(sprite);
+    if (edged == nullptr) return Color::Rgb(0x0B0E14);
+    const AtlasSprite& rect = *edged;
     std::array<long, 3> sum{};
     long count = 0;
     for (int x = rect.x; x < rect.x + rect.w; ++x) {
         for (const int y : {rect.y, rect.y + rect.h - 1}) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.atlas.width) +
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.pixels.width) +
                                     static_cast<std::size_t>(x)) * 4;
-            for (std::size_t c = 0; c < 3; ++c) sum[c] += sheet.atlas.rgba[at + c];
+            for (std::size_t c = 0; c < 3; ++c) sum[c] += atlas.pixels.rgba[at + c];
             ++count;
         }
     }
@@ -56,7 +56,7 @@ Uint32 AtlasFormat(SDL_Renderer* renderer) {
 }
 
 // The atlas converted straight into the texture's own memory (no second copy of the pixels).
-SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const content::Bitmap& atlas) {
+SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const Bitmap& atlas) {
     const Uint32 format = AtlasFormat(renderer);
     SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, atlas.width, atlas.height);
     if (texture == nullptr) return nullptr;
@@ -78,31 +78,30 @@ SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const content::Bitmap& atl
 
 }  // namespace
 
-std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const content::SpriteSheet& sheet,
+std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const SpriteAtlas& atlas, SpriteId barSprite,
                                                    std::unique_ptr<TextCache> texts, std::string& error) {
-    const content::Bitmap& atlas = sheet.atlas;
-    if (atlas.width <= 0 || atlas.height <= 0 ||
-        atlas.rgba.size() != static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height) * 4) {
+    if (!atlas.pixels.HasPixels()) {
         error = "the sprite sheet has no pixels";
         return nullptr;
     }
-    SDL_Texture* texture = MakeAtlasTexture(renderer, atlas);
+    SDL_Texture* texture = MakeAtlasTexture(renderer, atlas.pixels);
     if (texture == nullptr) {
         error = std::string("cannot make the sprite texture: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::unique_ptr<FramePainter>(new FramePainter(renderer, texture, sheet, std::move(texts)));
+    return std::unique_ptr<FramePainter>(
+        new FramePainter(renderer, texture, atlas, EdgeColour(atlas, barSprite), std::move(texts)));
 }
 
-FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* atlas, const content::SpriteSheet& sheet,
+FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
                            std::unique_ptr<TextCache> texts)
-    : renderer_(renderer), atlas_(atlas), sheet_(sheet), texts_(std::move(texts)), barColour_(EdgeColour(sheet)) {}
+    : renderer_(renderer), texture_(texture), atlas_(atlas), texts_(std::move(texts)), barColour_(barColour) {}
 
 FramePainter::~FramePainter() {
     texts_.reset();  // its textures belong to the renderer, like the atlas
-    SDL_DestroyTexture(atlas_);
+    SDL_DestroyTexture(texture_);
 }
 
 void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight) {
@@ -127,24 +126,25 @@ void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int
 }
 
 void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mapping) {
-    if (item.sprite < 0 || static_cast<std::size_t>(item.sprite) >= sheet_.sprites.size() || item.tint.a == 0) return;
-    const content::SpriteRect& sprite = sheet_.sprites[static_cast<std::size_t>(item.sprite)];
+    const AtlasSprite* drawn = atlas_.Get(item.sprite);
+    if (drawn == nullptr || item.tint.a == 0) return;
+    const AtlasSprite& sprite = *drawn;
     const PixelRect dst = ToPixels(mapping, item.dst);
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_SetTextureColorMod(atlas_, item.tint.r, item.tint.g, item.tint.b);
-    SDL_SetTextureAlphaMod(atlas_, item.tint.a);
+    SDL_SetTextureColorMod(texture_, item.tint.r, item.tint.g, item.tint.b);
+    SDL_SetTextureAlphaMod(texture_, item.tint.a);
     if (sprite.border > 0) {
         PaintNineSlice(sprite, dst, mapping);
         return;
     }
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
     const SDL_Rect target = ToSdl(dst);
-    SDL_RenderCopy(renderer_, atlas_, &src, &target);
+    SDL_RenderCopy(renderer_, texture_, &src, &target);
 }
 
 // Corners keep their size (the border in canvas pixels, scaled to the output), edges stretch along
 // one axis and the centre along both. A rectangle smaller than two borders shrinks the corners.
-void FramePainter::PaintNineSlice(const content::SpriteRect& sprite, const PixelRect& dst,
+void FramePainter::PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst,
                                   const CanvasMapping& mapping) {
     const int b = std::min(sprite.border, std::min(sprite.w, sprite.h) / 2);
     const float wanted = static_cast<float>(b) * mapping.scale;
@@ -158,7 +158,7 @@ void FramePainter::PaintNineSlice(const content::SpriteRect& sprite, const Pixel
         for (std::size_t column = 0; column < 3; ++column) {
             const SDL_Rect src{srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]};
             const SDL_Rect part{dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row]};
-            if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) SDL_RenderCopy(renderer_, atlas_, &src, &part);
+            if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) SDL_RenderCopy(renderer_, texture_, &src, &part);
         }
     }
 }

@@ -7,18 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "content/SpriteArt.h"
 #include "platform/DrawList.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/sdl/TextCache.h"
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 
 namespace platform::sdl {
 
 class FramePainter {
 public:
-    // `texts` may be missing: then texts are not drawn (said once on stderr by the caller). After
-    // this the painter needs only the sheet's sprite rectangles, not its pixels.
-    static std::unique_ptr<FramePainter> Create(SDL_Renderer* renderer, const content::SpriteSheet& sheet,
+    // `texts` may be missing: then texts are not drawn (said once on stderr by the caller). The
+    // bars beside the canvas take the colour of the edge of `barSprite` (kNoSprite: a dark grey).
+    // After this the painter needs only the atlas's sprite rectangles, not its pixels.
+    static std::unique_ptr<FramePainter> Create(SDL_Renderer* renderer, const SpriteAtlas& atlas, SpriteId barSprite,
                                                 std::unique_ptr<TextCache> texts, std::string& error);
     ~FramePainter();
     FramePainter(const FramePainter&) = delete;
@@ -30,15 +31,15 @@ public:
     Color BarColour() const { return barColour_; }
 
 private:
-    FramePainter(SDL_Renderer* renderer, SDL_Texture* atlas, const content::SpriteSheet& sheet,
+    FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
                  std::unique_ptr<TextCache> texts);
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
-    void PaintNineSlice(const content::SpriteRect& sprite, const PixelRect& dst, const CanvasMapping& mapping);
+    void PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping);
     void PaintText(const DrawItem& item, const CanvasMapping& mapping);
 
     SDL_Renderer* renderer_;
-    SDL_Texture* atlas_;
-    const content::SpriteSheet& sheet_;
+    SDL_Texture* texture_;
+    const SpriteAtlas& atlas_;
     std::unique_ptr<TextCache> texts_;
     Color barColour_;
 };

@@ -10,7 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Keyboard.h"
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 
 namespace platform::sdl {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/Audio.h"
-#include "platform/sdl/Mixer.h"
+#include "platform/Mixer.h"
 
 namespace platform::sdl {
 

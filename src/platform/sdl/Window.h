@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/ViewGeometry.h"
+#include "platform/ViewGeometry.h"
 
 namespace platform::sdl {
 

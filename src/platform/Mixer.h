@@ -1,12 +1,12 @@
 #pragma once
 // Our small mixer: one voice per audio source, each playing one mono 16-bit clip at its own sample
 // rate, resampled (linear interpolation) to the device rate and summed into every output channel.
-// No SDL here; the device's callback calls Mix while it holds the device lock.
+// Backend-neutral: a backend's audio device calls Mix from its callback, under the device's lock.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 
 class Mixer {
 public:
@@ -42,4 +42,4 @@ private:
     std::vector<float> accumulator_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

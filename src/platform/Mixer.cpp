@@ -1,9 +1,9 @@
-#include "platform/sdl/Mixer.h"
+#include "platform/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 constexpr int kFractionBits = 32;
@@ -65,4 +65,4 @@ void Mixer::Mix(std::int16_t* out, int frames) {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,16 +1,14 @@
-#include "platform/headless/ScriptDriver.h"
+#include "platform/script/ScriptDriver.h"
 
 #include <cstdlib>
 #include <istream>
-#include <map>
 #include <ostream>
-#include <set>
 #include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "platform/UiControls.h"
-#include "platform/headless/Json.h"
+#include "platform/script/Json.h"
+#include "platform/script/ScriptState.h"
 
 namespace platform {
 
@@ -40,6 +38,13 @@ bool ParseFloat(const std::string& text, float& value) {
     return *end == '\0';
 }
 
+// The words from `first` on, one space between each two.
+std::string JoinWords(const std::vector<std::string>& words, std::size_t first) {
+    std::string joined;
+    for (std::size_t i = first; i < words.size(); ++i) joined += (i > first ? " " : "") + words[i];
+    return joined;
+}
+
 bool ParseBool(const std::string& text, bool& value) {
     if (text == "true" || text == "1") {
         value = true;
@@ -50,12 +55,6 @@ bool ParseBool(const std::string& text, bool& value) {
         return true;
     }
     return false;
-}
-
-std::string PreferenceJson(const PreferenceValue& value) {
-    if (const int* i = std::get_if<int>(&value)) return json::Number(*i);
-    if (const float* f = std::get_if<float>(&value)) return json::Number(*f);
-    return json::Quote(std::get<std::string>(value));
 }
 
 // Finds one named operation of a component in each of its three forms.
@@ -108,32 +107,6 @@ private:
     }
     std::string_view name_;
     const std::string& text_;
-};
-
-// Gathers everything `print state` shows.
-class StateCollector : public ReflectionVisitor {
-public:
-    void Field(std::string_view name, bool& value) override { Add(name, json::Bool(value)); }
-    void Field(std::string_view name, int& value) override { Add(name, json::Number(value)); }
-    void Field(std::string_view name, float& value) override { Add(name, json::Number(value)); }
-    void Field(std::string_view name, std::string& value) override { Add(name, json::Quote(value)); }
-    void Object(std::string_view name, SceneObject* object) override {
-        if (object != nullptr && object->IsShown() && shownSeen.insert(std::string(name)).second) {
-            shown.emplace_back(name);
-        }
-    }
-    void Label(std::string_view name, const TextLabel* label) override {
-        if (label != nullptr) texts.emplace(std::string(name), label->Text());
-    }
-
-    std::string prefix;
-    std::vector<std::pair<std::string, std::string>> scalars;
-    std::vector<std::string> shown;
-    std::set<std::string> shownSeen;
-    std::map<std::string, std::string> texts;
-
-private:
-    void Add(std::string_view name, std::string value) { scalars.emplace_back(prefix + std::string(name), std::move(value)); }
 };
 
 }  // namespace
@@ -276,26 +249,27 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
         }
         return true;
     }
+    if (words.size() >= 2 && words[1] == "pref") return SetPreference(words, error);
     if (words.size() != 3) {
-        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE";
+        error = "usage: set field X Y CODE | set NAME VALUE | set Component.field VALUE | "
+                "set pref KEY int|float|text VALUE";
         return false;
     }
     const std::string& name = words[1];
     const std::size_t dot = name.find('.');
     FieldSetter setter(dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1),
                        words[2]);
-    if (dot == std::string::npos) {
-        host_.ReflectShared(setter);
-        if (!setter.found) {
-            engine_.GetScene().ForEachComponent([&](Component& component) {
-                if (!setter.found && component.TypeName() == "GameManager") component.Reflect(setter);
-            });
-        }
-    } else {
-        const std::string type = name.substr(0, dot);
+    const auto reflectComponent = [&](std::string_view type) {
         engine_.GetScene().ForEachComponent([&](Component& component) {
             if (!setter.found && component.TypeName() == type) component.Reflect(setter);
         });
+    };
+    if (dot == std::string::npos) {
+        host_.ReflectShared(setter);
+        const std::string_view fallback = host_.BareNameComponent();
+        if (!setter.found && !fallback.empty()) reflectComponent(fallback);
+    } else {
+        reflectComponent(std::string_view(name).substr(0, dot));
     }
     if (!setter.found) {
         error = "no field '" + name + "'";
@@ -311,76 +285,58 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
 bool ScriptDriver::Print(const std::vector<std::string>& words, std::string& error) {
     const std::string what = words.size() == 2 ? words[1] : "";
     if (what == "field") {
-        out_ << host_.FieldJson() << "\n";
+        PrintLine(host_.FieldJson());
     } else if (what == "tiles") {
-        out_ << host_.TilesJson() << "\n";
+        PrintLine(host_.TilesJson());
     } else if (what == "state") {
-        out_ << StateJson() << "\n";
+        PrintLine(ScriptStateJson(engine_, host_));
+    } else if (words.size() == 3 && words[1] == "pref") {
+        PrintLine(PreferenceLine(words[2]));
     } else {
-        error = "usage: print field|tiles|state";
+        error = "usage: print field|tiles|state|pref KEY";
         return false;
     }
-    out_.flush();
     return true;
 }
 
-std::string ScriptDriver::StateJson() {
-    StateCollector collector;
-    host_.ReflectShared(collector);
-    std::set<std::string> seenTypes;
-    std::vector<std::pair<std::string, std::string>> audio;
-    engine_.GetScene().ForEachComponent([&](Component& component) {
-        if (const auto* source = dynamic_cast<const AudioSource*>(&component)) {
-            const std::string clip = source->Clip() != nullptr ? json::Quote(source->Clip()->name) : "null";
-            audio.emplace_back(source->GetObject().Name(),
-                               "{\"clip\":" + clip + ",\"playing\":" + json::Bool(source->IsPlaying()) + "}");
-            return;
-        }
-        if (!seenTypes.insert(std::string(component.TypeName())).second) return;
-        collector.prefix = std::string(component.TypeName()) + ".";
-        component.Reflect(collector);
-    });
-
-    std::string out = "{";
-    bool first = true;
-    const auto add = [&](const std::string& key, const std::string& value) {
-        if (!first) out += ',';
-        out += json::Quote(key);
-        out += ':';
-        out += value;
-        first = false;
-    };
-    for (const auto& [key, value] : collector.scalars) add(key, value);
-
-    std::string shown = "[";
-    for (std::size_t i = 0; i < collector.shown.size(); ++i) shown += (i ? "," : "") + json::Quote(collector.shown[i]);
-    add("shown", shown + "]");
-
-    std::string texts = "{";
-    bool firstText = true;
-    for (const auto& [key, value] : collector.texts) {
-        texts += (firstText ? "" : ",") + json::Quote(key) + ":" + json::Quote(value);
-        firstText = false;
+bool ScriptDriver::SetPreference(const std::vector<std::string>& words, std::string& error) {
+    const std::string type = words.size() >= 5 ? words[3] : "";
+    const bool oneValue = words.size() == 5;
+    if (type != "text" && !((type == "int" || type == "float") && oneValue)) {
+        error = "usage: set pref KEY int|float|text VALUE  (a text is the rest of the line)";
+        return false;
     }
-    add("texts", texts + "}");
-
-    std::string prefs = "{";
-    bool firstPref = true;
-    for (const auto& [key, value] : engine_.Preferences().Entries()) {
-        prefs += (firstPref ? "" : ",") + json::Quote(key) + ":" + PreferenceJson(value);
-        firstPref = false;
+    const std::string& key = words[2];
+    const std::string& value = words[4];
+    PreferenceStore& store = engine_.Preferences();
+    int number = 0;
+    float decimal = 0.0f;
+    if (type == "text") {
+        store.SetString(key, JoinWords(words, 4));
+    } else if (type == "int" && ParseInt(value, number)) {
+        store.SetInt(key, number);
+    } else if (type == "float" && ParseFloat(value, decimal)) {
+        store.SetFloat(key, decimal);
+    } else {
+        error = "'" + value + "' is not a value of type " + type;
+        return false;
     }
-    add("prefs", prefs + "}");
+    store.Flush();
+    return true;
+}
 
-    std::string sources = "{";
-    for (std::size_t i = 0; i < audio.size(); ++i) sources += (i ? "," : "") + json::Quote(audio[i].first) + ":" + audio[i].second;
-    add("audio", sources + "}");
+json::Value ScriptDriver::PreferenceLine(const std::string& key) const {
+    json::Value line;
+    line[key] = nullptr;
+    for (const auto& [storedKey, value] : engine_.Preferences().Entries()) {
+        if (storedKey == key) line[key] = PreferenceJson(value);
+    }
+    return line;
+}
 
-    std::string log = "[";
-    const auto& lines = engine_.Log().Lines();
-    for (std::size_t i = 0; i < lines.size(); ++i) log += (i ? "," : "") + json::Quote(lines[i]);
-    add("log", log + "]");
-    return out + "}";
+void ScriptDriver::PrintLine(const json::Value& value) {
+    out_ << json::Line(value) << "\n";
+    out_.flush();
 }
 
 }  // namespace platform

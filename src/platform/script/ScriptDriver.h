@@ -4,7 +4,10 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/script/Json.h"
 
 namespace platform {
 
@@ -17,10 +20,14 @@ public:
     virtual ~ScriptHost() = default;
     // The game's shared scalars (printed and set by their bare names).
     virtual void ReflectShared(Reflection& reflection) = 0;
+    // The type of the component whose fields a bare name reaches when it is no shared value (the
+    // game's controller); empty: bare names reach only the shared values.
+    virtual std::string_view BareNameComponent() const { return {}; }
     // Writes one board cell; false when the cell is not on the board.
     virtual bool SetFieldCell(int x, int y, int code) = 0;
-    virtual std::string FieldJson() const = 0;
-    virtual std::string TilesJson() const = 0;
+    // What `print field` and `print tiles` print.
+    virtual json::Value FieldJson() const = 0;
+    virtual json::Value TilesJson() const = 0;
 };
 
 // What the backend adds: running frames (headless: at once; windowed: drawn) and screenshots.
@@ -45,7 +52,10 @@ private:
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Print(const std::vector<std::string>& words, std::string& error);
-    std::string StateJson();
+    bool SetPreference(const std::vector<std::string>& words, std::string& error);
+    // {"KEY": its stored value}, or {"KEY": null} when the store does not hold it.
+    json::Value PreferenceLine(const std::string& key) const;
+    void PrintLine(const json::Value& value);
 
     Engine& engine_;
     ScriptHost& host_;

@@ -2,13 +2,13 @@
 // Where the canvas lies in the window: the 1080 x 1920 canvas is scaled uniformly to fit the
 // renderer's output and centred, leaving bars at the sides or top and bottom (letterboxing).
 // Output pixels are the renderer's real pixels (twice the window's points on a high-DPI screen).
-// No SDL here: plain arithmetic, shared by drawing and input.
+// Backend-neutral arithmetic, shared by every backend's drawing and input.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Math.h"
 
-namespace platform::sdl {
+namespace platform {
 
 struct CanvasMapping {
     float scale = 1.0f;     // output pixels per canvas pixel
@@ -67,4 +67,4 @@ struct ViewGeometry {
     }
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -119,7 +119,7 @@ protected:
         return -1;
     }
 
-    content::SpriteSheet sheet_ = sdltest::TestSheet();
+    platform::SpriteAtlas sheet_ = sdltest::TestSheet();
     sdltest::Desktop desktop_;
     platform::Engine engine_;
     std::unique_ptr<platform::sdl::ControllerSubsystem> subsystem_;

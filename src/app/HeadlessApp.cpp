@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "app/AppServices.h"
 #include "app/GameScriptHost.h"

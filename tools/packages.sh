@@ -31,8 +31,9 @@ ensure_packages() {
 }
 
 # What building and playing needs.
-STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-                          libgtest-dev libbenchmark-dev nlohmann-json3-dev)
-# What the tests need besides: a virtual display and tools to drive and read it, and clang with
-# LLVM's C++ library (the game must build with the browser build's library too).
-STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3 clang libc++-14-dev libc++abi-14-dev)
+STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsqlite3-dev
+                          fonts-dejavu-core libgtest-dev libbenchmark-dev nlohmann-json3-dev)
+# What the tests need besides: a virtual display and tools to drive and read it, clang with LLVM's
+# C++ library (the game must build with the browser build's library too), and SQLite's shell to
+# read and spoil preference files.
+STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3 clang libc++-14-dev libc++abi-14-dev sqlite3)

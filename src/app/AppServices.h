@@ -1,6 +1,6 @@
 #pragma once
-// The services of a run that does not come from a backend: the preference store (in memory, or in
-// the file given with --prefs) and the operating-system answers of a headless run.
+// The services of a run that does not come from a backend: the preference store it is given (see
+// app/Preferences.h) and the operating-system answers of a headless run.
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -9,7 +9,7 @@
 class AppServices {
 public:
     enum class Audio { Silent };
-    AppServices(const AppOptions& options, Audio audio);
+    AppServices(const AppOptions& options, std::unique_ptr<platform::PreferenceStore> preferences, Audio audio);
 
     platform::EngineServices Services();
     platform::RecordingOsServices& Os() { return os_; }

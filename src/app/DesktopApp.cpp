@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -17,8 +15,9 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/HeadlessApp.h"
+#include "app/Preferences.h"
+#include "app/Warn.h"
 #include "core/GameManager.h"
-#include "platform/FilePreferenceStore.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
@@ -35,35 +34,13 @@ namespace sdl = platform::sdl;
 
 constexpr float kScriptedFrameStep = 1.0f / 30.0f;
 
-// Each line of the message, marked as ours, on standard error.
-void Warn(const std::string& message) {
-    std::size_t start = 0;
-    while (start < message.size()) {
-        const std::size_t end = std::min(message.find('\n', start), message.size());
-        std::fprintf(stderr, "stackfall: %s\n", message.substr(start, end - start).c_str());
-        start = end + 1;
-    }
-}
-
-std::string DefaultPreferencesPath() {
+// The preference file in the user's data folder (SDL makes the folder).
+DefaultPreferencePlace DesktopPreferencePlace() {
     char* folder = SDL_GetPrefPath("Stackfall", "stackfall");
-    if (folder == nullptr) return {};
-    std::string path = std::string(folder) + "preferences.txt";
+    if (folder == nullptr) return {{}, std::string("no folder for the preferences (") + SDL_GetError() + ")"};
+    const std::string path = std::string(folder) + "preferences.db";
     SDL_free(folder);
-    return path;
-}
-
-// The preference file (--prefs, else the user's data folder), or memory when there is no folder.
-std::unique_ptr<platform::PreferenceStore> OpenPreferences(const AppOptions& options, std::string& warning) {
-    const std::string path = options.prefsPath ? *options.prefsPath : DefaultPreferencesPath();
-    if (path.empty()) {
-        warning = std::string("no folder for the preferences (") + SDL_GetError() + "); they are kept in memory";
-        return std::make_unique<platform::MemoryPreferenceStore>();
-    }
-    auto store = std::make_unique<platform::FilePreferenceStore>(path);
-    store->OnWriteFailure(Warn);
-    warning = store->Load();
-    return store;
+    return {path, {}};
 }
 
 std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
@@ -129,10 +106,16 @@ int RunDesktop(const AppOptions& options) {
         Warn(reason);
         return 1;
     }
+    std::string error;
+    const std::unique_ptr<platform::PreferenceStore> preferences =
+        OpenPreferences(options, DesktopPreferencePlace, error);
+    if (!preferences) {
+        Warn(error);
+        return 2;
+    }
 
     // The art is drawn on another core while SDL opens the window.
     std::future<std::unique_ptr<GameContent>> loading = std::async(std::launch::async, LoadGameContent);
-    std::string error;
     const std::unique_ptr<sdl::SdlVideo> video = sdl::SdlVideo::Init(error);
     if (!video) {
         Warn(error + " (set DISPLAY, or run under xvfb-run, or use --headless)");
@@ -147,9 +130,6 @@ int RunDesktop(const AppOptions& options) {
     // Everything that does not need the art, while it is being drawn.
     std::unique_ptr<sdl::TextCache> texts = MakeTexts(*window);
     const bool scripted = options.scriptPath || options.screenshotPath;
-    std::string preferencesWarning;
-    const std::unique_ptr<platform::PreferenceStore> preferences = OpenPreferences(options, preferencesWarning);
-    Warn(preferencesWarning);
     // A scripted run answers as a headless one does, whatever the machine's language.
     sdl::SdlOsServices os(scripted ? std::optional<std::string>(options.systemLanguage.value_or("English"))
                                    : options.systemLanguage,

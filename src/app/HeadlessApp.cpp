@@ -2,23 +2,34 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
 
+#include "app/AppServices.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
+#include "app/Preferences.h"
+#include "app/Warn.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/script/ScriptDriver.h"
-#include "app/AppServices.h"
 
 int RunHeadless(const AppOptions& options) {
     std::ifstream file;
     if (options.scriptPath) {
         file.open(*options.scriptPath);
         if (!file) {
-            std::cerr << "stackfall: cannot open script '" << *options.scriptPath << "'\n";
+            Warn("cannot open script '" + *options.scriptPath + "'");
             return 2;
         }
     }
-    AppServices services(options, AppServices::Audio::Silent);
+    std::string error;
+    std::unique_ptr<platform::PreferenceStore> preferences = OpenPreferences(options, nullptr, error);
+    if (!preferences) {
+        Warn(error);
+        return 2;
+    }
+    AppServices services(options, std::move(preferences), AppServices::Audio::Silent);
     const auto content = LoadGameContent();
     GameSession session(services.Services(), ScriptSeed(options), *content);
     GameScriptHost host;

@@ -26,14 +26,14 @@ std::string MemoryPreferenceStore::GetString(std::string_view key) const {
 }
 
 void MemoryPreferenceStore::Set(std::string_view key, PreferenceValue value) {
-    const auto it = values_.find(key);
+    auto it = values_.find(key);
     if (it != values_.end()) {
         if (it->second == value) return;
         it->second = std::move(value);
     } else {
-        values_.emplace(std::string(key), std::move(value));
+        it = values_.emplace(std::string(key), std::move(value)).first;
     }
-    Changed();
+    Changed(it->first);
 }
 
 void MemoryPreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }

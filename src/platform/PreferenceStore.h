@@ -41,8 +41,9 @@ public:
     std::vector<std::pair<std::string, PreferenceValue>> Entries() const override;
 
 protected:
-    // Called after every change; stores that write to disk override it.
-    virtual void Changed() {}
+    // Called after every change of a value (not when a value is set to what it already holds);
+    // stores that write to disk override it.
+    virtual void Changed(const std::string& /*key*/) {}
     std::map<std::string, PreferenceValue, std::less<>> values_;
 
 private:

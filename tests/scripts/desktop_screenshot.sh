@@ -33,8 +33,9 @@ else
 fi
 
 # The preferences live in the user's data folder: the first start wrote its defaults there.
-prefs="$XDG_DATA_HOME/Stackfall/stackfall/preferences.txt"
-grep -qx 'i isGameProcess 0' "$prefs" 2> /dev/null || fail "no 'i isGameProcess 0' in $prefs"
+prefs="$XDG_DATA_HOME/Stackfall/stackfall/preferences.db"
+[ "$(sqlite3 "$prefs" "SELECT value FROM preferences WHERE key = 'isGameProcess'" 2> /dev/null)" = 0 ] ||
+    fail "no isGameProcess 0 in $prefs"
 
 # The same script on both backends prints the same, and the desktop one also writes its screenshot.
 cat > "$work/script.txt" << SCRIPT

@@ -1,0 +1,107 @@
+// The preference store's flush, which the engine runs after every frame and every notice: one that
+// commits a whole saved game (203 changed keys, one transaction), and one with nothing changed (the
+// usual frame: it must cost next to nothing, and runs no SQL).
+//
+//   cmake --preset release && cmake --build --preset release
+//   build/release/stackfall_bench --benchmark_filter=Flush
+//
+// The store's file is made in the temporary folder ($TMPDIR, else /tmp) and removed afterwards.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/native/SqlitePreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> CellKeys() {
+    std::vector<std::string> keys;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 10; ++x) keys.push_back("field_" + std::to_string(x) + "_" + std::to_string(y));
+    }
+    return keys;
+}
+
+// What the game's save writes: the score, the fall interval, the next figure and the 200 cells.
+void SetSavedGameKeys(platform::PreferenceStore& store, const std::vector<std::string>& cellKeys, int generation) {
+    store.SetInt("currentScore", generation * 100);
+    store.SetFloat("timeMoveDelay", 0.8f / static_cast<float>(generation));
+    store.SetInt("nextFigure", generation % 7);
+    for (const std::string& key : cellKeys) store.SetInt(key, generation);
+}
+
+// A store in a file of its own in the temporary folder, holding a committed saved game.
+class SavedGameStore {
+public:
+    SavedGameStore() : cellKeys_(CellKeys()) {
+        std::string pattern = (fs::temp_directory_path() / "stackfall_bench_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        folder_ = pattern;
+        std::string error;
+        store_ = platform::SqlitePreferenceStore::Open((folder_ / "preferences.db").string(), nullptr, error);
+        if (store_) Save(1);
+    }
+    ~SavedGameStore() {
+        store_.reset();
+        std::error_code ignored;
+        if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    }
+    SavedGameStore(const SavedGameStore&) = delete;
+    SavedGameStore& operator=(const SavedGameStore&) = delete;
+
+    // False, and the benchmark skipped, when there is no store.
+    bool Usable(benchmark::State& state) const {
+        if (!store_) state.SkipWithError("cannot make a store in the temporary folder");
+        return store_ != nullptr;
+    }
+    void WriteSavedGame(int generation) { SetSavedGameKeys(*store_, cellKeys_, generation); }
+    void Save(int generation) {
+        WriteSavedGame(generation);
+        store_->Flush();
+    }
+    void Flush() { store_->Flush(); }
+    std::size_t UnsavedCount() const { return store_->UnsavedCount(); }
+
+private:
+    const std::vector<std::string> cellKeys_;
+    fs::path folder_;
+    std::unique_ptr<platform::SqlitePreferenceStore> store_;
+};
+
+void BM_FlushOfAWholeSavedGame(benchmark::State& state) {
+    SavedGameStore store;
+    if (!store.Usable(state)) return;
+    int generation = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.WriteSavedGame(++generation);
+        state.ResumeTiming();
+        store.Flush();
+    }
+    if (store.UnsavedCount() != 0) state.SkipWithError("a flush did not commit");
+}
+
+void BM_FlushWithNothingChanged(benchmark::State& state) {
+    SavedGameStore store;
+    if (!store.Usable(state)) return;
+    for (auto _ : state) store.Flush();
+}
+
+// A frame that saves the game but finds every value as it was: the keys are set, nothing is written.
+void BM_SaveOfAnUnchangedGameAndFlush(benchmark::State& state) {
+    SavedGameStore store;
+    if (!store.Usable(state)) return;
+    for (auto _ : state) store.Save(1);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FlushOfAWholeSavedGame);
+BENCHMARK(BM_FlushWithNothingChanged);
+BENCHMARK(BM_SaveOfAnUnchangedGameAndFlush);

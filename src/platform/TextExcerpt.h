@@ -1,0 +1,20 @@
+#pragma once
+// Text that comes from outside the game (a damaged file, another program) made safe to show in a
+// message: nothing in it can move the cursor, change colours or reorder the line on a terminal.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
+// no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// `text` in double quotes, for a message. Printable ASCII and printable UTF-8 characters stand as
+// they are; a quote and a backslash get a backslash; newline, carriage return and tab are \n \r \t;
+// every other byte (control bytes, DEL, C1 controls, invisible direction marks, invalid UTF-8) is
+// \xHH. Shows at most `maxCharacters` characters of `text` (an escape counts as one), then "...".
+std::string QuotedExcerpt(std::string_view text, std::size_t maxCharacters = 40);
+
+}  // namespace platform

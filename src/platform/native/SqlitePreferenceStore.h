@@ -1,0 +1,121 @@
+#pragma once
+// The preference store in an SQLite database file, for the native builds (desktop and headless).
+//
+// The file holds one table:
+//
+//   CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID
+//
+// with one row per key: type 'int' and an INTEGER value, 'float' and a REAL value (an INTEGER reads
+// as well; NULL is the not-a-number SQLite cannot keep), or 'text' and a TEXT value. Keys are UTF-8.
+//
+// Every value is kept in memory: reads never touch the file. Flush() writes the keys changed since
+// the last commit, and only those, in ONE transaction, so a crash or a kill at any moment leaves the
+// file as it was before that flush or after it, never with a part of it (a saved game written in one
+// frame is there whole or not at all). Since each copy of the game writes only what it changed, two
+// copies using one file at once lose none of each other's keys: a writer waits for the other's
+// commit (busy timeout). When nothing changed, Flush() returns at once and runs no SQL.
+//
+// A commit that fails is rolled back: the values stay in memory and are tried again after a pause of
+// some flushes, growing while the failures last. The first failure is reported through the warning
+// handler once, not again until a commit has worked. Close() (and the destructor) commits what is
+// left, whatever the pause.
+//
+// Opening never destroys anything of the player's:
+//   - a path that is a folder, or whose folder does not exist, or that cannot be written (the file
+//     or its folder, where SQLite keeps its write-ahead log) is refused: Open() returns nullptr and
+//     says why; nothing is created, renamed or replaced;
+//   - a file that is not a database or is damaged (SQLite's quick check fails, the table has another
+//     shape) is renamed aside to FILE.damaged-1 (or -2, -3 ... never over an earlier one, with its
+//     journal files), one warning names both paths, and a new store starts at FILE;
+//   - rows that cannot be used (unknown type, a value of another SQL type, a key that is not UTF-8
+//     text) are skipped and left in the file as they are; one warning shows them, escaped.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+struct SqliteStoreSettings {
+    // How long a commit waits for another connection's write to finish.
+    int busyTimeoutMilliseconds = 1000;
+    // After a failed commit, the flushes skipped before the next try; doubled after each further
+    // failure up to `maxFlushesBetweenRetries`.
+    int flushesBetweenRetries = 30;
+    int maxFlushesBetweenRetries = 30 * 64;
+};
+
+class SqlitePreferenceStore final : public MemoryPreferenceStore {
+public:
+    using WarningHandler = std::function<void(const std::string&)>;
+
+    // The store at `path`, made when the file does not exist. Returns nullptr, with `error` a
+    // sentence naming the path and the reason, when the path cannot hold a store. Warnings (a
+    // damaged file moved aside, rows skipped) and later failures to save go to `warn`.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path, WarningHandler warn,
+                                                       std::string& error,
+                                                       const SqliteStoreSettings& settings = {});
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    void Flush() override;
+    // Commits what is left and closes the file; the values stay readable in memory. False, after a
+    // warning, when some values could not be saved.
+    bool Close();
+
+    const std::string& Path() const { return path_; }
+    // Keys changed since the last commit.
+    std::size_t UnsavedCount() const { return unsaved_.size(); }
+
+protected:
+    void Changed(const std::string& key) override { unsaved_.insert(key); }
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* database) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    enum class Attached { Ready, Damaged, Failed };
+
+    SqlitePreferenceStore(std::string path, WarningHandler warn, const SqliteStoreSettings& settings);
+
+    // Opening: each step returns Ready, or Damaged / Failed with `reason` set; `notes` gathers the
+    // warnings to give once the store is ready.
+    Attached Attach(std::string& reason, std::vector<std::string>& notes);
+    Attached Inspect(bool& hasTable, std::string& reason);
+    Attached CheckHoldsNothingElse(std::string& reason);
+    Attached LoadRows(std::string& reason, std::vector<std::string>& notes);
+    Attached Configure(bool hasTable, std::string& reason);
+    Attached Failure(int resultCode, const char* doing, std::string& reason) const;
+    void Detach();
+
+    bool CommitUnsaved();
+    void SkipKeysThatAreNotUtf8();
+    bool Commit(std::string& reason);
+    bool WriteRow(const std::string& key);
+    void Warn(const std::string& warning) const;
+
+    const std::string path_;
+    const WarningHandler warn_;
+    const SqliteStoreSettings settings_;
+    Database database_;
+    Statement upsert_;
+    std::set<std::string, std::less<>> unsaved_;
+    int flushesUntilRetry_ = 0;
+    int retryPause_ = 0;
+    bool failing_ = false;
+};
+
+}  // namespace platform

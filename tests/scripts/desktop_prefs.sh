@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Where the desktop game keeps its preferences: preferences.db in the user's data folder
+# (XDG_DATA_HOME/Stackfall/stackfall); in memory, after one warning, when that place cannot be had
+# or used; and --prefs refused with exit code 2 before a window opens, as in a headless run.
+# Usage: desktop_prefs.sh path/to/stackfall
+set -euo pipefail
+stackfall="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "desktop_prefs: $*" >&2; exit 1; }
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+
+if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
+    echo "desktop_prefs: built without SDL, skipped"
+    exit 0
+fi
+
+# shot NAME [OPTION...]: a screenshot run of a new game; its standard error in NAME.err.
+shot() {
+    local name="$1"
+    shift
+    "$stackfall" --screenshot "$work/$name.png" --frames 2 "$@" 2> "$work/$name.err" ||
+        fail "$name: the run failed: $(cat "$work/$name.err")"
+    [ -s "$work/$name.png" ] || fail "$name: no screenshot"
+}
+
+# The data folder: made by the game, the store in it, no warning.
+XDG_DATA_HOME="$work/data" shot data-folder
+prefs="$work/data/Stackfall/stackfall/preferences.db"
+[ "$(sqlite3 "$prefs" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 1 ] ||
+    fail "no isGameProcess 1 in $prefs"
+grep -q 'preferences' "$work/data-folder.err" && fail "a warning about the preferences: $(cat "$work/data-folder.err")"
+
+# No data folder to be had (XDG_DATA_HOME is a file), or no store to be had in it: memory, one line.
+echo "not a folder" > "$work/a-file"
+XDG_DATA_HOME="$work/a-file" shot no-folder
+[ "$(grep -c 'the preferences are kept in memory for this run' "$work/no-folder.err")" -eq 1 ] ||
+    fail "no single warning when there is no data folder: $(cat "$work/no-folder.err")"
+[ "$(cat "$work/a-file")" = "not a folder" ] || fail "the file in the way was changed"
+mkdir -p "$work/blocked/Stackfall/stackfall/preferences.db"
+XDG_DATA_HOME="$work/blocked" shot folder-in-the-way
+grep -q "cannot keep the preferences in $work/blocked/Stackfall/stackfall/preferences.db: it is a folder; the preferences are kept in memory for this run" \
+    "$work/folder-in-the-way.err" || fail "no warning for a folder in the way: $(cat "$work/folder-in-the-way.err")"
+[ -d "$work/blocked/Stackfall/stackfall/preferences.db" ] || fail "the folder in the way was changed"
+
+# --prefs names the file on the desktop too, and a bad one stops the game before it starts.
+XDG_DATA_HOME="$work/unused" shot named --prefs "$work/named.db"
+[ "$(sqlite3 "$work/named.db" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 1 ] ||
+    fail "no isGameProcess 1 in the --prefs file"
+[ -e "$work/unused" ] && fail "the data folder was made although --prefs named the file"
+status=0
+"$stackfall" --screenshot "$work/refused.png" --frames 2 --prefs "$work/missing/prefs.db" 2> "$work/refused.err" ||
+    status=$?
+[ "$status" -eq 2 ] || fail "a --prefs in a missing folder gave exit status $status"
+grep -qx "stackfall: cannot keep the preferences in $work/missing/prefs.db: the folder $work/missing does not exist" \
+    "$work/refused.err" || fail "no message for a --prefs in a missing folder: $(cat "$work/refused.err")"
+[ -e "$work/refused.png" ] && fail "the game ran"
+echo "desktop_prefs: ok"

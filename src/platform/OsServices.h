@@ -15,6 +15,8 @@ public:
     virtual std::string ApplicationVersion() const = 0;
     virtual void OpenUrl(const std::string& url) = 0;
     virtual void Quit() = 0;
+    // True once the game has asked to quit: the run ends after the frame that asked.
+    virtual bool QuitRequested() const = 0;
 };
 
 // Fixed answers and a record of requests: the headless runs and the tests use it.
@@ -25,6 +27,7 @@ public:
     std::string ApplicationVersion() const override { return applicationVersion; }
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
     void Quit() override { quitRequested = true; }
+    bool QuitRequested() const override { return quitRequested; }
 
     std::string systemLanguage;
     std::string applicationId;

@@ -15,7 +15,7 @@ if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop back
     exit 0
 fi
 
-# shot NAME [OPTION...]: a screenshot run of a new game; its standard error in NAME.err.
+# shot NAME [OPTION...]: a screenshot run (the main menu of a first start); its standard error in NAME.err.
 shot() {
     local name="$1"
     shift
@@ -27,8 +27,8 @@ shot() {
 # The data folder: made by the game, the store in it, no warning.
 XDG_DATA_HOME="$work/data" shot data-folder
 prefs="$work/data/Stackfall/stackfall/preferences.db"
-[ "$(sqlite3 "$prefs" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 1 ] ||
-    fail "no isGameProcess 1 in $prefs"
+[ "$(sqlite3 "$prefs" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 0 ] ||
+    fail "no isGameProcess 0 in $prefs"
 grep -q 'preferences' "$work/data-folder.err" && fail "a warning about the preferences: $(cat "$work/data-folder.err")"
 
 # No data folder to be had (XDG_DATA_HOME is a file), or no store to be had in it: memory, one line.
@@ -45,8 +45,8 @@ grep -q "cannot keep the preferences in $work/blocked/Stackfall/stackfall/prefer
 
 # --prefs names the file on the desktop too, and a bad one stops the game before it starts.
 XDG_DATA_HOME="$work/unused" shot named --prefs "$work/named.db"
-[ "$(sqlite3 "$work/named.db" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 1 ] ||
-    fail "no isGameProcess 1 in the --prefs file"
+[ "$(sqlite3 "$work/named.db" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 0 ] ||
+    fail "no isGameProcess 0 in the --prefs file"
 [ -e "$work/unused" ] && fail "the data folder was made although --prefs named the file"
 status=0
 "$stackfall" --screenshot "$work/refused.png" --frames 2 --prefs "$work/missing/prefs.db" 2> "$work/refused.err" ||

@@ -125,6 +125,7 @@ int ScriptDriver::Run(std::istream& in) {
             err_.flush();
             return 2;
         }
+        if (engine_.Os().QuitRequested()) return 0;  // the game quit: no later line runs
     }
     return 0;
 }

@@ -207,7 +207,7 @@ bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {
 }
 
 void DesktopLoop::RunFrames(int count, float deltaTime) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !QuitRequested(); ++i) {
         PumpEvents();
         engine_.RunFrame(deltaTime);
         PresentIfChanged();

@@ -24,7 +24,7 @@ public:
     void OpenUrl(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
 
-    bool QuitRequested() const { return quitRequested_; }
+    bool QuitRequested() const override { return quitRequested_; }
 
 private:
     std::optional<std::string> languageOverride_;

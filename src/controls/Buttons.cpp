@@ -106,4 +106,10 @@ void Buttons::Reflect(platform::Reflection& r) {
     r.Operation("Button_RotateLeft_Enter", [this] { Button_RotateLeft_Enter(); });
     r.Operation("Button_RotateLeft_Exit", [this] { Button_RotateLeft_Exit(); });
     r.Operation("Button_Pause", [this] { Button_Pause(); });
+    r.Image("image_buttonPause", image_buttonPause);
+    r.Image("image_buttonDown", image_buttonDown);
+    r.Image("image_buttonLeft", image_buttonLeft);
+    r.Image("image_buttonRight", image_buttonRight);
+    r.Image("image_buttonRotateLeft", image_buttonRotateLeft);
+    r.Image("image_buttonRotateRight", image_buttonRotateRight);
 }

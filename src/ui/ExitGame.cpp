@@ -40,4 +40,5 @@ void ExitGame::Reflect(platform::Reflection& r) {
     r.Operation("DrawSadSmileTiles", [this] { DrawSadSmileTiles(); });
     r.Operation("Button_Yes", [this] { Button_Yes(); });
     r.Operation("Button_No", [this] { Button_No(); });
+    r.SpriteViews("sr_smileTiles", sr_smileTiles);
 }

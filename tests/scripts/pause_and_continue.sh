@@ -22,6 +22,9 @@ assert hidden(paused, "GO_panelMainMenu_buttonLoadGame", "GO_world_field", "GO_p
 assert counting["isPause"] is True and shown(counting, "GO_panelTimerCounterAfterPause", "GO_world_field")
 assert counting["texts"]["text_timerCount"] == "3", counting["texts"]["text_timerCount"]
 assert almost["isPause"] is True and almost["texts"]["text_timerCount"] == "1", "not before three seconds"
+colours = {counting["labelColors"]["text_timerCount"], almost["labelColors"]["text_timerCount"]}
+assert len(colours) == 2, f"each number in its own colour: {colours}"
+assert counting["images"]["image_buttonLeft"]["sprite"] == "button_left", counting["images"]
 assert resumed["isPause"] is False and hidden(resumed, "GO_panelTimerCounterAfterPause")
 
 assert counting2["texts"]["text_timerCount"] == "2"

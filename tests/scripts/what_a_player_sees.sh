@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `print state` shows what a player sees without reading pixels: the background picture by its
-# sprite's name, the border drawn from its pieces, the colours of the score's texts (the points
+# `print state` shows what a player sees without reading pixels: the background and the on-screen
+# buttons' pictures by their sprites' names, the border drawn from its pieces, the colours of the score's texts (the points
 # text in the colour of a one-row clearing), and that no on-screen joystick is read.
 # Usage: what_a_player_sees.sh path/to/stackfall
 set -euo pipefail
@@ -13,7 +13,8 @@ import json, sys
 lines = [json.loads(line) for line in sys.stdin if line.strip()]
 menu, landed = lines[0], lines[2]
 
-assert menu["images"] == {"GO_BG": {"sprite": "background", "color": "#ffffff", "enabled": True}}, menu["images"]
+assert menu["images"]["GO_BG"] == {"sprite": "background", "color": "#ffffff", "enabled": True}, menu["images"]
+assert menu["images"]["image_buttonRotateLeft"]["sprite"] == "button_rotate_left", menu["images"]
 border = menu["spriteViews"]["sr_boarderTiles"]
 assert len(border) == 2 + 2 * 19 + 2 + 10, len(border)
 assert all(piece["sprite"].startswith("border_") and piece["color"] == "#8a9bb8" for piece in border), border

@@ -106,6 +106,7 @@ inline constexpr Rect kExitNo{kExitSheet.x + kExitSheet.w - 400.0f, kExitSheet.y
 // ---- text sizes ---------------------------------------------------------------------------------
 
 inline constexpr float kHeadingFontSize = 96.0f;
+inline constexpr float kGameOverFontSize = 84.0f;  // the heading fits inside the board's walls
 inline constexpr float kButtonFontSize = 56.0f;
 inline constexpr float kBodyFontSize = 48.0f;
 inline constexpr float kSmallFontSize = 36.0f;

@@ -112,7 +112,7 @@ SceneObject& BuildGameOver(platform::Scene& scene, SceneObject& canvas, GameOver
     SceneObject& panel = Panel(scene, "PanelGameOver", canvas);
     panel.AddComponent<platform::Button>().OnClick([&gameOver] { gameOver.Button_ReturnToMainMenu(); });
     Label(scene, "GameOverHeading", panel, kGameOverHeading,
-          LabelStyle{kHeadingFontSize, true, config::kGameOverHeadingColor}, "GAME OVER");
+          LabelStyle{kGameOverFontSize, true, config::kGameOverHeadingColor}, "GAME OVER");
     Label(scene, "TapAnywhere", panel, kGameOverPrompt, LabelStyle{kBodyFontSize, false, config::kTextColor},
           "Tap anywhere to continue");
     return panel;

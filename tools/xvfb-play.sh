@@ -19,7 +19,7 @@ if [ -z "${STACKFALL_IN_XVFB:-}" ]; then
 fi
 
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-"$build/stackfall" --setup docs/scripts/test-position.txt --prefs "$out/preferences.txt" &
+"$build/stackfall" --setup docs/scripts/test-position.txt --prefs "$out/preferences.db" &
 game=$!
 trap 'kill $game 2>/dev/null || true' EXIT
 sleep 1.5

@@ -54,41 +54,34 @@ void MainMenu::SetBestResult(int score) {
     }
 }
 
-void MainMenu::Button_NewGame() {
+void MainMenu::ShowGame(bool withCountdown) {
     GameManager& gm = *gameManager;
-    gm.script_soundPlayer->Sound();
     flow::Show(gm.GO_world_field);
     flow::Show(gm.GO_world_boarder);
     flow::Show(gm.GO_world_nextFigure);
     flow::Show(gm.GO_panelGameButtons);
     flow::Show(gm.GO_panelScore);
+    if (withCountdown) flow::Show(gm.GO_panelTimerCounterAfterPause);
     flow::Hide(gm.GO_panelMainMenu);
     flow::Hide(gm.GO_gameName);
-    gm.NewGame();
-    Global::isPause = false;
 }
 
-void MainMenu::ShowGameWithCountdown() {
-    GameManager& gm = *gameManager;
-    flow::Show(gm.GO_world_field);
-    flow::Show(gm.GO_world_boarder);
-    flow::Show(gm.GO_world_nextFigure);
-    flow::Show(gm.GO_panelGameButtons);
-    flow::Show(gm.GO_panelScore);
-    flow::Show(gm.GO_panelTimerCounterAfterPause);
-    flow::Hide(gm.GO_panelMainMenu);
-    flow::Hide(gm.GO_gameName);
+void MainMenu::Button_NewGame() {
+    gameManager->script_soundPlayer->Sound();
+    ShowGame(false);
+    gameManager->NewGame();
+    Global::isPause = false;
 }
 
 void MainMenu::Button_Continue() {
     gameManager->script_soundPlayer->Sound();
-    ShowGameWithCountdown();
+    ShowGame(true);
     gameManager->script_timerAfterPause->StartCounterTimerAfterPause();
 }
 
 void MainMenu::Button_LoadGame() {
     gameManager->script_soundPlayer->Sound();
-    ShowGameWithCountdown();
+    ShowGame(true);
     gameManager->script_loadGame->Load();
     gameManager->script_timerAfterPause->StartCounterTimerAfterPause();
 }

@@ -34,8 +34,9 @@ public:
     std::vector<platform::TextLabel*> text_numbers_bestResult;
 
 private:
-    // What Continue and Load both bring up: the board, the game's controls and the countdown.
-    void ShowGameWithCountdown();
+    // What New Game, Continue and Load bring up in place of the menu: the board and the game's
+    // controls, and for Continue and Load the countdown.
+    void ShowGame(bool withCountdown);
     // What the buttons that leave the menu for another screen do.
     void OpenScreen(platform::SceneObject* panel);
 };

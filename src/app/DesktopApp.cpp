@@ -146,6 +146,7 @@ int RunDesktop(const AppOptions& options) {
     }
 
     const std::unique_ptr<GameContent> content = loading.get();
+    for (const std::string& warning : content->warnings) Warn(warning);
     const std::unique_ptr<sdl::FramePainter> painter =
         sdl::FramePainter::Create(window->Renderer(), content->sprites, content->Sprite("background"),
                                   std::move(texts), error);

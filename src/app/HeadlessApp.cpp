@@ -31,6 +31,7 @@ int RunHeadless(const AppOptions& options) {
     }
     AppServices services(options, std::move(preferences), AppServices::Audio::Silent);
     const auto content = LoadGameContent();
+    for (const std::string& warning : content->warnings) Warn(warning);
     GameSession session(services.Services(), ScriptSeed(options), *content);
     GameScriptHost host;
     platform::HeadlessRunner runner(session.GetEngine());

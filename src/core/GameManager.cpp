@@ -22,6 +22,8 @@
 #include "rows/Score.h"
 #include "ui/About.h"
 #include "ui/ExitGame.h"
+#include "ui/LangController.h"
+#include "ui/MusicPlayer.h"
 #include "ui/Options.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawBoarder.h"
@@ -52,6 +54,7 @@ void GameManager::Awake() {
     TakeFrom(self, script_exitGame);
     TakeFrom(self, script_gameOver);
     TakeFrom(self, script_soundPlayer);
+    TakeFrom(self, script_musicPlayer);
 
     platform::Scene& scene = GetObject().GetScene();
     platform::SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
@@ -59,6 +62,7 @@ void GameManager::Awake() {
     TakeFrom(canvasWorldSpace, script_about);
     TakeFrom(canvasWorldSpace, script_timerAfterPause);
     TakeFrom(canvasWorldSpace, script_mainMenu);
+    TakeFrom(canvasWorldSpace, script_langController);
     TakeFrom(scene.Find("Canvas"), script_buttons);
 
     Global::sizeX = sizeX;
@@ -94,6 +98,7 @@ void GameManager::Update() {
         script_fallStaticBlocks->FallingOfStaticBlocks();
     }
     script_pause->PressEscape();
+    script_musicPlayer->UpdateMusic();
 }
 
 void GameManager::NewGame() {

@@ -1,7 +1,9 @@
 #include "scene/GameContent.h"
 
+#include "content/LanguagePacks.h"
 #include "content/SoundSynth.h"
 #include "content/SpriteArt.h"
+#include "scene/LanguagePackLoader.h"
 
 namespace {
 std::vector<platform::AudioClip> ToAudioClips(std::vector<content::PcmClip> pcm) {
@@ -24,5 +26,6 @@ std::unique_ptr<GameContent> LoadGameContent() {
     loaded->sprites = content::BuildSpriteAtlas();
     loaded->generalEffects = ToAudioClips(content::SynthesizeGeneralEffects());
     loaded->rowClearEffects = ToAudioClips(content::SynthesizeRowClearEffects());
+    loaded->languages = LoadLanguagePacks(content::LanguagePackTexts(), loaded->sprites, loaded->warnings);
     return loaded;
 }

@@ -1,16 +1,20 @@
 #pragma once
-// The game's content, made by code at start-up: the sprite sheet and the sound clips.
+// The game's content, made at start-up: the sprite atlas, the sound clips and the language packs.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Audio.h"
 #include "platform/SpriteAtlas.h"
+#include "ui/LangSO.h"
 
 struct GameContent {
     platform::SpriteAtlas sprites;
     std::vector<platform::AudioClip> generalEffects;
     std::vector<platform::AudioClip> rowClearEffects;
+    std::vector<LangSO> languages;  // EN, FR, IT, DE, ES, PT, TR, UA, RU
+    std::vector<std::string> warnings;  // what could not be made as it should, for the player's log
 
     platform::SpriteId Sprite(std::string_view name) const { return sprites.Find(name); }
 };

@@ -8,6 +8,9 @@
 //
 // Menus: the title under the banner, one centred column of buttons, the best result and the
 // version line below. Touch targets are at least 144 px on their short side, 24 px apart.
+#include <array>
+#include <cstddef>
+
 #include "platform/Math.h"
 
 namespace layout {
@@ -55,13 +58,21 @@ inline constexpr float kControlSize = 176.0f;
 inline constexpr float kControlGap = 24.0f;
 inline constexpr float kControlsTop = 1674.0f;
 inline constexpr float kControlsMargin = 24.0f;
-constexpr Rect ControlFromLeft(int slot) {
-    return Rect{kControlsMargin + static_cast<float>(slot) * (kControlSize + kControlGap), kControlsTop, kControlSize,
-                kControlSize};
+// The three layouts of the on-screen buttons: where each control's left edge stands, in the order
+// move left, fast fall, move right, turn left, turn right.
+//   0: moves and fast fall for the left thumb, turns for the right;
+//   1: the same mirrored, for left-handed players;
+//   2: the moves at both edges, the fast fall in the middle between the turns.
+inline constexpr int kControlCount = 5;
+constexpr std::array<float, kControlCount> ControlLefts(int scheme) {
+    switch (scheme) {
+        case 1: return {480.0f, 680.0f, 880.0f, 24.0f, 224.0f};
+        case 2: return {24.0f, 452.0f, 880.0f, 238.0f, 666.0f};
+        default: return {24.0f, 224.0f, 424.0f, 680.0f, 880.0f};
+    }
 }
-constexpr Rect ControlFromRight(int slot) {
-    return Rect{kCanvasWidth - kControlsMargin - kControlSize - static_cast<float>(slot) * (kControlSize + kControlGap),
-                kControlsTop, kControlSize, kControlSize};
+constexpr Rect ControlRect(int scheme, int control) {
+    return Rect{ControlLefts(scheme)[static_cast<std::size_t>(control)], kControlsTop, kControlSize, kControlSize};
 }
 
 // ---- countdown and game over, over the board ---------------------------------------------------
@@ -95,6 +106,40 @@ inline constexpr Rect kScreenSheet{60.0f, kBannerHeight + 80.0f, kCanvasWidth - 
 inline constexpr Rect kScreenHeading{kScreenSheet.x, kScreenSheet.y + 50.0f, kScreenSheet.w, 120.0f};
 inline constexpr Rect kScreenBack{kCentreX - kMenuButtonWidth * 0.5f, kScreenSheet.y + kScreenSheet.h - 200.0f,
                                   kMenuButtonWidth, kMenuButtonHeight};
+
+// The options screen: its button list, and one page at a time in its place.
+constexpr Rect ScreenSlot(int slot) {
+    return Rect{kCentreX - kMenuButtonWidth * 0.5f,
+                kScreenHeading.y + 220.0f + static_cast<float>(slot) * (kMenuButtonHeight + kMenuButtonGap),
+                kMenuButtonWidth, kMenuButtonHeight};
+}
+// A switch row of the audio page: its label on the left, its box on the right.
+inline constexpr float kSwitchBoxSize = 120.0f;
+constexpr float SwitchRowTop(int row) { return kScreenHeading.y + 220.0f + static_cast<float>(row) * 180.0f; }
+constexpr Rect SwitchLabel(int row) { return Rect{kScreenSheet.x + 80.0f, SwitchRowTop(row), 600.0f, kSwitchBoxSize}; }
+constexpr Rect SwitchBox(int row) {
+    return Rect{kScreenSheet.x + kScreenSheet.w - 80.0f - kSwitchBoxSize, SwitchRowTop(row), kSwitchBoxSize,
+                kSwitchBoxSize};
+}
+inline constexpr Rect kSoundtrackCaption{kScreenSheet.x, kScreenHeading.y + 640.0f, kScreenSheet.w, 60.0f};
+inline constexpr Rect kSoundtrackName{kScreenSheet.x + 60.0f, kScreenHeading.y + 710.0f, kScreenSheet.w - 120.0f, 100.0f};
+// The language page: the flag in use under the heading, then the nine flags in three rows.
+inline constexpr Rect kFlagInUse{kCentreX - 72.0f, kScreenHeading.y + 140.0f, 144.0f, 96.0f};
+inline constexpr float kLanguageCellWidth = 260.0f;
+inline constexpr float kLanguageCellHeight = 180.0f;
+inline constexpr float kLanguageCellGap = 30.0f;
+constexpr Rect LanguageCell(int index) {
+    const float left = kCentreX - (3.0f * kLanguageCellWidth + 2.0f * kLanguageCellGap) * 0.5f;
+    return Rect{left + static_cast<float>(index % 3) * (kLanguageCellWidth + kLanguageCellGap),
+                kScreenHeading.y + 300.0f + static_cast<float>(index / 3) * (kLanguageCellHeight + kLanguageCellGap),
+                kLanguageCellWidth, kLanguageCellHeight};
+}
+// The controls page: three button layouts side by side, then the three joysticks in rows.
+constexpr Rect LayoutChoice(int index) { return LanguageCell(index); }
+constexpr Rect JoystickChoice(int index) {
+    return Rect{kScreenSheet.x + 60.0f, kScreenHeading.y + 520.0f + static_cast<float>(index) * 168.0f,
+                kScreenSheet.w - 120.0f, 144.0f};
+}
 
 inline constexpr Rect kExitSheet{100.0f, 560.0f, kCanvasWidth - 200.0f, 820.0f};
 inline constexpr Rect kExitFace{kCentreX - 168.0f, kExitSheet.y + 60.0f, 336.0f, 336.0f};

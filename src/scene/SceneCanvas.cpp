@@ -1,6 +1,8 @@
 // "Canvas": the on-screen game controls: the moves and the fast fall for the left thumb, the two
 // turns for the right, the pause button in the header's corner.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "controls/Buttons.h"
 #include "core/GameManager.h"
@@ -53,20 +55,50 @@ void BuildCanvas(platform::Scene& scene, const GameContent& content, GameManager
     pause.pressedTint = platform::Color::Rgb(0xB8C4D8);  // the pause button's pressed look is the control's own
     pause.OnClick([&buttons] { buttons.Button_Pause(); });
 
-    SceneObject& layout0 = Panel(scene, "ControlLayout0", panel);
-    BindHold(ControlButton(scene, "ButtonLeft", layout0, ControlFromLeft(0), buttons.image_buttonLeft), buttons,
-             &Buttons::Button_MoveLeft_Enter, &Buttons::Button_MoveLeft_Exit);
-    BindHold(ControlButton(scene, "ButtonDown", layout0, ControlFromLeft(1), buttons.image_buttonDown), buttons,
-             &Buttons::Button_MoveDownFastFall_Enter, &Buttons::Button_MoveDownFastFall_Exit);
-    BindHold(ControlButton(scene, "ButtonRight", layout0, ControlFromLeft(2), buttons.image_buttonRight), buttons,
-             &Buttons::Button_MoveRight_Enter, &Buttons::Button_MoveRight_Exit);
-    BindHold(ControlButton(scene, "ButtonRotateLeft", layout0, ControlFromRight(1), buttons.image_buttonRotateLeft),
-             buttons, &Buttons::Button_RotateLeft_Enter, &Buttons::Button_RotateLeft_Exit);
-    BindHold(ControlButton(scene, "ButtonRotateRight", layout0, ControlFromRight(0), buttons.image_buttonRotateRight),
-             buttons, &Buttons::Button_RotateRight_Enter, &Buttons::Button_RotateRight_Exit);
+    // Three layouts of the same five buttons; the options screen shows one. The buttons of the
+    // first layout show their pressed pictures; those of the others darken while held.
+    using Handler = void (Buttons::*)();
+    struct Control {
+        const char* name;
+        platform::Image* Buttons::*image;
+        Handler enter;
+        Handler exit;
+    };
+    const std::array<Control, kControlCount> controls = {{
+        {"ButtonLeft", &Buttons::image_buttonLeft, &Buttons::Button_MoveLeft_Enter, &Buttons::Button_MoveLeft_Exit},
+        {"ButtonDown", &Buttons::image_buttonDown, &Buttons::Button_MoveDownFastFall_Enter,
+         &Buttons::Button_MoveDownFastFall_Exit},
+        {"ButtonRight", &Buttons::image_buttonRight, &Buttons::Button_MoveRight_Enter, &Buttons::Button_MoveRight_Exit},
+        {"ButtonRotateLeft", &Buttons::image_buttonRotateLeft, &Buttons::Button_RotateLeft_Enter,
+         &Buttons::Button_RotateLeft_Exit},
+        {"ButtonRotateRight", &Buttons::image_buttonRotateRight, &Buttons::Button_RotateRight_Enter,
+         &Buttons::Button_RotateRight_Exit},
+    }};
+    const std::array<platform::SpriteId, kControlCount> pictures = {
+        buttons.spr_buttonLeft_unpressed_strong, buttons.spr_buttonDown_unpressed_strong,
+        buttons.spr_buttonRight_unpressed_strong, buttons.spr_buttonRotateLeft_unpressed_strong,
+        buttons.spr_buttonRotateRight_unpressed_strong};
+    std::vector<SceneObject*> schemes;
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        SceneObject& layoutObject = Panel(scene, ("ControlLayout" + std::to_string(scheme)).c_str(), panel);
+        for (int i = 0; i < kControlCount; ++i) {
+            const Control& control = controls[static_cast<std::size_t>(i)];
+            const std::string name = std::string(control.name) + (scheme == 0 ? "" : std::to_string(scheme));
+            platform::Image* image = nullptr;
+            platform::Button& button = ControlButton(scene, name, layoutObject, ControlRect(scheme, i), image);
+            if (scheme == 0) {
+                buttons.*control.image = image;
+            } else {
+                image->SetSprite(pictures[static_cast<std::size_t>(i)]);
+                button.pressedTint = platform::Color::Rgb(0xA8B4C8);
+            }
+            BindHold(button, buttons, control.enter, control.exit);
+        }
+        schemes.push_back(&layoutObject);
+    }
 
     manager.GO_panelGameButtons = &panel;
-    manager.GO_panelOptions_Controls_controlPanelButtons = {&layout0};
+    manager.GO_panelOptions_Controls_controlPanelButtons = schemes;
 }
 
 }  // namespace scene

@@ -1,4 +1,5 @@
 // "Canvas_WorldSpace": the score, the menus and screens, the countdown and the game-over panel.
+// Every fixed text is written by the language controller when the scene starts.
 #include <array>
 #include <functional>
 #include <string>
@@ -8,12 +9,14 @@
 #include "flow/MainMenu.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
+#include "platform/VirtualJoystick.h"
 #include "rows/Score.h"
 #include "scene/GameConfig.h"
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
 #include "ui/About.h"
 #include "ui/ExitGame.h"
+#include "ui/LangController.h"
 #include "ui/Options.h"
 
 namespace scene {
@@ -28,6 +31,39 @@ using platform::TextAlign;
 constexpr std::array<platform::Color, 4> kPointsTextColors = {
     platform::Color::Rgb(0x9AD0FF), platform::Color::Rgb(0x7CF0B4), platform::Color::Rgb(0xFFD45C),
     platform::Color::Rgb(0xFF8FB8)};
+
+// What every builder of this canvas needs.
+struct Builder {
+    platform::Scene& scene;
+    const GameContent& content;
+    GameManager& manager;
+    LangController& lang;
+
+    MenuButton Button(const std::string& name, SceneObject& parent, Rect rect, platform::TextLabel* LangController::*text,
+                      std::function<void()> onClick) const {
+        MenuButton made = MakeMenuButton(scene, content, name, parent, rect, {});
+        made.button->OnClick(std::move(onClick));
+        lang.*text = made.label;
+        return made;
+    }
+    platform::TextLabel& Text(const std::string& name, SceneObject& parent, Rect rect, const LabelStyle& style,
+                              platform::TextLabel* LangController::*text) const {
+        platform::TextLabel& label = Label(scene, name, parent, rect, style);
+        lang.*text = &label;
+        return label;
+    }
+    platform::TextLabel& Heading(const std::string& name, SceneObject& parent,
+                                 platform::TextLabel* LangController::*text) const {
+        return Text(name, parent, layout::kScreenHeading, LabelStyle{layout::kHeadingFontSize, true, config::kHeadingColor},
+                    text);
+    }
+    // A framed sheet covering the screen, the look of every screen reached from the menu.
+    SceneObject& Screen(const char* name, SceneObject& canvas) const {
+        SceneObject& panel = Panel(scene, name, canvas);
+        ImageAt(scene, std::string(name) + "Sheet", panel, layout::kScreenSheet, content.Sprite("panel"));
+        return panel;
+    }
+};
 
 // Eight one-character digit labels in a row, index 0 leftmost, centred on `centreX`.
 std::vector<platform::TextLabel*> DigitRow(platform::Scene& scene, const std::string& name, SceneObject& parent,
@@ -44,129 +80,226 @@ std::vector<platform::TextLabel*> DigitRow(platform::Scene& scene, const std::st
 }
 
 // The header's score box: the eight digits and, below them, the points text of a clearing.
-SceneObject& BuildScorePanel(platform::Scene& scene, const GameContent& content, SceneObject& canvas, Score& score) {
+SceneObject& BuildScorePanel(const Builder& b, SceneObject& canvas, Score& score) {
     using namespace layout;
-    SceneObject& panel = Panel(scene, "PanelScore", canvas);
-    ImageAt(scene, "ScoreFrame", panel, kScoreFrame, content.Sprite("panel"));
-    score.text_numberOfScore = DigitRow(scene, "ScoreDigit", panel, kScoreFrame.x + kScoreFrame.w * 0.5f,
+    SceneObject& panel = Panel(b.scene, "PanelScore", canvas);
+    ImageAt(b.scene, "ScoreFrame", panel, kScoreFrame, b.content.Sprite("panel"));
+    score.text_numberOfScore = DigitRow(b.scene, "ScoreDigit", panel, kScoreFrame.x + kScoreFrame.w * 0.5f,
                                         kScoreDigitsTop, config::kTextColor);
-    score.text_addedPoints = &Label(scene, "AddedPoints", panel, kPointsText, LabelStyle{kPointsTextFontSize, true});
+    score.text_addedPoints = &Label(b.scene, "AddedPoints", panel, kPointsText, LabelStyle{kPointsTextFontSize, true});
     score.colors_textAddedPoints.assign(kPointsTextColors.begin(), kPointsTextColors.end());
     return panel;
 }
 
 // The title above the menu (the tiles come with the title animation).
-SceneObject& BuildTitle(platform::Scene& scene, SceneObject& canvas) {
+SceneObject& BuildTitle(const Builder& b, SceneObject& canvas) {
     using namespace layout;
-    SceneObject& title = CanvasObject(scene, "GameName", canvas, kTitle);
-    Label(scene, "TitleWord", title, Rect{kTitle.x, kTitle.y + 40.0f, kTitle.w, 180.0f},
+    SceneObject& title = CanvasObject(b.scene, "GameName", canvas, kTitle);
+    Label(b.scene, "TitleWord", title, Rect{kTitle.x, kTitle.y + 40.0f, kTitle.w, 180.0f},
           LabelStyle{150.0f, true, config::kFigureColors[3]}, "STACKFALL");
-    Label(scene, "TitleSubword", title, Rect{kTitle.x, kTitle.y + 220.0f, kTitle.w, 90.0f},
+    Label(b.scene, "TitleSubword", title, Rect{kTitle.x, kTitle.y + 220.0f, kTitle.w, 90.0f},
           LabelStyle{72.0f, true, config::kFigureColors[1]}, "PUZZLE");
     return title;
 }
 
-SceneObject& BuildMainMenu(platform::Scene& scene, const GameContent& content, platform::Engine& engine,
-                           SceneObject& canvas, MainMenu& menu, GameManager& manager) {
+SceneObject& BuildMainMenu(const Builder& b, SceneObject& canvas, MainMenu& menu) {
     using namespace layout;
-    SceneObject& panel = Panel(scene, "PanelMainMenu", canvas);
-    const MenuButton resume = MakeMenuButton(scene, content, "ButtonContinue", panel, MenuSlot(0), "Continue");
-    resume.button->OnClick([&menu] { menu.Button_Continue(); });
-    const MenuButton load = MakeMenuButton(scene, content, "ButtonLoadGame", panel, MenuSlot(0), "Load game");
-    load.button->OnClick([&menu] { menu.Button_LoadGame(); });
-    const MenuButton newGame = MakeMenuButton(scene, content, "ButtonNewGame", panel, MenuSlot(1), "New game");
-    newGame.button->OnClick([&menu] { menu.Button_NewGame(); });
-    const MenuButton options = MakeMenuButton(scene, content, "ButtonOptions", panel, MenuSlot(2), "Options");
-    options.button->OnClick([&menu] { menu.Button_Options(); });
-    const MenuButton about = MakeMenuButton(scene, content, "ButtonAbout", panel, MenuSlot(3), "About");
-    about.button->OnClick([&menu] { menu.Button_About(); });
-    const MenuButton exit = MakeMenuButton(scene, content, "ButtonExit", panel, MenuSlot(4), "Exit");
-    exit.button->OnClick([&menu] { menu.Button_Exit(); });
+    SceneObject& panel = Panel(b.scene, "PanelMainMenu", canvas);
+    const MenuButton resume = b.Button("ButtonContinue", panel, MenuSlot(0), &LangController::text_panelMainMenu_buttonContinue,
+                                       [&menu] { menu.Button_Continue(); });
+    const MenuButton load = b.Button("ButtonLoadGame", panel, MenuSlot(0), &LangController::text_panelMainMenu_buttonLoadGame,
+                                     [&menu] { menu.Button_LoadGame(); });
+    b.Button("ButtonNewGame", panel, MenuSlot(1), &LangController::text_panelMainMenu_buttonNewGame,
+             [&menu] { menu.Button_NewGame(); });
+    b.Button("ButtonOptions", panel, MenuSlot(2), &LangController::text_panelMainMenu_buttonOptions,
+             [&menu] { menu.Button_Options(); });
+    b.Button("ButtonAbout", panel, MenuSlot(3), &LangController::text_panelMainMenu_buttonAbout,
+             [&menu] { menu.Button_About(); });
+    b.Button("ButtonExit", panel, MenuSlot(4), &LangController::text_panelMainMenu_buttonExit,
+             [&menu] { menu.Button_Exit(); });
 
-    Label(scene, "BestResultCaption", panel, kBestResultCaption, LabelStyle{kBodyFontSize, false, config::kDimTextColor},
-          "Best result");
-    menu.text_numbers_bestResult =
-        DigitRow(scene, "BestResultDigit", panel, kCentreX, kBestDigitsTop, config::kHeadingColor);
-    Label(scene, "VersionInfo", panel, kVersionLine, LabelStyle{kSmallFontSize, false, config::kDimTextColor},
-          "Version " + engine.Os().ApplicationVersion());
+    b.Text("BestResultCaption", panel, kBestResultCaption, LabelStyle{kBodyFontSize, false, config::kDimTextColor},
+           &LangController::text_panelMainMenu_bestResult);
+    menu.text_numbers_bestResult = DigitRow(b.scene, "BestResultDigit", panel, kCentreX, kBestDigitsTop, config::kHeadingColor);
+    b.Text("VersionInfo", panel, kVersionLine, LabelStyle{kSmallFontSize, false, config::kDimTextColor},
+           &LangController::text_panelMainMenu_versionInfo);
 
-    manager.GO_panelMainMenu_buttonContinue = resume.object;
-    manager.GO_panelMainMenu_buttonLoadGame = load.object;
+    b.manager.GO_panelMainMenu_buttonContinue = resume.object;
+    b.manager.GO_panelMainMenu_buttonLoadGame = load.object;
     return panel;
 }
 
-SceneObject& BuildCountdown(platform::Scene& scene, const GameContent& content, SceneObject& canvas,
-                            TimerAfterPause& timer) {
+SceneObject& BuildCountdown(const Builder& b, SceneObject& canvas, TimerAfterPause& timer) {
     using namespace layout;
-    SceneObject& panel = Panel(scene, "PanelTimerCounterAfterPause", canvas);
-    ImageAt(scene, "CountdownBox", panel, kCountdownBox, content.Sprite("panel"), config::kBackdropColor);
-    timer.text_timerCount = &Label(scene, "TimerCount", panel, kCountdownBox, LabelStyle{kCountdownFontSize, true});
+    SceneObject& panel = Panel(b.scene, "PanelTimerCounterAfterPause", canvas);
+    ImageAt(b.scene, "CountdownBox", panel, kCountdownBox, b.content.Sprite("panel"), config::kBackdropColor);
+    timer.text_timerCount = &Label(b.scene, "TimerCount", panel, kCountdownBox, LabelStyle{kCountdownFontSize, true});
     timer.colors_text_timer.assign(config::kCountdownColors.begin(), config::kCountdownColors.end());
     return panel;
 }
 
 // The game-over panel lies over the board with its skull: the heading in the empty rows above the
 // picture, the prompt below it, and a tap anywhere on the canvas returns to the menu.
-SceneObject& BuildGameOver(platform::Scene& scene, SceneObject& canvas, GameOver& gameOver) {
+SceneObject& BuildGameOver(const Builder& b, SceneObject& canvas, GameOver& gameOver) {
     using namespace layout;
-    SceneObject& panel = Panel(scene, "PanelGameOver", canvas);
+    SceneObject& panel = Panel(b.scene, "PanelGameOver", canvas);
     panel.AddComponent<platform::Button>().OnClick([&gameOver] { gameOver.Button_ReturnToMainMenu(); });
-    Label(scene, "GameOverHeading", panel, kGameOverHeading,
-          LabelStyle{kGameOverFontSize, true, config::kGameOverHeadingColor}, "GAME OVER");
-    Label(scene, "TapAnywhere", panel, kGameOverPrompt, LabelStyle{kBodyFontSize, false, config::kTextColor},
-          "Tap anywhere to continue");
+    b.Text("GameOverHeading", panel, kGameOverHeading, LabelStyle{kGameOverFontSize, true, config::kGameOverHeadingColor},
+           &LangController::text_panelGameOver_GameOver);
+    b.Text("TapAnywhere", panel, kGameOverPrompt, LabelStyle{kBodyFontSize, false, config::kTextColor},
+           &LangController::text_panelGameOver_tapAnywhere);
     return panel;
 }
 
-SceneObject& BuildExitPanel(platform::Scene& scene, const GameContent& content, SceneObject& canvas,
-                            ExitGame& exitGame) {
+SceneObject& BuildExitPanel(const Builder& b, SceneObject& canvas, ExitGame& exitGame) {
     using namespace layout;
-    SceneObject& panel = Panel(scene, "PanelExitGame", canvas);
-    ImageAt(scene, "ExitSheet", panel, kExitSheet, content.Sprite("panel"));
-    Label(scene, "ExitQuestion", panel, kExitQuestion, LabelStyle{64.0f, true, config::kTextColor, TextAlign::Centre, true},
-          "Leave the game?");
-    const MenuButton yes = MakeMenuButton(scene, content, "ButtonYes", panel, kExitYes, "Yes");
-    yes.button->OnClick([&exitGame] { exitGame.Button_Yes(); });
-    const MenuButton no = MakeMenuButton(scene, content, "ButtonNo", panel, kExitNo, "No");
-    no.button->OnClick([&exitGame] { exitGame.Button_No(); });
+    SceneObject& panel = Panel(b.scene, "PanelExitGame", canvas);
+    ImageAt(b.scene, "ExitSheet", panel, kExitSheet, b.content.Sprite("panel"));
+    b.Text("ExitQuestion", panel, kExitQuestion, LabelStyle{64.0f, true, config::kTextColor, TextAlign::Centre, true},
+           &LangController::text_panelExitGame_ExitQuestion);
+    b.Button("ButtonYes", panel, kExitYes, &LangController::text_panelExitGame_buttonYes, [&exitGame] { exitGame.Button_Yes(); });
+    b.Button("ButtonNo", panel, kExitNo, &LangController::text_panelExitGame_buttonNo, [&exitGame] { exitGame.Button_No(); });
     return panel;
 }
 
-// A screen reached from the menu: the framed sheet with its heading and the Back button.
-SceneObject& BuildScreen(platform::Scene& scene, const GameContent& content, SceneObject& canvas, const char* name,
-                         const std::string& heading, const std::function<void()>& back) {
+// A switch of the audio page: its label, its box with the checkmark, the whole row a tap target.
+platform::Image& Switch(const Builder& b, SceneObject& page, int row, const std::string& name,
+                        platform::TextLabel* LangController::*text, std::function<void()> onTap) {
     using namespace layout;
-    SceneObject& panel = Panel(scene, name, canvas);
-    ImageAt(scene, std::string(name) + "Sheet", panel, kScreenSheet, content.Sprite("panel"));
-    Label(scene, std::string(name) + "Heading", panel, kScreenHeading,
-          LabelStyle{kHeadingFontSize, true, config::kHeadingColor}, heading);
-    MakeMenuButton(scene, content, std::string(name) + "Back", panel, kScreenBack, "Back").button->OnClick(back);
-    return panel;
+    const Rect rowRect{SwitchLabel(row).x, SwitchRowTop(row), SwitchBox(row).x + kSwitchBoxSize - SwitchLabel(row).x,
+                       kSwitchBoxSize};
+    SceneObject& target = CanvasObject(b.scene, name, page, rowRect);
+    target.AddComponent<platform::Button>().OnClick(std::move(onTap));
+    b.Text(name + "Text", target, SwitchLabel(row), LabelStyle{kButtonFontSize, true, config::kTextColor, TextAlign::Left},
+           text);
+    ImageAt(b.scene, name + "Box", target, SwitchBox(row), b.content.Sprite("checkbox_off"));
+    return ImageAt(b.scene, name + "Checkmark", target, SwitchBox(row), b.content.Sprite("checkmark"));
 }
 
-void BuildOptions(platform::Scene& scene, const GameContent& content, SceneObject& canvas, Options& options,
-                  GameManager& manager) {
-    SceneObject& panel =
-        BuildScreen(scene, content, canvas, "PanelOptions", "Options", [&options] { options.Button_Back(); });
-    manager.GO_panelOptions = &panel;
-    manager.GO_panelOptions_Buttons = &Panel(scene, "PanelOptionsButtons", panel);
-    manager.GO_panelOptions_Audio = &Panel(scene, "PanelOptionsAudio", panel);
-    manager.GO_panelOptions_Language = &Panel(scene, "PanelOptionsLanguage", panel);
-    manager.GO_panelOptions_Controls = &Panel(scene, "PanelOptionsControls", panel);
+void BuildAudioPage(const Builder& b, SceneObject& page, Options& options) {
+    using namespace layout;
+    b.Heading("AudioHeading", page, &LangController::text_panelOptions_panelAudio_audio);
+    options.image_checkmarkMusic =
+        &Switch(b, page, 0, "SwitchMusic", &LangController::text_panelOptions_panelAudio_music,
+                [&options] { options.ChangeToggleMusic(); });
+    options.image_checkmarkSound =
+        &Switch(b, page, 1, "SwitchSound", &LangController::text_panelOptions_panelAudio_sound,
+                [&options] { options.ChangeToggleSound(); });
+    b.Text("SoundtrackCaption", page, kSoundtrackCaption, LabelStyle{kBodyFontSize, false, config::kDimTextColor},
+           &LangController::text_panelOptions_panelAudio_soundtrack);
+    ImageAt(b.scene, "SoundtrackFrame", page, kSoundtrackName, b.content.Sprite("panel"), config::kBackdropColor);
+    options.text_soundtrackName =
+        &Label(b.scene, "SoundtrackName", page, kSoundtrackName, LabelStyle{kBodyFontSize, true, config::kHeadingColor}, "-");
 }
 
-void BuildAbout(platform::Scene& scene, const GameContent& content, SceneObject& canvas, About& about,
-                GameManager& manager) {
+// A choice on the language or controls page: a frame that lights up while it is the one chosen.
+platform::Toggle& Choice(const Builder& b, SceneObject& page, const std::string& name, Rect rect) {
+    SceneObject& object = CanvasObject(b.scene, name, page, rect);
+    object.AddComponent<platform::Image>().SetSprite(b.content.Sprite("panel"));
+    auto& toggle = object.AddComponent<platform::Toggle>();
+    SceneObject& lit = CanvasObject(b.scene, name + "Chosen", object, rect);
+    lit.AddComponent<platform::Image>().SetSprite(b.content.Sprite("button"));
+    toggle.SetGraphic(&lit);
+    return toggle;
+}
+
+void BuildLanguagePage(const Builder& b, SceneObject& page, Options& options) {
     using namespace layout;
-    SceneObject& panel = BuildScreen(scene, content, canvas, "PanelAbout", "About", [&about] { about.Button_Back(); });
-    Label(scene, "AboutAuthor", panel, Rect{kScreenSheet.x + 60.0f, kScreenSheet.y + 220.0f, kScreenSheet.w - 120.0f, 70.0f},
-          LabelStyle{kBodyFontSize, true, config::kTextColor}, "Made by the Stackfall team");
-    Label(scene, "AboutDescription", panel,
-          Rect{kScreenSheet.x + 60.0f, kScreenSheet.y + 330.0f, kScreenSheet.w - 120.0f, 520.0f},
-          LabelStyle{kBodyFontSize, false, config::kDimTextColor, TextAlign::Centre, true},
-          "Figures of four blocks fall one by one. Turn them, slide them and fill whole rows to clear them: "
-          "the more rows at once, the more points, and every clearing makes the next figures fall faster.");
-    manager.GO_panelAbout = &panel;
+    b.Heading("LanguageHeading", page, &LangController::text_panelOptions_panelLanguage_language);
+    b.lang.image_flagIcon = &ImageAt(b.scene, "FlagInUse", page, kFlagInUse, platform::kNoSprite);
+    options.toggleGroup_languages = &page.AddComponent<platform::ToggleGroup>();
+    const std::vector<std::string>& codes = Options::LanguageCodes();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string& code = codes[i];
+        const Rect cell = LanguageCell(static_cast<int>(i));
+        platform::Toggle& toggle = Choice(b, page, "Language" + code, cell);
+        toggle.SetGroup(options.toggleGroup_languages);
+        toggle.OnValueChanged([&options, code](bool on) {
+            if (on) options.ChangeTougleLanguage(code);
+        });
+        const Rect flag{cell.x + (cell.w - 144.0f) * 0.5f, cell.y + (cell.h - 96.0f) * 0.5f, 144.0f, 96.0f};
+        ImageAt(b.scene, "Flag" + code, toggle.GetObject(), flag, b.content.Sprite("flag_" + code));
+        options.tougle_languages.push_back(&toggle);
+    }
+}
+
+// A small picture of a button layout: the five controls where the layout puts them.
+void LayoutPicture(const Builder& b, SceneObject& parent, Rect cell, int scheme) {
+    static const std::array<const char*, 5> kIcons = {"button_left", "button_down", "button_right", "button_rotate_left",
+                                                      "button_rotate_right"};
+    // The canvas's width drawn into the cell's, less a margin on each side.
+    const float margin = 16.0f;
+    const float scale = (cell.w - 2.0f * margin) / layout::kCanvasWidth;
+    const float size = layout::kControlSize * scale;
+    for (int i = 0; i < layout::kControlCount; ++i) {
+        const float x = cell.x + margin + layout::ControlRect(scheme, i).x * scale;
+        const float y = cell.y + (cell.h - size) * 0.5f;
+        ImageAt(b.scene, "LayoutIcon" + std::to_string(scheme) + "_" + std::to_string(i), parent, Rect{x, y, size, size},
+                b.content.Sprite(kIcons[static_cast<std::size_t>(i)]));
+    }
+}
+
+void BuildControlsPage(const Builder& b, SceneObject& page, Options& options) {
+    using namespace layout;
+    b.Heading("ControlsHeading", page, &LangController::text_panelOptions_panelControl_control);
+    for (int scheme = 0; scheme < 6; ++scheme) {
+        const Rect rect = scheme < 3 ? LayoutChoice(scheme) : JoystickChoice(scheme - 3);
+        platform::Toggle& toggle = Choice(b, page, "Control" + std::to_string(scheme), rect);
+        toggle.OnValueChanged([&options, scheme](bool) { options.ChangeToggleControl(scheme); });
+        options.toggle_controls.push_back(&toggle);
+        if (scheme < 3) {
+            LayoutPicture(b, toggle.GetObject(), rect, scheme);
+            continue;
+        }
+        const Rect text{rect.x + 40.0f, rect.y, rect.w - 80.0f, rect.h};
+        platform::TextLabel* LangController::*const names[] = {&LangController::text_panelOptions_panelControl_fixedJoystick,
+                                                              &LangController::text_panelOptions_panelControl_floatedJoystick,
+                                                              &LangController::text_panelOptions_panelControl_dynamicJoystick};
+        b.Text("Control" + std::to_string(scheme) + "Text", toggle.GetObject(), text,
+               LabelStyle{kBodyFontSize, true, config::kTextColor}, names[scheme - 3]);
+    }
+}
+
+void BuildOptions(const Builder& b, SceneObject& canvas, Options& options) {
+    using namespace layout;
+    SceneObject& panel = b.Screen("PanelOptions", canvas);
+    SceneObject& list = Panel(b.scene, "PanelOptionsButtons", panel);
+    b.Heading("OptionsHeading", list, &LangController::text_panelOptions_options);
+    b.Button("ButtonAudio", list, ScreenSlot(0), &LangController::text_panelOptions_buttonAudio,
+             [&options] { options.Button_Audio(); });
+    b.Button("ButtonLanguage", list, ScreenSlot(1), &LangController::text_panelOptions_buttonLanguage,
+             [&options] { options.Button_Language(); });
+    b.Button("ButtonControls", list, ScreenSlot(2), &LangController::text_panelOptions_buttonControl,
+             [&options] { options.Button_Controls(); });
+    SceneObject& audio = Panel(b.scene, "PanelOptionsAudio", panel);
+    BuildAudioPage(b, audio, options);
+    SceneObject& language = Panel(b.scene, "PanelOptionsLanguage", panel);
+    BuildLanguagePage(b, language, options);
+    SceneObject& controls = Panel(b.scene, "PanelOptionsControls", panel);
+    BuildControlsPage(b, controls, options);
+    // One Back for the list and every page: from a page to the list, from the list to the menu.
+    b.Button("OptionsBack", panel, kScreenBack, &LangController::text_panelOptions_buttonBack,
+             [&options] { options.Button_Back(); });
+
+    b.manager.GO_panelOptions = &panel;
+    b.manager.GO_panelOptions_Buttons = &list;
+    b.manager.GO_panelOptions_Audio = &audio;
+    b.manager.GO_panelOptions_Language = &language;
+    b.manager.GO_panelOptions_Controls = &controls;
+}
+
+void BuildAbout(const Builder& b, SceneObject& canvas, About& about) {
+    using namespace layout;
+    SceneObject& panel = b.Screen("PanelAbout", canvas);
+    b.Heading("AboutHeading", panel, &LangController::text_panelAbout_about);
+    b.Text("AboutAuthor", panel, Rect{kScreenSheet.x + 60.0f, kScreenSheet.y + 220.0f, kScreenSheet.w - 120.0f, 70.0f},
+           LabelStyle{kBodyFontSize, true, config::kTextColor}, &LangController::text_panelAbout_createdByTarvik);
+    b.Text("AboutDescription", panel,
+           Rect{kScreenSheet.x + 60.0f, kScreenSheet.y + 330.0f, kScreenSheet.w - 120.0f, 520.0f},
+           LabelStyle{kBodyFontSize, false, config::kDimTextColor, TextAlign::Centre, true},
+           &LangController::text_panelAbout_gameDescription);
+    b.Button("AboutBack", panel, kScreenBack, &LangController::text_panelAbout_buttonBack, [&about] { about.Button_Back(); });
+    b.manager.GO_panelAbout = &panel;
 }
 
 }  // namespace
@@ -178,16 +311,18 @@ void BuildCanvasWorldSpace(platform::Scene& scene, const GameContent& content, G
     auto& timer = canvas.AddComponent<TimerAfterPause>();
     auto& options = canvas.AddComponent<Options>();
     auto& about = canvas.AddComponent<About>();
-    platform::Engine& engine = scene.GetEngine();
+    auto& lang = canvas.AddComponent<LangController>();
+    for (const LangSO& pack : content.languages) lang.languages.push_back(&pack);
+    const Builder b{scene, content, manager, lang};
 
-    manager.GO_panelScore = &BuildScorePanel(scene, content, canvas, *manager.GetObject().GetComponent<Score>());
-    manager.GO_gameName = &BuildTitle(scene, canvas);
-    manager.GO_panelMainMenu = &BuildMainMenu(scene, content, engine, canvas, menu, manager);
-    manager.GO_panelTimerCounterAfterPause = &BuildCountdown(scene, content, canvas, timer);
-    manager.GO_panelGameOver = &BuildGameOver(scene, canvas, *manager.GetObject().GetComponent<GameOver>());
-    manager.GO_panelExitGame = &BuildExitPanel(scene, content, canvas, *manager.GetObject().GetComponent<ExitGame>());
-    BuildOptions(scene, content, canvas, options, manager);
-    BuildAbout(scene, content, canvas, about, manager);
+    manager.GO_panelScore = &BuildScorePanel(b, canvas, *manager.GetObject().GetComponent<Score>());
+    manager.GO_gameName = &BuildTitle(b, canvas);
+    manager.GO_panelMainMenu = &BuildMainMenu(b, canvas, menu);
+    manager.GO_panelTimerCounterAfterPause = &BuildCountdown(b, canvas, timer);
+    manager.GO_panelGameOver = &BuildGameOver(b, canvas, *manager.GetObject().GetComponent<GameOver>());
+    manager.GO_panelExitGame = &BuildExitPanel(b, canvas, *manager.GetObject().GetComponent<ExitGame>());
+    BuildOptions(b, canvas, options);
+    BuildAbout(b, canvas, about);
 }
 
 }  // namespace scene

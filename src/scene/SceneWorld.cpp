@@ -20,6 +20,7 @@
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
 #include "ui/ExitGame.h"
+#include "ui/MusicPlayer.h"
 #include "ui/SoundPlayer.h"
 #include "view/BoarderTile.h"
 #include "view/DrawBoarder.h"
@@ -128,6 +129,7 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     world.AddComponent<LoadGame>();
     world.AddComponent<GameOver>();
     world.AddComponent<ExitGame>();
+    world.AddComponent<MusicPlayer>();
     manager.soundPlayer = &effectsSource.AddComponent<platform::AudioSource>();
     manager.musicPlayer = &musicSource.AddComponent<platform::AudioSource>();
 

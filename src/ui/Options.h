@@ -1,7 +1,20 @@
 #pragma once
-// The options screen: its button list and the way back to the main menu. (The audio, language
-// and control pages come with the settings.)
+// The options screen: music and sound effects on and off (with the title of the track playing),
+// the language, and the control scheme (on-screen buttons in three layouts, or one of three
+// on-screen joysticks). Every choice takes effect at once and is stored; the stored audio and
+// control settings are applied when the scene starts.
+#include <string>
+#include <vector>
+
 #include "platform/Component.h"
+
+namespace platform {
+class Image;
+class TextLabel;
+class Toggle;
+class ToggleGroup;
+class VirtualJoystick;
+}  // namespace platform
 
 class GameManager;
 
@@ -9,10 +22,41 @@ class Options : public platform::Component {
 public:
     std::string_view TypeName() const override { return "Options"; }
     void Awake() override;
+    void Start() override;
     void Reflect(platform::Reflection& reflection) override;
 
+    void SetAudio();
+    void ChangeToggleSound();
+    void ChangeToggleMusic();
+    void ChangeTougleLanguage(const std::string& langCode);
+    void ChangeToggleControl(int numberControl);
+    void SetLanguage();
+    void SetSoundtackName(const std::string& str_name);
+    void Button_Audio();
+    void Button_Language();
+    void Button_Controls();
     // From a page back to the button list; from the button list back to the main menu.
     void Button_Back();
 
+    // The language codes in the order of the language toggles.
+    static const std::vector<std::string>& LanguageCodes();
+
     GameManager* gameManager = nullptr;
+    bool isStart = false;
+    // Set in the scene.
+    platform::Image* image_checkmarkMusic = nullptr;
+    platform::Image* image_checkmarkSound = nullptr;
+    std::string str_soundtrack;
+    platform::TextLabel* text_soundtrack = nullptr;
+    std::string str_soundtrackName = "-";
+    platform::TextLabel* text_soundtrackName = nullptr;
+    platform::ToggleGroup* toggleGroup_languages = nullptr;
+    std::vector<platform::Toggle*> tougle_languages;  // EN, FR, IT, DE, ES, PT, TR, UA, RU
+    std::vector<platform::Toggle*> toggle_controls;   // schemes 0..5
+    platform::VirtualJoystick* fixedJoystick = nullptr;
+    platform::VirtualJoystick* floatingJoystick = nullptr;
+    platform::VirtualJoystick* dynamicJoystick = nullptr;
+
+private:
+    void Click();
 };

@@ -50,7 +50,9 @@ TEST_F(FirstStart, ALaterStartKeepsEverySettingThatExists) {
     EXPECT_EQ(store.GetInt("isSound"), 0);
     EXPECT_EQ(store.GetInt("isGameProcess"), 1);
     EXPECT_EQ(store.GetInt("bestResult"), 4200);
-    EXPECT_TRUE(store.writes.empty()) << "nothing is written again";
+    // Only the options screen's start stores the control scheme it applies, the same value again.
+    EXPECT_EQ(store.writes, (std::map<std::string, int>{{"control", 1}}));
+    EXPECT_EQ(store.GetInt("control"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Writes every fixed text of the menus and screens, the flag and the version line in one of the
+// nine languages: at scene start in the stored language, and whenever the player picks another.
+// A code that is not one of the nine (or none) gives English.
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "ui/LangSO.h"
+
+namespace platform {
+class Image;
+class TextLabel;
+}  // namespace platform
+
+class GameManager;
+
+class LangController : public platform::Component {
+public:
+    std::string_view TypeName() const override { return "LangController"; }
+    void Awake() override;
+    void Start() override;
+    void Reflect(platform::Reflection& reflection) override;
+
+    void Translate(const std::string& langCode);
+    // The pack index of a language code: EN 0, FR 1, IT 2, DE 3, ES 4, PT 5, TR 6, UA 7, RU 8; any
+    // other value 0.
+    static std::size_t PackIndex(const std::string& langCode);
+
+    GameManager* gameManager = nullptr;
+    // Set in the scene: the nine packs in the order EN, FR, IT, DE, ES, PT, TR, UA, RU.
+    std::vector<const LangSO*> languages;
+    const LangSO* lang = nullptr;
+    platform::Image* image_flagIcon = nullptr;
+
+    platform::TextLabel* text_panelMainMenu_buttonContinue = nullptr;
+    platform::TextLabel* text_panelMainMenu_buttonLoadGame = nullptr;
+    platform::TextLabel* text_panelMainMenu_buttonNewGame = nullptr;
+    platform::TextLabel* text_panelMainMenu_buttonOptions = nullptr;
+    platform::TextLabel* text_panelMainMenu_buttonAbout = nullptr;
+    platform::TextLabel* text_panelMainMenu_buttonExit = nullptr;
+    platform::TextLabel* text_panelMainMenu_bestResult = nullptr;
+    platform::TextLabel* text_panelMainMenu_versionInfo = nullptr;
+    platform::TextLabel* text_panelOptions_options = nullptr;
+    platform::TextLabel* text_panelOptions_buttonAudio = nullptr;
+    platform::TextLabel* text_panelOptions_buttonLanguage = nullptr;
+    platform::TextLabel* text_panelOptions_buttonControl = nullptr;
+    platform::TextLabel* text_panelOptions_buttonBack = nullptr;
+    platform::TextLabel* text_panelOptions_panelAudio_audio = nullptr;
+    platform::TextLabel* text_panelOptions_panelAudio_music = nullptr;
+    platform::TextLabel* text_panelOptions_panelAudio_sound = nullptr;
+    platform::TextLabel* text_panelOptions_panelAudio_soundtrack = nullptr;
+    platform::TextLabel* text_panelOptions_panelLanguage_language = nullptr;
+    platform::TextLabel* text_panelOptions_panelControl_control = nullptr;
+    platform::TextLabel* text_panelOptions_panelControl_fixedJoystick = nullptr;
+    platform::TextLabel* text_panelOptions_panelControl_floatedJoystick = nullptr;
+    platform::TextLabel* text_panelOptions_panelControl_dynamicJoystick = nullptr;
+    platform::TextLabel* text_panelAbout_about = nullptr;
+    platform::TextLabel* text_panelAbout_createdByTarvik = nullptr;
+    platform::TextLabel* text_panelAbout_gameDescription = nullptr;
+    platform::TextLabel* text_panelAbout_buttonPrivacyPolicy = nullptr;
+    platform::TextLabel* text_panelAbout_buttonRateTheGame = nullptr;
+    platform::TextLabel* text_panelAbout_buttonShareTheGame = nullptr;
+    platform::TextLabel* text_panelAbout_buttonBack = nullptr;
+    platform::TextLabel* text_panelExitGame_ExitQuestion = nullptr;
+    platform::TextLabel* text_panelExitGame_buttonYes = nullptr;
+    platform::TextLabel* text_panelExitGame_buttonNo = nullptr;
+    platform::TextLabel* text_panelGameOver_tapAnywhere = nullptr;
+    platform::TextLabel* text_panelGameOver_GameOver = nullptr;
+
+    using LabelField = platform::TextLabel* LangController::*;
+    // Every label by its name, in the order Translate writes them.
+    static const std::vector<std::pair<std::string_view, LabelField>>& LabelFields();
+};

@@ -48,7 +48,7 @@ void MusicPlayer::StopPlaying() {
     platform::AudioSource* source = gameManager->musicPlayer;
     if (!source->IsPlaying()) return;
     source->Stop();
-    if (gameManager->script_options != nullptr) gameManager->script_options->str_soundtrackName = "-";
+    if (gameManager->script_options != nullptr) gameManager->script_options->str_soundtrackName = Options::NoTrackTitle();
     ShowTitle();
 }
 

@@ -26,6 +26,12 @@ void SetChecked(platform::Image* checkmark, bool on) {
 
 }  // namespace
 
+// (Assigned from a string, not a literal: GCC 12 at -O3 warns falsely about a literal's copy.)
+const std::string& Options::NoTrackTitle() {
+    static const std::string title = "-";
+    return title;
+}
+
 const std::vector<std::string>& Options::LanguageCodes() {
     static const std::vector<std::string> codes = {"EN", "FR", "IT", "DE", "ES", "PT", "TR", "UA", "RU"};
     return codes;
@@ -51,7 +57,7 @@ void Options::SetAudio() {
     Global::isMusic = store.GetInt("isMusic") == 1;
     SetChecked(image_checkmarkMusic, Global::isMusic);
     if (!Global::isMusic) {
-        str_soundtrackName = "-";
+        str_soundtrackName = NoTrackTitle();
         SetLabel(text_soundtrackName, str_soundtrackName);
     }
 }

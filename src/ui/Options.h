@@ -38,6 +38,8 @@ public:
     // From a page back to the button list; from the button list back to the main menu.
     void Button_Back();
 
+    // The title shown while no track plays: "-".
+    static const std::string& NoTrackTitle();
     // The language codes in the order of the language toggles.
     static const std::vector<std::string>& LanguageCodes();
 

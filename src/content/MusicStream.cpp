@@ -25,11 +25,13 @@ constexpr float kSilentLevel = 1e-4f;  // -80 dB: a voice below it has ended
 constexpr float kAntiDenormal = 1e-20f;
 constexpr double kPi = synth::kPi;
 
-// The master stage: a DC blocker, the score's gain, a soft ceiling just under -1 dBFS, and a fade over the
-// tail's last second so the track ends on silence.
+// The master stage: a DC blocker, the score's gain, a soft ceiling just under -1 dBFS, a 5 ms fade-in so a
+// track that opens on a drum hit still starts from silence, and a fade over the tail's last second so it
+// ends on silence.
 constexpr float kDcBlockHz = 12.0f;
 constexpr float kCeilingKnee = 0.70f;
 constexpr float kCeiling = 0.88f;  // -1.1 dBFS
+constexpr float kStartFadeSeconds = 0.005f;
 constexpr float kEndFadeSeconds = 1.0f;
 // The reverb: a few damped combs into allpasses (lengths in samples at 44100 Hz, scaled for other rates).
 constexpr std::array<int, 6> kCombLengths = {1116, 1188, 1277, 1356, 1422, 1491};
@@ -214,6 +216,7 @@ struct MusicStream::State {
     float dcCoefficient = 0.0f;
     float dcState = 0.0f;
     std::size_t fadeFrames = 0;
+    std::size_t fadeInFrames = 0;
     float declickFactor = 0.0f;
     synth::SineTable sine;
     synth::NoiseGenerator noise{0x5EED0001u};
@@ -252,6 +255,7 @@ void MusicStream::State::Setup() {
     }
     lengthFrames = static_cast<std::size_t>(std::llround(score->lengthSeconds * rate));
     fadeFrames = std::min(lengthFrames, static_cast<std::size_t>(synth::SecondsToSamples(kEndFadeSeconds, rate)));
+    fadeInFrames = static_cast<std::size_t>(synth::SecondsToSamples(kStartFadeSeconds, rate));
     masterGain = synth::DecibelsToGain(score->gainDecibels);
 
     int slots = 0;
@@ -641,6 +645,9 @@ void MusicStream::State::Master() {
             value = std::copysign(kCeilingKnee + room * std::tanh((magnitude - kCeilingKnee) / room), value);
         }
         const std::size_t frame = blockStart + static_cast<std::size_t>(i);
+        if (frame < fadeInFrames) {
+            value *= synth::RampUp(static_cast<int>(frame), static_cast<int>(fadeInFrames));
+        }
         if (frame + fadeFrames >= lengthFrames) {
             const std::size_t left = lengthFrames > frame ? lengthFrames - frame : 0;
             value *= synth::RampUp(static_cast<int>(left), static_cast<int>(fadeFrames));

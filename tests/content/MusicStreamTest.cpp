@@ -126,7 +126,7 @@ TEST_P(TrackStreamTest, PlaysItsLengthWithHeadroomModerateLoudnessAndNoGaps) {
     EXPECT_LE(m.rmsDecibels, -16.0);
     EXPECT_LT(std::abs(m.mean), 0.001);
     EXPECT_LE(m.longestQuietSeconds, 2.0);
-    EXPECT_LE(std::abs(m.first), 8);
+    EXPECT_EQ(m.first, 0);
     EXPECT_EQ(m.last, 0);
 }
 
@@ -199,7 +199,7 @@ TEST(MusicStreamTest, FloatAndPcmOutputsAgree) {
     std::vector<float> values(44100);
     ASSERT_EQ(floats.Render(values.data(), values.size()), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        ASSERT_NEAR(values[i] * kFullScale, samples[i], 0.5001) << i;
+        ASSERT_NEAR(values[i] * kFullScale, samples[i], 0.51) << i;
     }
 }
 

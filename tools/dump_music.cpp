@@ -45,7 +45,9 @@ void WriteWavHeader(std::ofstream& out, std::uint32_t frames, std::uint32_t samp
 }
 
 std::string FileName(int track) {
-    std::string name = (track < 10 ? "0" : "") + std::to_string(track) + "_";
+    std::array<char, 8> number{};
+    std::snprintf(number.data(), number.size(), "%02d_", track);
+    std::string name = number.data();
     for (const char c : content::kMusicTitles[static_cast<std::size_t>(track)]) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (keep) {
@@ -76,8 +78,9 @@ bool DumpTrack(int track, const std::string& folder, int sampleRate, const std::
         return false;
     }
     content::MusicStream stream(score, sampleRate);
-    const std::string path =
-        folder + "/" + (scoreFile.empty() ? FileName(track) : std::filesystem::path(scoreFile).stem().string() + ".wav");
+    const std::filesystem::path file =
+        scoreFile.empty() ? std::filesystem::path(FileName(track)) : std::filesystem::path(scoreFile).stem().concat(".wav");
+    const std::string path = (std::filesystem::path(folder) / file).string();
     std::ofstream out(path, std::ios::binary);
     WriteWavHeader(out, static_cast<std::uint32_t>(stream.LengthFrames()), static_cast<std::uint32_t>(sampleRate));
 

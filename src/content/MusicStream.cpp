@@ -21,7 +21,7 @@ namespace {
 constexpr int kBlock = MusicStream::kBlockFrames;
 constexpr float kStepsPerCycle = 4294967296.0f;  // 2^32: a phase is a 32-bit fraction of a cycle
 constexpr float kCycleScale = 1.0f / kStepsPerCycle;
-constexpr float kSilentLevel = 1e-4f;  // -80 dB: a voice below it has ended
+constexpr float kSilentLevel = 1e-4f;  // -80 dBFS: a voice whose output falls below it has ended
 constexpr float kAntiDenormal = 1e-20f;
 constexpr double kPi = synth::kPi;
 
@@ -75,6 +75,7 @@ struct ToneVoice {
     Stage stage = Stage::kRelease;
     float level = 0.0f;
     float gain = 0.0f;
+    float endLevel = kSilentLevel;  // the envelope level at which the voice's output is below hearing
     std::int64_t untilRelease = 0;
     std::uint64_t age = 0;      // frames since the note started
     std::uint64_t started = 0;  // order of the note's start, to pick a voice to take over
@@ -352,6 +353,7 @@ void MusicStream::State::StartTone(const NoteEvent& event, const VoiceSetup& set
     }
     v.active = true;
     v.gain = in.volume * static_cast<float>(event.velocity) / 100.0f;
+    v.endLevel = kSilentLevel / std::max(v.gain, kSilentLevel);
     v.keyTrack = std::pow(hz / kKeyTrackReferenceHz, in.keyTrack);
     v.untilRelease = std::max<std::int64_t>(1, std::llround(static_cast<double>(event.gateSeconds) * rate));
     v.started = ++notesStarted;
@@ -404,7 +406,7 @@ void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from,
                     break;
             }
             env[i] = level;
-            if (level < kSilentLevel && stage != Stage::kAttack) {
+            if (level < v.endLevel && stage != Stage::kAttack) {
                 end = i + 1;
                 v.active = false;
                 break;

@@ -15,7 +15,9 @@ constexpr int kMaxPartials = 4;
 constexpr int kMaxNotes = 8;
 
 constexpr float kGeneralPeakDecibels = -6.0f;
-constexpr float kRowClearPeakDecibels = -3.0f;
+// As loud at its peak as the general set: the row-clearing sparkles play over the music, which peaks a few dB
+// under full scale, and stay clear above it without crowding the headroom.
+constexpr float kRowClearPeakDecibels = -6.0f;
 constexpr float kEdgeFadeInSeconds = 0.0005f;
 // A decaying sound is rendered until its level falls below this (-80 dB under a full-level voice, about
 // one step of 16-bit PCM once the clip is normalised).

@@ -30,7 +30,7 @@ void PrintTo(const EffectSet& set, std::ostream* out) { *out << set.label; }
 
 const EffectSet kEffectSets[] = {
     {"general", &content::SynthesizeGeneralEffects, 4, 6, 0.040f, 0.110f, -6.0},
-    {"row_clear", &content::SynthesizeRowClearEffects, 2, 3, 0.300f, 0.600f, -3.0},
+    {"row_clear", &content::SynthesizeRowClearEffects, 2, 3, 0.300f, 0.600f, -6.0},
 };
 
 int SamplesIn(const PcmClip& clip, double seconds) { return static_cast<int>(clip.sampleRate * seconds); }

@@ -1,0 +1,57 @@
+// The background music's synthesis: one stream rendering in blocks as an audio callback would ask.
+//
+//   cmake --preset release && cmake --build --preset release
+//   build/release/stackfall_bench --benchmark_filter=Music
+//
+// BM_MusicStream reports `x_real_time`: seconds of music made per second of one core (the audio's
+// length over the time it took). BM_MusicStreamStart is the cost of a track's first play: parsing its
+// score and making the stream.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/MusicStream.h"
+
+namespace {
+
+constexpr std::size_t kBlockFrames = 512;
+
+// Arguments: track, sample rate. Each iteration renders one block; a finished track starts again outside
+// the timed region.
+void BM_MusicStream(benchmark::State& state) {
+    const int track = static_cast<int>(state.range(0));
+    const int rate = static_cast<int>(state.range(1));
+    auto stream = std::make_unique<content::MusicStream>(track, rate);
+    std::array<std::int16_t, kBlockFrames> block{};
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::size_t got = stream->Render(block.data(), block.size());
+        benchmark::DoNotOptimize(block.data());
+        frames += static_cast<std::int64_t>(got);
+        if (stream->Finished()) {
+            state.PauseTiming();
+            stream = std::make_unique<content::MusicStream>(track, rate);
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(std::string(content::kMusicTitles[static_cast<std::size_t>(track)]));
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(frames) / rate, benchmark::Counter::kIsRate);
+}
+
+void BM_MusicStreamStart(benchmark::State& state) {
+    const int track = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        content::MusicStream stream(track);  // the only stream of its track: its score is parsed again
+        benchmark::DoNotOptimize(stream.LengthFrames());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_MusicStream)->ArgsProduct({benchmark::CreateDenseRange(0, content::kMusicTrackCount - 1, 1), {44100}});
+BENCHMARK(BM_MusicStream)->Args({0, 48000});
+BENCHMARK(BM_MusicStreamStart)->DenseRange(0, content::kMusicTrackCount - 1, 1);

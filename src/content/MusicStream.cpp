@@ -1,0 +1,768 @@
+#include "content/MusicStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "content/Synth.h"
+
+namespace content {
+
+namespace music_data {
+// Made at build time from src/content/music/*.score, in file-name order.
+extern const std::string_view kScores[];
+extern const int kScoreCount;
+}  // namespace music_data
+
+namespace {
+
+constexpr int kBlock = MusicStream::kBlockFrames;
+constexpr float kStepsPerCycle = 4294967296.0f;  // 2^32: a phase is a 32-bit fraction of a cycle
+constexpr float kCycleScale = 1.0f / kStepsPerCycle;
+constexpr float kSilentLevel = 1e-4f;  // -80 dBFS: a voice whose output falls below it has ended
+constexpr float kAntiDenormal = 1e-20f;
+constexpr double kPi = synth::kPi;
+
+// The master stage: a DC blocker, the score's gain, a soft ceiling just under -1 dBFS, a 5 ms fade-in so a
+// track that opens on a drum hit still starts from silence, and a fade over the tail's last second so it
+// ends on silence.
+constexpr float kDcBlockHz = 12.0f;
+constexpr float kCeilingKnee = 0.70f;
+constexpr float kCeiling = 0.88f;  // -1.1 dBFS
+constexpr float kStartFadeSeconds = 0.005f;
+constexpr float kEndFadeSeconds = 1.0f;
+// The reverb: a few damped combs into allpasses (lengths in samples at 44100 Hz, scaled for other rates).
+constexpr std::array<int, 6> kCombLengths = {1116, 1188, 1277, 1356, 1422, 1491};
+constexpr std::array<int, 3> kAllpassLengths = {556, 441, 341};
+constexpr float kCombFeedback = 0.80f;
+constexpr float kCombDamping = 0.30f;
+constexpr float kAllpassFeedback = 0.5f;
+constexpr float kReverbWet = 0.22f;
+// A drum hit cutting off the one before it in its slot starts from where that one was, and the
+// difference fades out over this time constant instead of jumping.
+constexpr float kDeclickSeconds = 0.0015f;
+constexpr float kVibratoFadeInSeconds = 0.3f;
+constexpr float kKeyTrackReferenceHz = 261.63f;
+
+float MidiToHz(int key) { return static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)); }
+
+// Per-sample factor of an exponential fall with the given time constant.
+float DecayFactor(float seconds, int rate) {
+    return seconds > 0.0f ? static_cast<float>(std::exp(-1.0 / (static_cast<double>(seconds) * rate))) : 0.0f;
+}
+
+// The jump correction of a band-limited step at phase t (0..1) for a phase step dt.
+inline float Blep(float t, float dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0f;
+    }
+    if (t > 1.0f - dt) {
+        t = (t - 1.0f) / dt;
+        return t * t + t + t + 1.0f;
+    }
+    return 0.0f;
+}
+
+// ---- pitched voices ----
+
+enum class Stage : std::uint8_t { kAttack, kDecay, kRelease };
+
+struct ToneVoice {
+    bool active = false;
+    Stage stage = Stage::kRelease;
+    float level = 0.0f;
+    float gain = 0.0f;
+    float endLevel = kSilentLevel;  // the envelope level at which the voice's output is below hearing
+    std::int64_t untilRelease = 0;
+    std::uint64_t age = 0;      // frames since the note started
+    std::uint64_t started = 0;  // order of the note's start, to pick a voice to take over
+    float hz = 440.0f;
+    float targetHz = 440.0f;
+    float keyTrack = 1.0f;
+    float filterEnv = 0.0f;
+    float fmIndex = 0.0f;
+    float lfoPhase = 0.0f;
+    std::uint32_t phase1 = 0;
+    std::uint32_t phase2 = 0;
+    std::uint32_t fmPhase = 0;
+    float ic1 = 0.0f;  // the filter's state
+    float ic2 = 0.0f;
+};
+
+// An instrument's coefficients at the stream's sample rate.
+struct VoiceSetup {
+    Instrument instrument;
+    int firstSlot = 0;
+    int slotCount = 0;
+    float attackStep = 1.0f;
+    float decayFactor = 0.0f;
+    float releaseFactor = 0.0f;
+    float fmFactor = 1.0f;
+    float filterFactor = 0.0f;
+    float ratio2 = 1.0f;   // second oscillator's frequency over the first's
+    float fmScale = 0.0f;  // radians of index to phase steps
+    float filterK = 1.0f;  // 1 / Q
+};
+
+// ---- drums ----
+
+struct DrumModel {
+    float toneHz = 0.0f;  // 0: no tone
+    float sweep = 1.0f;   // the tone starts at toneHz * sweep and falls to toneHz
+    float sweepSeconds = 0.03f;
+    float toneDecay = 0.1f;
+    float toneGain = 0.0f;
+    float noiseGain = 0.0f;
+    float noiseDecay = 0.05f;
+    float noiseHighPassHz = 1000.0f;
+    float noiseLowPassHz = 8000.0f;
+    float attack = 0.0003f;
+    bool clap = false;  // three quick bursts before the tail
+    float volume = 1.0f;
+    int slot = 0;  // hits in one slot cut each other off (the open hat is choked by the closed one)
+};
+
+constexpr int kDrumSlots = 10;
+
+std::array<DrumModel, kDrumCount> DrumModels() {
+    std::array<DrumModel, kDrumCount> m{};
+    auto& kick = m[static_cast<std::size_t>(Drum::kKick)];
+    kick = {56.0f, 2.8f, 0.03f, 0.2f, 1.0f, 0.3f, 0.004f, 900.0f, 5000.0f, 0.0004f, false, 1.0f, 0};
+    auto& snare = m[static_cast<std::size_t>(Drum::kSnare)];
+    snare = {185.0f, 1.35f, 0.02f, 0.07f, 0.45f, 0.7f, 0.12f, 1400.0f, 7500.0f, 0.0005f, false, 0.7f, 1};
+    auto& hat = m[static_cast<std::size_t>(Drum::kHat)];
+    hat = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.55f, 0.032f, 7000.0f, 13000.0f, 0.0004f, false, 0.42f, 2};
+    auto& open = m[static_cast<std::size_t>(Drum::kOpenHat)];
+    open = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.22f, 6500.0f, 12000.0f, 0.001f, false, 0.36f, 2};
+    auto& crash = m[static_cast<std::size_t>(Drum::kCrash)];
+    crash = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.55f, 1.0f, 3500.0f, 11000.0f, 0.002f, false, 0.3f, 3};
+    auto& clap = m[static_cast<std::size_t>(Drum::kClap)];
+    clap = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.9f, 0.09f, 900.0f, 3200.0f, 0.0005f, true, 0.55f, 4};
+    auto& lowTom = m[static_cast<std::size_t>(Drum::kLowTom)];
+    lowTom = {92.0f, 1.5f, 0.06f, 0.3f, 0.9f, 0.08f, 0.03f, 400.0f, 3000.0f, 0.0008f, false, 0.7f, 5};
+    auto& midTom = m[static_cast<std::size_t>(Drum::kMidTom)];
+    midTom = {128.0f, 1.5f, 0.05f, 0.26f, 0.9f, 0.08f, 0.03f, 500.0f, 3500.0f, 0.0008f, false, 0.65f, 6};
+    auto& highTom = m[static_cast<std::size_t>(Drum::kHighTom)];
+    highTom = {175.0f, 1.5f, 0.045f, 0.22f, 0.9f, 0.08f, 0.03f, 600.0f, 4000.0f, 0.0008f, false, 0.6f, 7};
+    auto& rim = m[static_cast<std::size_t>(Drum::kRim)];
+    rim = {1650.0f, 1.0f, 0.01f, 0.012f, 0.6f, 0.5f, 0.006f, 2000.0f, 8000.0f, 0.0002f, false, 0.45f, 8};
+    auto& shaker = m[static_cast<std::size_t>(Drum::kShaker)];
+    shaker = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.6f, 0.045f, 5000.0f, 10000.0f, 0.008f, false, 0.3f, 9};
+    return m;
+}
+
+// A drum model's coefficients at the stream's sample rate.
+struct DrumSetup {
+    DrumModel model;
+    std::uint32_t toneStep = 0;
+    float sweepSteps = 0.0f;  // extra phase steps at the start, falling away
+    float sweepFactor = 0.0f;
+    float toneFactor = 0.0f;
+    float noiseFactor = 0.0f;
+    float highPass = 0.0f;  // one-pole coefficients
+    float lowPass = 0.0f;
+    float attackStep = 1.0f;
+    int burstFrames = 0;
+    float burstFactor = 0.0f;
+};
+
+struct DrumVoice {
+    bool active = false;
+    int drum = 0;
+    float gain = 0.0f;
+    float attack = 0.0f;
+    float tone = 0.0f;
+    float noise = 0.0f;
+    float sweep = 0.0f;
+    float burst = 0.0f;
+    int frames = 0;
+    std::uint32_t phase = 0;
+    float lowPass = 0.0f;
+    float highPass1 = 0.0f;
+    float highPass2 = 0.0f;
+    float last = 0.0f;
+    float declick = 0.0f;
+    float send = 0.0f;  // to the reverb
+};
+
+float OnePoleCoefficient(float hz, int rate) {
+    const double limited = std::min<double>(hz, 0.45 * rate);
+    return static_cast<float>(1.0 - std::exp(-2.0 * kPi * limited / rate));
+}
+
+// ---- the reverb ----
+
+struct DelayLine {
+    std::vector<float> buffer;
+    std::size_t at = 0;
+    float state = 0.0f;
+};
+
+}  // namespace
+
+struct MusicStream::State {
+    std::shared_ptr<const MusicScore> score;
+    int rate = kDefaultSampleRate;
+    std::size_t lengthFrames = 0;
+    std::size_t position = 0;     // frames handed out
+    std::size_t blockStart = 0;   // absolute frame of the block in `block`
+    std::size_t blockUsed = kBlock;  // frames of the block handed out
+    std::size_t nextEvent = 0;
+    std::uint64_t notesStarted = 0;
+    float stepsPerHz = 0.0f;
+    float masterGain = 1.0f;
+    float dcCoefficient = 0.0f;
+    float dcState = 0.0f;
+    std::size_t fadeFrames = 0;
+    std::size_t fadeInFrames = 0;
+    float declickFactor = 0.0f;
+    synth::SineTable sine;
+    synth::NoiseGenerator noise{0x5EED0001u};
+
+    std::vector<VoiceSetup> setups;
+    std::vector<ToneVoice> tones;
+    std::array<DrumSetup, kDrumCount> drumSetups{};
+    std::array<DrumVoice, kDrumSlots> drums{};
+    std::array<DelayLine, kCombLengths.size()> combs;
+    std::array<DelayLine, kAllpassLengths.size()> allpasses;
+
+    std::array<float, kBlock> mix{};
+    std::array<float, kBlock> send{};
+    std::array<float, kBlock> block{};
+    std::array<float, kBlock> envelope{};
+    std::array<float, kBlock> wave{};
+
+    void Setup();
+    void RenderBlock();
+    void RenderVoices(int from, int to);
+    void StartEvent(const NoteEvent& event);
+    void StartTone(const NoteEvent& event, const VoiceSetup& setup);
+    void StartDrum(const NoteEvent& event, const Instrument& kit);
+    void RenderTone(ToneVoice& voice, const VoiceSetup& setup, int from, int to);
+    void RenderDrum(DrumVoice& voice, int from, int to);
+    void Reverb();
+    void Master();
+};
+
+void MusicStream::State::Setup() {
+    stepsPerHz = kStepsPerCycle / static_cast<float>(rate);
+    dcCoefficient = OnePoleCoefficient(kDcBlockHz, rate);
+    declickFactor = DecayFactor(kDeclickSeconds, rate);
+    if (!score || !score->Ok()) {
+        return;
+    }
+    lengthFrames = static_cast<std::size_t>(std::llround(score->lengthSeconds * rate));
+    fadeFrames = std::min(lengthFrames, static_cast<std::size_t>(synth::SecondsToSamples(kEndFadeSeconds, rate)));
+    fadeInFrames = static_cast<std::size_t>(synth::SecondsToSamples(kStartFadeSeconds, rate));
+    masterGain = synth::DecibelsToGain(score->gainDecibels);
+
+    int slots = 0;
+    for (const MusicVoice& voice : score->voices) {
+        const Instrument& in = voice.instrument;
+        VoiceSetup setup;
+        setup.instrument = in;
+        setup.firstSlot = slots;
+        setup.slotCount = in.drums ? 0 : std::max(1, in.polyphony);
+        setup.attackStep = 1.0f / std::max(1.0f, in.attack * static_cast<float>(rate));
+        setup.decayFactor = DecayFactor(in.decay, rate);
+        setup.releaseFactor = DecayFactor(std::max(in.release, 0.003f), rate);
+        setup.fmFactor = DecayFactor(in.fmDecay, rate);
+        setup.filterFactor = DecayFactor(in.filterDecay, rate);
+        setup.ratio2 = static_cast<float>(std::exp2((in.interval2 * 100.0 + in.detuneCents) / 1200.0));
+        setup.fmScale = static_cast<float>(kStepsPerCycle / (2.0 * kPi));
+        setup.filterK = 1.0f / std::max(0.5f, in.resonance);
+        slots += setup.slotCount;
+        setups.push_back(setup);
+    }
+    tones.resize(static_cast<std::size_t>(slots));
+
+    const std::array<DrumModel, kDrumCount> models = DrumModels();
+    for (std::size_t d = 0; d < models.size(); ++d) {
+        DrumSetup& s = drumSetups[d];
+        s.model = models[d];
+        s.toneStep = static_cast<std::uint32_t>(static_cast<std::int64_t>(s.model.toneHz * stepsPerHz));
+        s.sweepSteps = s.model.toneHz * (s.model.sweep - 1.0f) * stepsPerHz;
+        s.sweepFactor = DecayFactor(s.model.sweepSeconds, rate);
+        s.toneFactor = DecayFactor(s.model.toneDecay, rate);
+        s.noiseFactor = DecayFactor(s.model.noiseDecay, rate);
+        s.highPass = OnePoleCoefficient(s.model.noiseHighPassHz, rate);
+        s.lowPass = OnePoleCoefficient(s.model.noiseLowPassHz, rate);
+        s.attackStep = 1.0f / std::max(1.0f, s.model.attack * static_cast<float>(rate));
+        s.burstFrames = synth::SecondsToSamples(0.011f, rate);
+        s.burstFactor = DecayFactor(0.0035f, rate);
+    }
+
+    const double scale = rate / 44100.0;
+    for (std::size_t i = 0; i < combs.size(); ++i) {
+        combs[i].buffer.assign(static_cast<std::size_t>(std::lround(kCombLengths[i] * scale)), 0.0f);
+    }
+    for (std::size_t i = 0; i < allpasses.size(); ++i) {
+        allpasses[i].buffer.assign(static_cast<std::size_t>(std::lround(kAllpassLengths[i] * scale)), 0.0f);
+    }
+}
+
+void MusicStream::State::StartEvent(const NoteEvent& event) {
+    const VoiceSetup& setup = setups[event.voice];
+    if (setup.instrument.drums) {
+        StartDrum(event, setup.instrument);
+    } else {
+        StartTone(event, setup);
+    }
+}
+
+void MusicStream::State::StartTone(const NoteEvent& event, const VoiceSetup& setup) {
+    const Instrument& in = setup.instrument;
+    ToneVoice* chosen = nullptr;
+    ToneVoice* const first = tones.data() + setup.firstSlot;
+    ToneVoice* const last = first + setup.slotCount;
+    for (ToneVoice* v = first; v != last && chosen == nullptr; ++v) {
+        if (!v->active) chosen = v;
+    }
+    if (chosen == nullptr) {
+        // All busy: take over the quietest released voice, else the oldest one. Its level and phases carry
+        // on, so nothing jumps.
+        for (ToneVoice* v = first; v != last; ++v) {
+            if (v->stage == Stage::kRelease && (chosen == nullptr || v->level < chosen->level)) chosen = v;
+        }
+        if (chosen == nullptr) {
+            chosen = first;
+            for (ToneVoice* v = first; v != last; ++v) {
+                if (v->started < chosen->started) chosen = v;
+            }
+        }
+    }
+    ToneVoice& v = *chosen;
+    const float hz = MidiToHz(event.key);
+    const bool legato = setup.slotCount == 1 && in.glide > 0.0f && v.active && v.stage != Stage::kRelease;
+    v.targetHz = hz;
+    if (!(in.glide > 0.0f && v.active)) v.hz = hz;
+    if (!v.active) {
+        v.level = 0.0f;
+        v.ic1 = 0.0f;
+        v.ic2 = 0.0f;
+    }
+    if (!legato) {
+        v.stage = Stage::kAttack;
+        v.filterEnv = 1.0f;
+        v.fmIndex = in.fmIndex;
+        v.age = 0;
+        v.lfoPhase = 0.0f;
+    }
+    v.active = true;
+    v.gain = in.volume * static_cast<float>(event.velocity) / 100.0f;
+    v.endLevel = kSilentLevel / std::max(v.gain, kSilentLevel);
+    v.keyTrack = std::pow(hz / kKeyTrackReferenceHz, in.keyTrack);
+    v.untilRelease = std::max<std::int64_t>(1, std::llround(static_cast<double>(event.gateSeconds) * rate));
+    v.started = ++notesStarted;
+}
+
+void MusicStream::State::StartDrum(const NoteEvent& event, const Instrument& kit) {
+    const DrumSetup& s = drumSetups[event.key];
+    DrumVoice& v = drums[static_cast<std::size_t>(s.model.slot)];
+    if (v.active) v.declick += v.last;
+    v.active = true;
+    v.drum = event.key;
+    v.send = kit.reverb;
+    v.gain = kit.volume * s.model.volume * static_cast<float>(event.velocity) / 100.0f;
+    v.attack = 0.0f;
+    v.tone = s.model.toneGain;
+    v.noise = s.model.noiseGain;
+    v.sweep = s.sweepSteps;
+    v.burst = 1.0f;
+    v.frames = 0;
+    v.last = 0.0f;
+}
+
+void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from, int to) {
+    const Instrument& in = s.instrument;
+    const int count = to - from;
+    float* const env = envelope.data();
+    float* const osc = wave.data();
+
+    // The envelope, sample by sample; the voice ends when it has faded out.
+    int end = count;
+    {
+        float level = v.level;
+        Stage stage = v.stage;
+        std::int64_t untilRelease = v.untilRelease;
+        for (int i = 0; i < count; ++i) {
+            if (untilRelease > 0 && --untilRelease == 0) stage = Stage::kRelease;
+            switch (stage) {
+                case Stage::kAttack:
+                    level += s.attackStep;
+                    if (level >= 1.0f) {
+                        level = 1.0f;
+                        stage = Stage::kDecay;
+                    }
+                    break;
+                case Stage::kDecay:
+                    level = in.sustain + (level - in.sustain) * s.decayFactor;
+                    break;
+                case Stage::kRelease:
+                    level *= s.releaseFactor;
+                    break;
+            }
+            env[i] = level;
+            if (level < v.endLevel && stage != Stage::kAttack) {
+                end = i + 1;
+                v.active = false;
+                break;
+            }
+        }
+        v.level = level;
+        v.stage = stage;
+        v.untilRelease = untilRelease;
+    }
+
+    // Pitch: glide and vibrato move once per segment.
+    const float seconds = static_cast<float>(count) / static_cast<float>(rate);
+    if (in.glide > 0.0f && v.hz != v.targetHz) {
+        v.hz = v.targetHz * std::pow(v.hz / v.targetHz, std::exp(-seconds / in.glide));
+        if (std::abs(v.hz - v.targetHz) < 0.01f) v.hz = v.targetHz;
+    }
+    float hz = v.hz;
+    if (in.vibratoCents > 0.0f) {
+        const float age = static_cast<float>(v.age) / static_cast<float>(rate);
+        const float depth = std::clamp((age - in.vibratoDelay) / kVibratoFadeInSeconds, 0.0f, 1.0f);
+        if (depth > 0.0f) {
+            hz *= std::exp2(in.vibratoCents * depth * std::sin(v.lfoPhase) / 1200.0f);
+            v.lfoPhase = std::fmod(v.lfoPhase + static_cast<float>(2.0 * kPi) * in.vibratoHz * seconds,
+                                   static_cast<float>(2.0 * kPi));
+        }
+    }
+    v.age += static_cast<std::uint64_t>(count);
+
+    // The oscillators.
+    const auto step1 = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * stepsPerHz));
+    const auto step2 = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * s.ratio2 * stepsPerHz));
+    const auto addWave = [&](Waveform waveform, std::uint32_t& phase, std::uint32_t step, float gain, bool first) {
+        const float dt = static_cast<float>(step) * kCycleScale;
+        std::uint32_t p = phase;
+        switch (waveform) {
+            case Waveform::kNone:
+                break;
+            case Waveform::kSine:
+                for (int i = 0; i < end; ++i, p += step) osc[i] = (first ? 0.0f : osc[i]) + gain * sine.At(p);
+                break;
+            case Waveform::kTriangle:
+                for (int i = 0; i < end; ++i, p += step) {
+                    const float t = static_cast<float>(p) * kCycleScale;
+                    osc[i] = (first ? 0.0f : osc[i]) + gain * (4.0f * std::abs(t - 0.5f) - 1.0f);
+                }
+                break;
+            case Waveform::kSaw:
+                for (int i = 0; i < end; ++i, p += step) {
+                    const float t = static_cast<float>(p) * kCycleScale;
+                    osc[i] = (first ? 0.0f : osc[i]) + gain * (2.0f * t - 1.0f - Blep(t, dt));
+                }
+                break;
+            case Waveform::kSquare: {
+                const float width = std::clamp(in.pulseWidth, 0.05f, 0.95f);
+                for (int i = 0; i < end; ++i, p += step) {
+                    const float t = static_cast<float>(p) * kCycleScale;
+                    float value = t < width ? 1.0f : -1.0f;
+                    float t2 = t + 1.0f - width;
+                    if (t2 >= 1.0f) t2 -= 1.0f;
+                    value += Blep(t, dt) - Blep(t2, dt);
+                    osc[i] = (first ? 0.0f : osc[i]) + gain * value;
+                }
+                break;
+            }
+            case Waveform::kOrgan:
+                for (int i = 0; i < end; ++i, p += step) {
+                    const float value = sine.At(p) + 0.5f * sine.At(p * 2u) + 0.25f * sine.At(p * 3u) +
+                                        0.12f * sine.At(p * 4u);
+                    osc[i] = (first ? 0.0f : osc[i]) + gain * 0.6f * value;
+                }
+                break;
+            case Waveform::kFm: {
+                const auto fmStep = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * in.fmRatio * stepsPerHz));
+                std::uint32_t m = v.fmPhase;
+                float index = v.fmIndex;
+                for (int i = 0; i < end; ++i, p += step, m += fmStep) {
+                    const auto offset = static_cast<std::int64_t>(index * s.fmScale * sine.At(m));
+                    osc[i] = (first ? 0.0f : osc[i]) + gain * sine.At(p + static_cast<std::uint32_t>(offset));
+                    index *= s.fmFactor;
+                }
+                v.fmPhase = m;
+                v.fmIndex = index;
+                break;
+            }
+        }
+        phase = p;
+        // Keep the phase running over the samples after the voice ended, for a seamless restart.
+        phase += step * static_cast<std::uint32_t>(count - end);
+    };
+    addWave(in.wave, v.phase1, step1, 1.0f, true);
+    const Waveform second = in.wave2 == Waveform::kFm ? Waveform::kSine : in.wave2;
+    if (second != Waveform::kNone) addWave(second, v.phase2, step2, in.mix2, false);
+
+    // The filter: a state-variable low-pass whose cutoff moves once per segment.
+    if (in.cutoffHz > 0.0f) {
+        const float cutoff = std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f,
+                                        0.45f * static_cast<float>(rate));
+        v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
+        const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
+        const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
+        const float a2 = g * a1;
+        const float a3 = g * a2;
+        float ic1 = v.ic1;
+        float ic2 = v.ic2;
+        for (int i = 0; i < end; ++i) {
+            const float v3 = osc[i] - ic2;
+            const float v1 = a1 * ic1 + a2 * v3;
+            const float v2 = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = 2.0f * v1 - ic1;
+            ic2 = 2.0f * v2 - ic2;
+            osc[i] = v2;
+        }
+        v.ic1 = ic1;
+        v.ic2 = ic2;
+    }
+
+    float* const out = mix.data() + from;
+    float* const reverb = send.data() + from;
+    const float sendGain = in.reverb;
+    for (int i = 0; i < end; ++i) {
+        const float sample = osc[i] * env[i] * v.gain;
+        out[i] += sample;
+        reverb[i] += sample * sendGain;
+    }
+}
+
+void MusicStream::State::RenderDrum(DrumVoice& v, int from, int to) {
+    const DrumSetup& s = drumSetups[static_cast<std::size_t>(v.drum)];
+    const DrumModel& m = s.model;
+    float* const out = mix.data() + from;
+    float* const reverb = send.data() + from;
+    const int count = to - from;
+    const float sendGain = v.send;
+    float attack = v.attack;
+    float tone = v.tone;
+    float noiseLevel = v.noise;
+    float sweep = v.sweep;
+    float burst = v.burst;
+    float declick = v.declick;
+    std::uint32_t phase = v.phase;
+    float lowPass = v.lowPass;
+    float highPass1 = v.highPass1;
+    float highPass2 = v.highPass2;
+    float sample = v.last;
+    int frames = v.frames;
+    for (int i = 0; i < count; ++i, ++frames) {
+        attack = std::min(1.0f, attack + s.attackStep);
+        float value = 0.0f;
+        if (tone > kSilentLevel) {
+            value += tone * sine.At(phase);
+            phase += s.toneStep + static_cast<std::uint32_t>(static_cast<std::int64_t>(sweep));
+            sweep *= s.sweepFactor;
+            tone *= s.toneFactor;
+        }
+        if (noiseLevel > kSilentLevel) {
+            lowPass += s.lowPass * (noise.Next() - lowPass);
+            highPass1 += s.highPass * (lowPass - highPass1);
+            const float once = lowPass - highPass1;
+            highPass2 += s.highPass * (once - highPass2);
+            float shape = noiseLevel;
+            if (m.clap && frames < 2 * s.burstFrames) {  // two bursts, then the third is the tail
+                if (frames % s.burstFrames == 0) burst = 1.0f;
+                shape = burst * m.noiseGain;
+                burst *= s.burstFactor;
+            } else {
+                noiseLevel *= s.noiseFactor;
+            }
+            value += shape * (once - highPass2);
+        }
+        sample = attack * value * v.gain + declick;
+        declick *= declickFactor;
+        out[i] += sample;
+        reverb[i] += sample * sendGain;
+    }
+    v.attack = attack;
+    v.tone = tone;
+    v.noise = noiseLevel;
+    v.sweep = sweep;
+    v.burst = burst;
+    v.declick = std::abs(declick) > 1e-7f ? declick : 0.0f;
+    v.phase = phase;
+    v.lowPass = lowPass;
+    v.highPass1 = highPass1;
+    v.highPass2 = highPass2;
+    v.last = sample;
+    v.frames = frames;
+    if (tone <= kSilentLevel && noiseLevel <= kSilentLevel && v.declick == 0.0f) {
+        v.active = false;
+        v.last = 0.0f;
+    }
+}
+
+void MusicStream::State::RenderVoices(int from, int to) {
+    if (to <= from) return;
+    for (const VoiceSetup& setup : setups) {
+        for (int slot = setup.firstSlot; slot < setup.firstSlot + setup.slotCount; ++slot) {
+            ToneVoice& voice = tones[static_cast<std::size_t>(slot)];
+            if (voice.active) RenderTone(voice, setup, from, to);
+        }
+    }
+    for (DrumVoice& drum : drums) {
+        if (drum.active) RenderDrum(drum, from, to);
+    }
+}
+
+void MusicStream::State::Reverb() {
+    for (int i = 0; i < kBlock; ++i) {
+        const float in = send[static_cast<std::size_t>(i)];
+        float sum = 0.0f;
+        for (DelayLine& comb : combs) {
+            float* const buffer = comb.buffer.data();
+            const float delayed = buffer[comb.at];
+            comb.state = delayed + kCombDamping * (comb.state - delayed) + kAntiDenormal;
+            buffer[comb.at] = in + comb.state * kCombFeedback;
+            if (++comb.at == comb.buffer.size()) comb.at = 0;
+            sum += delayed;
+        }
+        float value = sum * (1.0f / static_cast<float>(kCombLengths.size()));
+        for (DelayLine& allpass : allpasses) {
+            float* const buffer = allpass.buffer.data();
+            const float delayed = buffer[allpass.at];
+            buffer[allpass.at] = value + delayed * kAllpassFeedback;
+            value = delayed - value;
+            if (++allpass.at == allpass.buffer.size()) allpass.at = 0;
+        }
+        mix[static_cast<std::size_t>(i)] += value * kReverbWet;
+    }
+}
+
+void MusicStream::State::Master() {
+    for (int i = 0; i < kBlock; ++i) {
+        const float in = mix[static_cast<std::size_t>(i)];
+        dcState += dcCoefficient * (in - dcState) + kAntiDenormal;
+        float value = (in - dcState) * masterGain;
+        const float magnitude = std::abs(value);
+        if (magnitude > kCeilingKnee) {
+            const float room = kCeiling - kCeilingKnee;
+            value = std::copysign(kCeilingKnee + room * std::tanh((magnitude - kCeilingKnee) / room), value);
+        }
+        const std::size_t frame = blockStart + static_cast<std::size_t>(i);
+        if (frame < fadeInFrames) {
+            value *= synth::RampUp(static_cast<int>(frame), static_cast<int>(fadeInFrames));
+        }
+        if (frame + fadeFrames >= lengthFrames) {
+            const std::size_t left = lengthFrames > frame ? lengthFrames - frame : 0;
+            value *= synth::RampUp(static_cast<int>(left), static_cast<int>(fadeFrames));
+        }
+        block[static_cast<std::size_t>(i)] = value;
+    }
+}
+
+void MusicStream::State::RenderBlock() {
+    mix.fill(0.0f);
+    send.fill(0.0f);
+    const std::vector<NoteEvent>& events = score->events;
+    const std::size_t end = blockStart + kBlock;
+    int segment = 0;
+    while (nextEvent < events.size()) {
+        const NoteEvent& event = events[nextEvent];
+        const auto frame = static_cast<std::size_t>(std::max<long long>(0, std::llround(event.startSeconds * rate)));
+        if (frame >= end) break;
+        const int offset = std::max(segment, static_cast<int>(frame > blockStart ? frame - blockStart : 0));
+        RenderVoices(segment, offset);
+        segment = offset;
+        StartEvent(event);
+        ++nextEvent;
+    }
+    RenderVoices(segment, kBlock);
+    Reverb();
+    Master();
+    blockUsed = 0;
+}
+
+MusicStream::MusicStream(int track, int sampleRate) : MusicStream(LoadMusicScore(track), sampleRate) {}
+
+MusicStream::MusicStream(std::shared_ptr<const MusicScore> score, int sampleRate) : state_(std::make_unique<State>()) {
+    state_->score = std::move(score);
+    state_->rate = std::max(8000, sampleRate);
+    state_->Setup();
+}
+
+MusicStream::~MusicStream() = default;
+MusicStream::MusicStream(MusicStream&&) noexcept = default;
+MusicStream& MusicStream::operator=(MusicStream&&) noexcept = default;
+
+std::size_t MusicStream::Render(float* out, std::size_t frames) {
+    State& s = *state_;
+    std::size_t written = 0;
+    while (written < frames && s.position < s.lengthFrames) {
+        if (s.blockUsed == static_cast<std::size_t>(kBlock)) {
+            if (s.position > 0) s.blockStart += kBlock;
+            s.RenderBlock();
+        }
+        const std::size_t take = std::min({static_cast<std::size_t>(kBlock) - s.blockUsed, frames - written,
+                                           s.lengthFrames - s.position});
+        std::copy_n(s.block.data() + s.blockUsed, take, out + written);
+        s.blockUsed += take;
+        s.position += take;
+        written += take;
+    }
+    return written;
+}
+
+std::size_t MusicStream::Render(std::int16_t* out, std::size_t frames) {
+    constexpr std::size_t kChunk = 256;
+    std::array<float, kChunk> buffer{};
+    std::size_t written = 0;
+    while (written < frames) {
+        const std::size_t got = Render(buffer.data(), std::min(kChunk, frames - written));
+        for (std::size_t i = 0; i < got; ++i) {
+            const float scaled = std::clamp(buffer[i] * 32767.0f, -32767.0f, 32767.0f);
+            out[written + i] = static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
+        }
+        written += got;
+        if (got == 0) break;
+    }
+    return written;
+}
+
+bool MusicStream::Finished() const { return state_->position >= state_->lengthFrames; }
+double MusicStream::LengthSeconds() const {
+    return static_cast<double>(state_->lengthFrames) / static_cast<double>(state_->rate);
+}
+std::size_t MusicStream::LengthFrames() const { return state_->lengthFrames; }
+std::size_t MusicStream::PositionFrames() const { return state_->position; }
+int MusicStream::SampleRate() const { return state_->rate; }
+
+std::size_t MusicStream::MemoryBytes() const {
+    const State& s = *state_;
+    std::size_t bytes = sizeof(MusicStream) + sizeof(State);
+    bytes += s.setups.capacity() * sizeof(VoiceSetup) + s.tones.capacity() * sizeof(ToneVoice);
+    for (const DelayLine& line : s.combs) bytes += line.buffer.capacity() * sizeof(float);
+    for (const DelayLine& line : s.allpasses) bytes += line.buffer.capacity() * sizeof(float);
+    if (s.score) {
+        bytes += sizeof(MusicScore) + s.score->events.capacity() * sizeof(NoteEvent);
+        bytes += s.score->voices.capacity() * sizeof(MusicVoice);
+    }
+    return bytes;
+}
+
+std::string_view MusicScoreText(int track) {
+    if (track < 0 || track >= music_data::kScoreCount || track >= kMusicTrackCount) return {};
+    return music_data::kScores[track];
+}
+
+std::shared_ptr<const MusicScore> LoadMusicScore(int track) {
+    if (MusicScoreText(track).empty()) return nullptr;
+    static std::mutex mutex;
+    static std::array<std::weak_ptr<const MusicScore>, kMusicTrackCount> cache;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<const MusicScore> score = cache[static_cast<std::size_t>(track)].lock();
+    if (!score) {
+        score = std::make_shared<const MusicScore>(ParseMusicScore(MusicScoreText(track)));
+        cache[static_cast<std::size_t>(track)] = score;
+    }
+    return score;
+}
+
+}  // namespace content

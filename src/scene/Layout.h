@@ -44,7 +44,7 @@ inline constexpr float kHeaderTop = 196.0f;
 inline constexpr float kHeaderHeight = 180.0f;
 inline constexpr Rect kPreviewFrame{kBoardLeft, kHeaderTop, 260.0f, kHeaderHeight};
 inline constexpr Rect kScoreFrame{kBoardLeft + 280.0f, kHeaderTop, kBoardRight - kBoardLeft - 280.0f, kHeaderHeight};
-inline constexpr float kScoreDigitWidth = 44.0f;
+inline constexpr float kScoreDigitWidth = 47.0f;
 inline constexpr float kScoreDigitHeight = 84.0f;
 inline constexpr float kScoreFontSize = 64.0f;
 inline constexpr float kScoreDigitsTop = kHeaderTop + 22.0f;
@@ -116,9 +116,12 @@ constexpr Rect ScreenSlot(int slot) {
 // A switch row of the audio page: its label on the left, its box on the right.
 inline constexpr float kSwitchBoxSize = 120.0f;
 constexpr float SwitchRowTop(int row) { return kScreenHeading.y + 220.0f + static_cast<float>(row) * 180.0f; }
-constexpr Rect SwitchLabel(int row) { return Rect{kScreenSheet.x + 80.0f, SwitchRowTop(row), 600.0f, kSwitchBoxSize}; }
 constexpr Rect SwitchBox(int row) {
     return Rect{kScreenSheet.x + kScreenSheet.w - 80.0f - kSwitchBoxSize, SwitchRowTop(row), kSwitchBoxSize,
+                kSwitchBoxSize};
+}
+constexpr Rect SwitchLabel(int row) {
+    return Rect{kScreenSheet.x + 80.0f, SwitchRowTop(row), SwitchBox(row).x - 24.0f - (kScreenSheet.x + 80.0f),
                 kSwitchBoxSize};
 }
 inline constexpr Rect kSoundtrackCaption{kScreenSheet.x, kScreenHeading.y + 640.0f, kScreenSheet.w, 60.0f};
@@ -143,7 +146,7 @@ constexpr Rect JoystickChoice(int index) {
 
 inline constexpr Rect kExitSheet{100.0f, 560.0f, kCanvasWidth - 200.0f, 820.0f};
 inline constexpr Rect kExitFace{kCentreX - 168.0f, kExitSheet.y + 60.0f, 336.0f, 336.0f};
-inline constexpr Rect kExitQuestion{kExitSheet.x + 40.0f, kExitSheet.y + 420.0f, kExitSheet.w - 80.0f, 140.0f};
+inline constexpr Rect kExitQuestion{kExitSheet.x + 40.0f, kExitSheet.y + 400.0f, kExitSheet.w - 80.0f, 180.0f};
 inline constexpr Rect kExitYes{kExitSheet.x + 60.0f, kExitSheet.y + kExitSheet.h - 200.0f, 340.0f, kMenuButtonHeight};
 inline constexpr Rect kExitNo{kExitSheet.x + kExitSheet.w - 400.0f, kExitSheet.y + kExitSheet.h - 200.0f, 340.0f,
                               kMenuButtonHeight};
@@ -152,6 +155,7 @@ inline constexpr Rect kExitNo{kExitSheet.x + kExitSheet.w - 400.0f, kExitSheet.y
 
 inline constexpr float kHeadingFontSize = 96.0f;
 inline constexpr float kGameOverFontSize = 84.0f;  // the heading fits inside the board's walls
+inline constexpr float kGameOverPromptFontSize = 44.0f;
 inline constexpr float kButtonFontSize = 56.0f;
 inline constexpr float kBodyFontSize = 48.0f;
 inline constexpr float kSmallFontSize = 36.0f;

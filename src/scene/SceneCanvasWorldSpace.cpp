@@ -146,7 +146,7 @@ SceneObject& BuildGameOver(const Builder& b, SceneObject& canvas, GameOver& game
     panel.AddComponent<platform::Button>().OnClick([&gameOver] { gameOver.Button_ReturnToMainMenu(); });
     b.Text("GameOverHeading", panel, kGameOverHeading, LabelStyle{kGameOverFontSize, true, config::kGameOverHeadingColor},
            &LangController::text_panelGameOver_GameOver);
-    b.Text("TapAnywhere", panel, kGameOverPrompt, LabelStyle{kBodyFontSize, false, config::kTextColor},
+    b.Text("TapAnywhere", panel, kGameOverPrompt, LabelStyle{kGameOverPromptFontSize, false, config::kTextColor},
            &LangController::text_panelGameOver_tapAnywhere);
     return panel;
 }

@@ -24,6 +24,7 @@
 #include "ui/ExitGame.h"
 #include "ui/LangController.h"
 #include "ui/MusicPlayer.h"
+#include "ui/NameGameAnimation.h"
 #include "ui/Options.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawBoarder.h"
@@ -55,6 +56,7 @@ void GameManager::Awake() {
     TakeFrom(self, script_gameOver);
     TakeFrom(self, script_soundPlayer);
     TakeFrom(self, script_musicPlayer);
+    TakeFrom(self, script_nameGameAnimation);
 
     platform::Scene& scene = GetObject().GetScene();
     platform::SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
@@ -97,6 +99,7 @@ void GameManager::Update() {
         script_rotationLeft->PressLeftRotation();
         script_fallStaticBlocks->FallingOfStaticBlocks();
     }
+    if (GO_panelMainMenu != nullptr && GO_panelMainMenu->IsShown()) script_nameGameAnimation->UpdateGameNameAnimation();
     script_pause->PressEscape();
     script_musicPlayer->UpdateMusic();
 }

@@ -38,8 +38,10 @@ private:
     void Append(const SceneObject& object, const Component& component) {
         if (const auto* view = dynamic_cast<const SpriteView*>(&component)) {
             if (view->Sprite() != kNoSprite) {
-                list_.push_back(DrawItem{DrawItem::Kind::Sprite, WorldRect(object, object.Size()), view->GetColor(),
-                                         view->Sprite(), nullptr});
+                // A sprite view draws where its object stands: in world units, or in canvas pixels.
+                const Rect rect =
+                    object.GetSpace() == Space::Canvas ? object.CanvasRect() : WorldRect(object, object.Size());
+                list_.push_back(DrawItem{DrawItem::Kind::Sprite, rect, view->GetColor(), view->Sprite(), nullptr});
             }
         } else if (const auto* image = dynamic_cast<const Image*>(&component)) {
             if (image->IsEnabled() && image->Sprite() != kNoSprite) {

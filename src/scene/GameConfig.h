@@ -18,6 +18,7 @@ inline constexpr float kSidewaysRepeatInterval = 0.12f;
 inline constexpr float kSettlingInterval = 0.05f;
 inline constexpr int kGameOverTileCode = 99;          // outside every cell code
 inline constexpr int kFrameRate = 30;
+inline constexpr float kTitleStepInterval = 0.15f;  // the title moves one unit every this many seconds
 
 // The seven figure colours, by figure index (L, square, J, line, S, Z, T): peach, yellow, sky, aqua,
 // green, rose, violet. Every pair differs by a CIEDE2000 of at least 30 for normal vision and 15

@@ -96,7 +96,13 @@ constexpr Rect MenuSlot(int slot) {
                 kMenuColumnTop + static_cast<float>(slot) * (kMenuButtonHeight + kMenuButtonGap), kMenuButtonWidth,
                 kMenuButtonHeight};
 }
-inline constexpr Rect kTitle{0.0f, kBannerHeight + 60.0f, kCanvasWidth, 360.0f};
+// The title scrolls across the band above the menu, its tiles three fifths of a cell wide, entering at the
+// canvas's right edge.
+inline constexpr float kTitleCentreY = kBannerHeight + 280.0f;
+inline constexpr float kTitleTile = 0.6f;  // world units
+inline constexpr float kTitleLetterAdvance = 4.0f;  // tiles: a letter three wide and a gap
+inline constexpr float kTitleWordGap = 3.0f;        // tiles between the two words
+inline constexpr float kTitleStartX = kCanvasWidth * 0.5f / kPixelsPerUnit - 1.0f;
 inline constexpr Rect kBestResultCaption{0.0f, 1520.0f, kCanvasWidth, 56.0f};
 inline constexpr float kBestDigitsTop = 1584.0f;
 inline constexpr Rect kVersionLine{0.0f, 1812.0f, kCanvasWidth, 48.0f};

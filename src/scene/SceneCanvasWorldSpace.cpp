@@ -14,9 +14,11 @@
 #include "scene/GameConfig.h"
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
+#include "scene/TilePictures.h"
 #include "ui/About.h"
 #include "ui/ExitGame.h"
 #include "ui/LangController.h"
+#include "ui/NameGameAnimation.h"
 #include "ui/Options.h"
 
 namespace scene {
@@ -91,14 +93,38 @@ SceneObject& BuildScorePanel(const Builder& b, SceneObject& canvas, Score& score
     return panel;
 }
 
-// The title above the menu (the tiles come with the title animation).
-SceneObject& BuildTitle(const Builder& b, SceneObject& canvas) {
+// The title over the menu, in tiles like the board's: a world object that scrolls across the top of
+// the menu, one letter group per letter.
+SceneObject& BuildTitle(const Builder& b, NameGameAnimation& animation) {
     using namespace layout;
-    SceneObject& title = CanvasObject(b.scene, "GameName", canvas, kTitle);
-    Label(b.scene, "TitleWord", title, Rect{kTitle.x, kTitle.y + 40.0f, kTitle.w, 180.0f},
-          LabelStyle{150.0f, true, config::kFigureColors[3]}, "STACKFALL");
-    Label(b.scene, "TitleSubword", title, Rect{kTitle.x, kTitle.y + 220.0f, kTitle.w, 90.0f},
-          LabelStyle{72.0f, true, config::kFigureColors[1]}, "PUZZLE");
+    SceneObject& title = b.scene.CreateObject("GameName");
+    title.SetDrawOrder(5);
+    title.SetPosition({kTitleStartX, WorldY(kTitleCentreY), 0.0f});
+    float column = 0.0f;
+    for (std::size_t i = 0; i < pictures::kTitleText.size(); ++i) {
+        if (static_cast<int>(i) == pictures::kTitleWordBreak) column += kTitleWordGap;
+        const pictures::Picture& letter = pictures::TitleLetter(pictures::kTitleText[i]);
+        std::vector<platform::SpriteView*> group;
+        for (std::size_t row = 0; row < letter.size(); ++row) {
+            for (std::size_t c = 0; c < letter[row].size(); ++c) {
+                if (letter[row][c] != '#') continue;
+                SceneObject& tile = b.scene.CreateObject("TitleTile", &title);
+                tile.SetLocalPosition({(column + static_cast<float>(c)) * kTitleTile,
+                                       (2.0f - static_cast<float>(row)) * kTitleTile, 0.0f});
+                tile.SetSize({kTitleTile, kTitleTile});
+                auto& view = tile.AddComponent<platform::SpriteView>();
+                view.SetSprite(b.content.Sprite("block_0"));
+                group.push_back(&view);
+            }
+        }
+        animation.letterGroups.push_back(std::move(group));
+        column += kTitleLetterAdvance;
+    }
+    animation.sprt_figures = Sprites(b.content, {"block_0", "block_1", "block_2", "block_3"});
+    animation.colors_letter.assign(config::kFigureColors.begin(), config::kFigureColors.end());
+    animation.startXPos = kTitleStartX;
+    animation.endXPos = kTitleStartX - (kCanvasWidth / kPixelsPerUnit + column * kTitleTile);
+    animation.timeAnimaSpeed = config::kTitleStepInterval;
     return title;
 }
 
@@ -155,6 +181,17 @@ SceneObject& BuildExitPanel(const Builder& b, SceneObject& canvas, ExitGame& exi
     using namespace layout;
     SceneObject& panel = Panel(b.scene, "PanelExitGame", canvas);
     ImageAt(b.scene, "ExitSheet", panel, kExitSheet, b.content.Sprite("panel"));
+    const pictures::Picture& face = pictures::SadFace();
+    const float tile = kExitFace.w / static_cast<float>(face.front().size());
+    for (std::size_t row = 0; row < face.size(); ++row) {
+        for (std::size_t c = 0; c < face[row].size(); ++c) {
+            if (face[row][c] != '#') continue;
+            const Rect at{kExitFace.x + static_cast<float>(c) * tile, kExitFace.y + static_cast<float>(row) * tile, tile, tile};
+            exitGame.sr_smileTiles.push_back(&CanvasObject(b.scene, "FaceTile", panel, at).AddComponent<platform::SpriteView>());
+        }
+    }
+    exitGame.sprt_figures = Sprites(b.content, {"block_0", "block_1", "block_2", "block_3"});
+    exitGame.colors_sadSmileTiles.assign(config::kFigureColors.begin(), config::kFigureColors.end());
     b.Text("ExitQuestion", panel, kExitQuestion, LabelStyle{64.0f, true, config::kTextColor, TextAlign::Centre, true},
            &LangController::text_panelExitGame_ExitQuestion);
     b.Button("ButtonYes", panel, kExitYes, &LangController::text_panelExitGame_buttonYes, [&exitGame] { exitGame.Button_Yes(); });
@@ -316,7 +353,7 @@ void BuildCanvasWorldSpace(platform::Scene& scene, const GameContent& content, G
     const Builder b{scene, content, manager, lang};
 
     manager.GO_panelScore = &BuildScorePanel(b, canvas, *manager.GetObject().GetComponent<Score>());
-    manager.GO_gameName = &BuildTitle(b, canvas);
+    manager.GO_gameName = &BuildTitle(b, *manager.GetObject().GetComponent<NameGameAnimation>());
     manager.GO_panelMainMenu = &BuildMainMenu(b, canvas, menu);
     manager.GO_panelTimerCounterAfterPause = &BuildCountdown(b, canvas, timer);
     manager.GO_panelGameOver = &BuildGameOver(b, canvas, *manager.GetObject().GetComponent<GameOver>());

@@ -21,6 +21,7 @@
 #include "scene/SceneParts.h"
 #include "ui/ExitGame.h"
 #include "ui/MusicPlayer.h"
+#include "ui/NameGameAnimation.h"
 #include "ui/SoundPlayer.h"
 #include "view/BoarderTile.h"
 #include "view/DrawBoarder.h"
@@ -130,6 +131,7 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     world.AddComponent<GameOver>();
     world.AddComponent<ExitGame>();
     world.AddComponent<MusicPlayer>();
+    world.AddComponent<NameGameAnimation>();
     manager.soundPlayer = &effectsSource.AddComponent<platform::AudioSource>();
     manager.musicPlayer = &musicSource.AddComponent<platform::AudioSource>();
 

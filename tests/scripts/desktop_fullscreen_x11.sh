@@ -22,11 +22,12 @@ game=
 trap '[ -n "$game" ] && kill "$game" 2> /dev/null; rm -rf "$work"' EXIT
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
 
-# The still scene (no game started), as the game draws it: 1080 x 1920.
-SDL_VIDEODRIVER=offscreen "$stackfall" --seed 3 --screenshot "$work/canvas.png" --frames 2 2> "$work/err" ||
-    fail "no screenshot: $(cat "$work/err")"
+# A still scene (the options screen: nothing on it moves), as the game draws it: 1080 x 1920.
+printf 'call MainMenu.Button_Options\n' > "$work/still.txt"
+SDL_VIDEODRIVER=offscreen "$stackfall" --seed 3 --setup "$work/still.txt" --screenshot "$work/canvas.png" --frames 2 \
+    2> "$work/err" || fail "no screenshot: $(cat "$work/err")"
 
-"$stackfall" --seed 3 2> "$work/err" &
+"$stackfall" --seed 3 --setup "$work/still.txt" 2> "$work/err" &
 game=$!
 window="$(xdotool search --sync --name '^Stackfall$' | head -1)"
 xdotool windowfocus --sync "$window"

@@ -20,7 +20,7 @@ assert len(border) == 2 + 2 * 19 + 2 + 10, len(border)
 assert all(piece["sprite"].startswith("border_") and piece["color"] == "#8a9bb8" for piece in border), border
 assert [piece["sprite"] for piece in border[-12:-10]] == ["border_downleft_0", "border_downright_0"], border[-12:]
 assert menu["joysticks"] == {"joystick": None}, menu["joysticks"]
-assert menu["positions"] == {}
+assert set(menu["positions"]) == {"GO_gameName"}, menu["positions"]
 assert [menu["toggles"][f"toggle_controls[{i}]"] for i in range(6)] == [True] + [False] * 5, menu["toggles"]
 assert set(menu["labelColors"]) == set(menu["texts"]), "a colour for every text"
 assert all(menu["labelColors"][f"text_numberOfScore[{i}]"] == "#f2f5ff" for i in range(8)), menu["labelColors"]

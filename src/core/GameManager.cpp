@@ -4,6 +4,7 @@
 #include "core/CellCode.h"
 #include "core/Global.h"
 #include "controls/Buttons.h"
+#include "controls/JoystickController.h"
 #include "flow/GameOver.h"
 #include "flow/LoadGame.h"
 #include "flow/MainMenu.h"
@@ -55,6 +56,7 @@ void GameManager::Awake() {
     TakeFrom(self, script_gameOver);
     TakeFrom(self, script_soundPlayer);
     TakeFrom(self, script_musicPlayer);
+    TakeFrom(self, script_joystickController);
 
     platform::Scene& scene = GetObject().GetScene();
     platform::SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
@@ -89,7 +91,7 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (!Global::isPause) {
         script_movingDown->MovingDownFall();
-        // The on-screen joystick, when it is the active control, is read here.
+        if (Global::isJoystick) script_joystickController->UpdateJoystick();
         script_movingDown->PressDown();
         script_movingLR->PressRight();
         script_movingLR->PressLeft();

@@ -1,7 +1,9 @@
 #include "app/GameScriptHost.h"
 
+#include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Reflection.h"
+#include "platform/Scene.h"
 #include "platform/script/Json.h"
 #include "view/Tile.h"
 
@@ -65,4 +67,10 @@ platform::json::Value GameScriptHost::TilesJson() const {
     json["tiles"] = RowsJson(Global::tiles, TileJson);
     json["preview"] = RowsJson(Global::tilesNextFigure, TileJson);
     return json;
+}
+
+platform::VirtualJoystick* GameScriptHost::JoystickInUse(platform::Scene& scene) const {
+    platform::SceneObject* world = scene.Find("World");
+    GameManager* manager = world != nullptr ? world->GetComponent<GameManager>() : nullptr;
+    return manager != nullptr ? manager->joystick : nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game's side of the script driver: the shared state and the board as JSON.
+// The game's side of the script driver: the shared state, the board as JSON, the joystick in use.
 #include "platform/script/ScriptDriver.h"
 
 class GameScriptHost : public platform::ScriptHost {
@@ -10,4 +10,6 @@ public:
     bool SetFieldCell(int x, int y, int code) override;
     platform::json::Value FieldJson() const override;
     platform::json::Value TilesJson() const override;
+    // The controller's joystick (the options screen chooses it).
+    platform::VirtualJoystick* JoystickInUse(platform::Scene& scene) const override;
 };

@@ -4,6 +4,7 @@
 #include "core/CellCode.h"
 #include "core/Global.h"
 #include "controls/Buttons.h"
+#include "controls/JoystickController.h"
 #include "flow/GameOver.h"
 #include "flow/LoadGame.h"
 #include "flow/MainMenu.h"
@@ -57,6 +58,7 @@ void GameManager::Awake() {
     TakeFrom(self, script_soundPlayer);
     TakeFrom(self, script_musicPlayer);
     TakeFrom(self, script_nameGameAnimation);
+    TakeFrom(self, script_joystickController);
 
     platform::Scene& scene = GetObject().GetScene();
     platform::SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
@@ -91,7 +93,7 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (!Global::isPause) {
         script_movingDown->MovingDownFall();
-        // The on-screen joystick, when it is the active control, is read here.
+        if (Global::isJoystick) script_joystickController->UpdateJoystick();
         script_movingDown->PressDown();
         script_movingLR->PressRight();
         script_movingLR->PressLeft();

@@ -1,5 +1,6 @@
 #include "motion/MovingLeftRight.h"
 
+#include "controls/JoystickController.h"
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
@@ -107,8 +108,9 @@ void MovingLeftRight::MoveLeft() {
 void MovingLeftRight::MoveRight() {
     gameManager->script_soundPlayer->Sound();
     if (!IsCheckRight() && gameManager->IsCheckFigureOnField()) ShiftFigure(+1);
+    // Every move to the right, also a held one's repeat, lets the joystick act on its push again.
     if (Global::isJoystick && gameManager->script_joystickController != nullptr) {
-        // Once the joystick exists: its touch flag (isTouchJoystick) is cleared here.
+        gameManager->script_joystickController->isTouchJoystick = false;
     }
 }
 

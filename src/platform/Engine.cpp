@@ -31,9 +31,9 @@ void Engine::RunFrame(float deltaTime) {
     ++clock_.frame;
 
     keyboard_.BeginFrame();
-    const std::vector<PointerEvent> events = std::move(pointerQueue_);
-    pointerQueue_.clear();
-    for (const PointerEvent& event : events) DeliverPointer(event);
+    const std::vector<std::function<void()>> input = std::move(inputQueue_);
+    inputQueue_.clear();
+    for (const std::function<void()>& deliver : input) deliver();
 
     scene_.StartPending();
     const std::vector<Component*> updatables = scene_.Updatables();
@@ -43,6 +43,10 @@ void Engine::RunFrame(float deltaTime) {
     sequences_.Resume();
     scene_.StartPending();
     services_.preferences->Flush();
+}
+
+void Engine::QueuePointer(PointerEvent event) {
+    QueueInput([this, event] { DeliverPointer(event); });
 }
 
 void Engine::NotifyApplicationPause(bool isEnabled) {

@@ -3,14 +3,16 @@
 //
 // One frame, in this order:
 //   1. input: the queued key transitions become this frame's edges, then the queued pointer events
-//      reach the controls and their handlers;
+//      and other queued input reach the controls and their handlers, in the order queued;
 //   2. the scene-start step of components created since the last frame;
 //   3. the components' frame steps, then the particle effects;
 //   4. the timed sequences;
 //   5. (the backend draws the scene if its revision changed.)
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -86,7 +88,10 @@ public:
 
     // Creation and scene start of the authored scene; call once after building it.
     void Start();
-    void QueuePointer(PointerEvent event) { pointerQueue_.push_back(event); }
+    void QueuePointer(PointerEvent event);
+    // Input that is no pointer event (a joystick pushed by a script): `deliver` runs in the next
+    // frame's input step, in its place among the queued pointer events.
+    void QueueInput(std::function<void()> deliver) { inputQueue_.push_back(std::move(deliver)); }
     void RunFrame(float deltaTime);
     // The application goes to the background (true) or returns (false); every component hears it.
     void NotifyApplicationPause(bool isEnabled);
@@ -112,7 +117,7 @@ private:
     Camera camera_;
     const SpriteAtlas* spriteAtlas_ = nullptr;
     Scene scene_;
-    std::vector<PointerEvent> pointerQueue_;
+    std::vector<std::function<void()>> inputQueue_;
     std::map<int, PointerTarget*> capturedBy_;
     std::vector<ParticleEffect*> liveParticles_;
 };

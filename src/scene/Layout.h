@@ -5,6 +5,7 @@
 //   196 .. 376   game screen header: the next-figure box, the score box, the pause button
 //   420 .. 1596  the board with its border (world units, 56 px each)
 //  1674 .. 1850  the on-screen controls: moves and fast fall for the left thumb, turns for the right
+//  1596 .. 1920  the joystick band (joystick schemes): the whole width under the board
 //
 // Menus: the title under the banner, one centred column of buttons, the best result and the
 // version line below. Touch targets are at least 144 px on their short side, 24 px apart.
@@ -74,6 +75,24 @@ constexpr std::array<float, kControlCount> ControlLefts(int scheme) {
 constexpr Rect ControlRect(int scheme, int control) {
     return Rect{ControlLefts(scheme)[static_cast<std::size_t>(control)], kControlsTop, kControlSize, kControlSize};
 }
+
+// ---- on-screen joysticks -----------------------------------------------------------------------
+
+// The band under the board, from the border's foot to the canvas's bottom edge. In the joystick
+// schemes nothing else lies in it; the pause button stays in the header.
+inline constexpr Rect kJoystickBand{0.0f, kBoardBottom, kCanvasWidth, kCanvasHeight - kBoardBottom};
+// The base is drawn at the art's own size (256 px across), the handle half as wide. The handle
+// travels 0.6 base radii (77 px, a short thumb stroke); at full travel it still stays inside the
+// band (77 + 64 px from a base centred in the band's 324 px). A quarter of the travel is dead.
+inline constexpr float kJoystickBaseRadius = 128.0f;
+inline constexpr float kJoystickHandleRange = 0.6f;
+inline constexpr float kJoystickDeadZone = 0.25f;
+// The fixed joystick: its base under the left thumb, at the middle of the band's left half, which
+// is its touch area (a touch anywhere in it pushes from the base).
+inline constexpr Rect kFixedJoystickArea{0.0f, kJoystickBand.y, kCentreX, kJoystickBand.h};
+// The floating and dynamic joysticks: the base appears where the thumb comes down anywhere in the
+// band, so either thumb steers (left-handed players too) and no touch in the band is lost.
+inline constexpr Rect kFloatingJoystickArea = kJoystickBand;
 
 // ---- countdown and game over, over the board ---------------------------------------------------
 

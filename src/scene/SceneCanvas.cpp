@@ -1,13 +1,16 @@
 // "Canvas": the on-screen game controls: the moves and the fast fall for the left thumb, the two
-// turns for the right, the pause button in the header's corner.
+// turns for the right, or one of three joysticks under the board; the pause button in the
+// header's corner.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "controls/Buttons.h"
 #include "core/GameManager.h"
+#include "platform/VirtualJoystick.h"
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
+#include "ui/Options.h"
 
 namespace scene {
 
@@ -28,6 +31,39 @@ platform::Button& ControlButton(platform::Scene& scene, const std::string& name,
 void BindHold(platform::Button& button, Buttons& buttons, void (Buttons::*enter)(), void (Buttons::*exit)()) {
     button.OnPress([&buttons, enter] { (buttons.*enter)(); });
     button.OnRelease([&buttons, exit] { (buttons.*exit)(); });
+}
+
+// The joysticks of schemes 3, 4 and 5, each its own scheme object in the band under the board,
+// handed to the options screen, which makes one of them the joystick in use.
+void BuildJoysticks(platform::Scene& scene, const GameContent& content, SceneObject& panel,
+                    std::vector<SceneObject*>& schemes) {
+    using platform::JoystickKind;
+    using platform::VirtualJoystick;
+    SceneObject* canvasWorldSpace = scene.Find("Canvas_WorldSpace");
+    Options* options = canvasWorldSpace != nullptr ? canvasWorldSpace->GetComponent<Options>() : nullptr;
+    struct Stick {
+        const char* name;
+        JoystickKind kind;
+        platform::Rect area;
+        VirtualJoystick* Options::*slot;
+    };
+    const std::array<Stick, 3> sticks = {{
+        {"JoystickFixed", JoystickKind::Fixed, layout::kFixedJoystickArea, &Options::fixedJoystick},
+        {"JoystickFloating", JoystickKind::Floating, layout::kFloatingJoystickArea, &Options::floatingJoystick},
+        {"JoystickDynamic", JoystickKind::Dynamic, layout::kFloatingJoystickArea, &Options::dynamicJoystick},
+    }};
+    for (const Stick& stick : sticks) {
+        SceneObject& object = CanvasObject(scene, stick.name, panel, stick.area);
+        auto& joystick = object.AddComponent<VirtualJoystick>();
+        joystick.kind = stick.kind;
+        joystick.baseSprite = content.Sprite("joystick_base");
+        joystick.handleSprite = content.Sprite("joystick_handle");
+        joystick.baseRadius = layout::kJoystickBaseRadius;
+        joystick.handleRange = layout::kJoystickHandleRange;
+        joystick.deadZone = layout::kJoystickDeadZone;
+        if (options != nullptr) options->*stick.slot = &joystick;
+        schemes.push_back(&object);
+    }
 }
 
 }  // namespace
@@ -96,6 +132,7 @@ void BuildCanvas(platform::Scene& scene, const GameContent& content, GameManager
         }
         schemes.push_back(&layoutObject);
     }
+    BuildJoysticks(scene, content, panel, schemes);
 
     manager.GO_panelGameButtons = &panel;
     manager.GO_panelOptions_Controls_controlPanelButtons = schemes;

@@ -1,4 +1,5 @@
 // "World": the controller and the gameplay, view and audio components, with the board's objects.
+#include "controls/JoystickController.h"
 #include "core/Arrays.h"
 #include "core/FPS_Controller.h"
 #include "core/GameManager.h"
@@ -132,6 +133,7 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     world.AddComponent<ExitGame>();
     world.AddComponent<MusicPlayer>();
     world.AddComponent<NameGameAnimation>();
+    world.AddComponent<JoystickController>();
     manager.soundPlayer = &effectsSource.AddComponent<platform::AudioSource>();
     manager.musicPlayer = &musicSource.AddComponent<platform::AudioSource>();
 

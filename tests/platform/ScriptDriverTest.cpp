@@ -37,12 +37,14 @@ public:
     }
     platform::json::Value FieldJson() const override { return {{"field", "fake"}}; }
     platform::json::Value TilesJson() const override { return {{"tiles", "fake"}}; }
+    platform::VirtualJoystick* JoystickInUse(platform::Scene& /*scene*/) const override { return joystick; }
 
     bool isPause = true;
     int score = 0;
     float speed = 0.5f;
     std::string title = "t";
     std::string bareNameComponent = "Controller";
+    platform::VirtualJoystick* joystick = nullptr;
     int cells[2][3] = {};
 };
 
@@ -148,6 +150,7 @@ protected:
         for (int i = 0; i < 3; ++i) dial->mosaic.push_back(&scene.CreateObject("Piece").AddComponent<platform::SpriteView>());
         dial->mover = &scene.CreateObject("Mover");
         dial->stick = &scene.CreateCanvasObject("Stick").AddComponent<platform::VirtualJoystick>();
+        host.joystick = dial->stick;
     }
 
     bool Execute(const std::string& line) {
@@ -201,6 +204,15 @@ const LineCase kLines[] = {
     {"pointer tap 10 20", "usage: pointer down|move|up X Y [ID]"},
     {"pointer down 10", "usage: pointer down|move|up X Y [ID]"},
     {"pointer down 10 20 finger", "usage: pointer down|move|up X Y [ID]"},
+    {"joystick 1 0", nullptr},
+    {"joystick -0.5 -1", nullptr},
+    {"joystick release", nullptr},
+    {"joystick", "usage: joystick RIGHT UP | joystick release"},
+    {"joystick 1", "usage: joystick RIGHT UP | joystick release"},
+    {"joystick right up", "usage: joystick RIGHT UP | joystick release"},
+    {"joystick 1 0 2", "usage: joystick RIGHT UP | joystick release"},
+    {"joystick nan 0", "usage: joystick RIGHT UP | joystick release"},
+    {"joystick release now", "usage: joystick RIGHT UP | joystick release"},
     {"app background", nullptr},
     {"app foreground", nullptr},
     {"app sleep", "usage: app background|foreground"},
@@ -304,6 +316,31 @@ TEST_F(ScriptDriverFixture, PointerIdsTellFingersApart) {
     ASSERT_TRUE(Execute("pointer up 900 900"));
     ASSERT_TRUE(Execute("frames 1"));
     EXPECT_EQ(clicks, 2) << "the finger slid off";
+}
+
+// Like a finger's, a push reaches the joystick in the next frame's input step; pushes and
+// releases before one frame take effect in the order written.
+TEST_F(ScriptDriverFixture, JoystickPushesTheHostsJoystickInTheNextFrame) {
+    platform::VirtualJoystick& stick = *dial->stick;
+    ASSERT_TRUE(Execute("joystick 1 0"));
+    EXPECT_EQ(stick.Horizontal(), 0.0f);
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_EQ(stick.Horizontal(), 1.0f);
+    EXPECT_EQ(stick.Vertical(), 0.0f);
+    ASSERT_TRUE(Execute("frames 2"));
+    EXPECT_EQ(stick.Horizontal(), 1.0f) << "the push is held until released";
+
+    ASSERT_TRUE(Execute("joystick -0.7 0.7"));
+    ASSERT_TRUE(Execute("joystick release"));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_EQ(stick.Horizontal(), 0.0f);
+    ASSERT_TRUE(Execute("joystick 0 -0.5"));
+    ASSERT_TRUE(Execute("frames 1"));
+    EXPECT_EQ(stick.Vertical(), -1.0f);
+
+    host.joystick = nullptr;
+    EXPECT_FALSE(Execute("joystick release"));
+    EXPECT_EQ(error, "no joystick is in use");
 }
 
 TEST_F(ScriptDriverFixture, CallAndSetReachTheirTargets) {
@@ -425,7 +462,7 @@ TEST_F(ScriptDriverFixture, RunStopsAtTheFirstBadLineWithItsNumberAndExitCodeTwo
         "set score 4\n"
         "print field\n");
     EXPECT_EQ(driver.Run(script), 2);
-    EXPECT_EQ(err.str(), "script line 4: unknown command 'jump' (frames, key, pointer, app, call, set, print, screenshot)\n");
+    EXPECT_EQ(err.str(), "script line 4: unknown command 'jump' (frames, key, pointer, joystick, app, call, set, print, screenshot)\n");
     EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n") << "lines before the bad one ran, none after it";
     EXPECT_EQ(host.score, 3);
 }

@@ -1,5 +1,6 @@
 #include "platform/script/ScriptDriver.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -7,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "platform/VirtualJoystick.h"
 #include "platform/script/Json.h"
 #include "platform/script/ScriptState.h"
 
@@ -186,6 +188,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
         engine_.NotifyApplicationPause(words[1] == "background");
         return true;
     }
+    if (command == "joystick") return Joystick(words, error);
     if (command == "call") return Call(words, error);
     if (command == "set") return Set(words, error);
     if (command == "print") return Print(words, error);
@@ -196,8 +199,34 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
         }
         return runner_.Screenshot(words[1], error);
     }
-    error = "unknown command '" + command + "' (frames, key, pointer, app, call, set, print, screenshot)";
+    error = "unknown command '" + command + "' (frames, key, pointer, joystick, app, call, set, print, screenshot)";
     return false;
+}
+
+// The push reaches the joystick in the next frame's input step, as a finger's would; the
+// joystick is the one in use when the line runs.
+bool ScriptDriver::Joystick(const std::vector<std::string>& words, std::string& error) {
+    float right = 0.0f;
+    float up = 0.0f;
+    const bool release = words.size() == 2 && words[1] == "release";
+    const bool push = words.size() == 3 && ParseFloat(words[1], right) && ParseFloat(words[2], up) &&
+                      std::isfinite(right) && std::isfinite(up);
+    if (!release && !push) {
+        error = "usage: joystick RIGHT UP | joystick release  (the push in handle ranges: 1 0 full right, 0 -1 "
+                "full down)";
+        return false;
+    }
+    VirtualJoystick* stick = host_.JoystickInUse(engine_.GetScene());
+    if (stick == nullptr) {
+        error = "no joystick is in use";
+        return false;
+    }
+    if (release) {
+        engine_.QueueInput([stick] { stick->Release(); });
+    } else {
+        engine_.QueueInput([stick, right, up] { stick->SetPush(right, up); });
+    }
+    return true;
 }
 
 bool ScriptDriver::Call(const std::vector<std::string>& words, std::string& error) {

@@ -13,6 +13,8 @@ namespace platform {
 
 class Engine;
 class Reflection;
+class Scene;
+class VirtualJoystick;
 
 // What the game adds to the driver: its shared state and its board.
 class ScriptHost {
@@ -28,6 +30,9 @@ public:
     // What `print field` and `print tiles` print.
     virtual json::Value FieldJson() const = 0;
     virtual json::Value TilesJson() const = 0;
+    // The on-screen joystick the game reads now, which the `joystick` command pushes; nullptr
+    // when it reads none.
+    virtual VirtualJoystick* JoystickInUse(Scene& /*scene*/) const { return nullptr; }
 };
 
 // What the backend adds: running frames (headless: at once; windowed: drawn) and screenshots.
@@ -51,6 +56,7 @@ public:
 private:
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
+    bool Joystick(const std::vector<std::string>& words, std::string& error);
     bool Print(const std::vector<std::string>& words, std::string& error);
     bool SetPreference(const std::vector<std::string>& words, std::string& error);
     // {"KEY": its stored value}, or {"KEY": null} when the store does not hold it.

@@ -28,6 +28,8 @@ public:
     virtual void Reflect(Reflection& /*reflection*/) {}
 
     SceneObject& GetObject() const { return *object_; }
+    // False for a component that belongs to no scene object (a label an overlay draws itself).
+    bool IsAttached() const { return object_ != nullptr; }
     Engine& GetEngine() const;
 
 protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Overlay.h"
 #include "platform/ParticleEffect.h"
 
 namespace platform {
@@ -86,6 +87,8 @@ void BuildDrawList(const Engine& engine, DrawList& list) {
     list.clear();
     Builder builder(engine.GetCamera(), list);
     for (const SceneObject* root : engine.GetScene().Roots()) builder.Root(*root);
+    for (const Overlay* overlay : engine.Overlays()) overlay->AppendDrawItems(list);
+    engine.Notices().AppendDrawItems(list);
 }
 
 }  // namespace platform

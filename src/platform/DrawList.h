@@ -31,6 +31,7 @@ public:
     virtual void AppendDrawItems(DrawList& list) const = 0;
 };
 
+// The scene, then the overlays of the engine's services over it.
 void BuildDrawList(const Engine& engine, DrawList& list);
 
 }  // namespace platform

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/HouseAds.h"
+#include "platform/Overlay.h"
 #include "platform/ParticleEffect.h"
 #include "platform/UiControls.h"
+#include "platform/ShareSheetBridge.h"
 
 namespace platform {
 
 Engine::Engine(EngineServices services, std::uint64_t seed)
-    : services_(services), random_(seed), effectsRandom_(seed ^ 0xE11EC75ull), sequences_(clock_), scene_(*this) {
+    : services_(services),
+      random_(seed),
+      effectsRandom_(seed ^ 0xE11EC75ull),
+      sequences_(clock_),
+      scene_(*this),
+      notices_(*this) {
     if (services_.preferences == nullptr) {
         ownedPreferences_ = std::make_unique<MemoryPreferenceStore>();
         services_.preferences = ownedPreferences_.get();
@@ -21,7 +29,18 @@ Engine::Engine(EngineServices services, std::uint64_t seed)
         ownedAudio_ = std::make_unique<GameTimeAudioOutput>(clock_);
         services_.audio = ownedAudio_.get();
     }
+    if (services_.bridge == nullptr) {
+        ownedBridge_ = std::make_unique<ShareSheetBridge>();
+        services_.bridge = ownedBridge_.get();
+    }
+    if (services_.ads == nullptr) {
+        ownedAds_ = std::make_unique<HouseAds>(*this);
+        services_.ads = ownedAds_.get();
+    }
+    if (auto* banners = dynamic_cast<Overlay*>(services_.ads)) AddOverlay(*banners);
 }
+
+Engine::~Engine() = default;
 
 void Engine::Start() { scene_.StartScene(); }
 
@@ -39,6 +58,7 @@ void Engine::RunFrame(float deltaTime) {
     const std::vector<Component*> updatables = scene_.Updatables();
     for (Component* component : updatables) component->Update();
     SimulateParticles();
+    notices_.Advance();
 
     sequences_.Resume();
     scene_.StartPending();
@@ -55,6 +75,10 @@ void Engine::NotifyApplicationPause(bool isEnabled) {
 }
 
 PointerTarget* Engine::TargetAt(float x, float y) const {
+    // The overlays lie over the scene, the last added on top.
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+        if (PointerTarget* target = (*it)->PointerTargetAt(x, y)) return target;
+    }
     // The control drawn last (topmost) wins: walk the draw order backwards.
     std::vector<const SceneObject*> order;
     for (const SceneObject* root : scene_.Roots()) {

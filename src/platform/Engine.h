@@ -5,9 +5,9 @@
 //   1. input: the queued key transitions become this frame's edges, then the queued pointer events
 //      and other queued input reach the controls and their handlers, in the order queued;
 //   2. the scene-start step of components created since the last frame;
-//   3. the components' frame steps, then the particle effects;
+//   3. the components' frame steps, then the particle effects and the notice board;
 //   4. the timed sequences;
-//   5. (the backend draws the scene if its revision changed.)
+//   5. (the backend draws the scene, and the overlays over it, if its revision changed.)
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,10 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AdvertisingSdk.h"
+#include "platform/AndroidBridge.h"
 #include "platform/Audio.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameClock.h"
 #include "platform/Keyboard.h"
+#include "platform/Notice.h"
 #include "platform/OsServices.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -28,6 +31,8 @@
 
 namespace platform {
 
+class HouseAds;
+class Overlay;
 class ParticleEffect;
 class PointerTarget;
 
@@ -56,6 +61,8 @@ struct EngineServices {
     PreferenceStore* preferences = nullptr;
     OsServices* os = nullptr;
     AudioOutput* audio = nullptr;  // nullptr: silent output in game time
+    AndroidBridge* bridge = nullptr;  // nullptr: the share sheet's classes with no target (ShareSheetBridge)
+    AdvertisingSdk* ads = nullptr;    // nullptr: the engine's own house banner (HouseAds)
 };
 
 class Engine {
@@ -64,6 +71,7 @@ public:
     static constexpr float kCanvasHeight = 1920.0f;
 
     Engine(EngineServices services, std::uint64_t seed);
+    ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -80,6 +88,18 @@ public:
     PreferenceStore& Preferences() { return *services_.preferences; }
     OsServices& Os() { return *services_.os; }
     AudioOutput& Audio() { return *services_.audio; }
+    AndroidBridge& Bridge() { return *services_.bridge; }
+    AdvertisingSdk& Ads() { return *services_.ads; }
+    // The engine's own house banner, to give it its creatives; nullptr when the services brought
+    // another advertising service.
+    HouseAds* OwnHouseAds() { return ownedAds_.get(); }
+    NoticeBoard& Notices() { return notices_; }
+    const NoticeBoard& Notices() const { return notices_; }
+    // Views of the services drawn over the scene, in the order added (the notice board above them
+    // all). An advertising service that is an Overlay is added when the engine is made; an
+    // overlay must outlive the engine.
+    void AddOverlay(Overlay& overlay) { overlays_.push_back(&overlay); }
+    const std::vector<Overlay*>& Overlays() const { return overlays_; }
     Camera& GetCamera() { return camera_; }
     const Camera& GetCamera() const { return camera_; }
     // The atlas the scene's sprite ids index, by which tools name sprites; nullptr until it is set.
@@ -108,6 +128,8 @@ private:
     std::unique_ptr<MemoryPreferenceStore> ownedPreferences_;
     std::unique_ptr<RecordingOsServices> ownedOs_;
     std::unique_ptr<GameTimeAudioOutput> ownedAudio_;
+    std::unique_ptr<AndroidBridge> ownedBridge_;
+    std::unique_ptr<HouseAds> ownedAds_;
     FrameClock clock_;
     Keyboard keyboard_;
     Random random_;
@@ -117,6 +139,8 @@ private:
     Camera camera_;
     const SpriteAtlas* spriteAtlas_ = nullptr;
     Scene scene_;
+    NoticeBoard notices_;
+    std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> inputQueue_;
     std::map<int, PointerTarget*> capturedBy_;
     std::vector<ParticleEffect*> liveParticles_;

@@ -14,6 +14,8 @@ public:
     virtual std::string ApplicationId() const = 0;
     virtual std::string ApplicationVersion() const = 0;
     virtual void OpenUrl(const std::string& url) = 0;
+    // The links the game asked to open so far, in order, as it asked (what `print state` shows).
+    virtual const std::vector<std::string>& OpenedUrls() const = 0;
     virtual void Quit() = 0;
     // True once the game has asked to quit: the run ends after the frame that asked.
     virtual bool QuitRequested() const = 0;
@@ -26,6 +28,7 @@ public:
     std::string ApplicationId() const override { return applicationId; }
     std::string ApplicationVersion() const override { return applicationVersion; }
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+    const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }
     void Quit() override { quitRequested = true; }
     bool QuitRequested() const override { return quitRequested; }
 

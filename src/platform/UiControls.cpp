@@ -13,36 +13,40 @@ bool Contains(const std::vector<int>& pointers, int pointer) {
 void Remove(std::vector<int>& pointers, int pointer) {
     pointers.erase(std::remove(pointers.begin(), pointers.end(), pointer), pointers.end());
 }
+// A change of what a control draws; a control in no scene object is drawn by its owner, who knows.
+void MarkChanged(const Component& control) {
+    if (control.IsAttached()) control.GetObject().GetScene().MarkChanged();
+}
 }  // namespace
 
 void TextLabel::SetText(std::string text) {
     if (text_ == text) return;
     text_ = std::move(text);
-    GetObject().GetScene().MarkChanged();
+    MarkChanged(*this);
 }
 
 void TextLabel::SetColor(Color color) {
     if (color_ == color) return;
     color_ = color;
-    GetObject().GetScene().MarkChanged();
+    MarkChanged(*this);
 }
 
 void Image::SetSprite(SpriteId sprite) {
     if (sprite_ == sprite) return;
     sprite_ = sprite;
-    GetObject().GetScene().MarkChanged();
+    MarkChanged(*this);
 }
 
 void Image::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    GetObject().GetScene().MarkChanged();
+    MarkChanged(*this);
 }
 
 void Image::SetColor(Color color) {
     if (color_ == color) return;
     color_ = color;
-    GetObject().GetScene().MarkChanged();
+    MarkChanged(*this);
 }
 
 void Button::Run(const std::vector<std::function<void()>>& handlers) {

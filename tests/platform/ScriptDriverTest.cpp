@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/HouseAds.h"
 #include "platform/Reflection.h"
 #include "platform/SpriteAtlas.h"
 #include "platform/UiControls.h"
@@ -388,6 +389,12 @@ TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
     dial->mosaic[1]->SetSprite(9);  // not in the atlas: by its number
     dial->mover->SetPosition({1.5f, -2.0f, 0.0f});
     dial->stick->kind = platform::JoystickKind::Floating;
+    engine.Os().OpenUrl("https://stackfall.example/");
+    engine.Bridge().GetStatic(engine.Bridge().FindClass("android.content.Intent"), "ACTION_SEND");
+    platform::HouseAds& ads = *engine.OwnHouseAds();
+    ads.SetCreative("unit", {atlas.Find("frame"), "https://x.example/"});
+    ads.LoadAd(ads.CreateBannerView("unit", {1080, 160}, platform::AdPosition::Top), {});
+    engine.Notices().Show({"dot", "copied", 2.0f});
     ASSERT_TRUE(Execute("print state"));
     EXPECT_EQ(out.str(),
               "{\"isPause\":true,\"score\":0,\"speed\":0.5,\"title\":\"t\","
@@ -406,7 +413,15 @@ TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
               "\"joysticks\":{\"joystick\":{\"object\":\"Stick\",\"kind\":\"floating\"},\"joystickUnused\":null},"
               "\"prefs\":{\"bestResult\":1200,\"language\":\"DE\",\"timeMoveDelay\":0.75},"
               "\"audio\":{\"Speaker\":{\"clip\":null,\"playing\":false}},"
-              "\"log\":[\"GAME OVER\"]}\n");
+              "\"log\":[\"GAME OVER\"],\"openedUrls\":[\"https://stackfall.example/\"],"
+              "\"bridge\":{\"calls\":[{\"op\":\"FindClass\",\"on\":null,\"name\":\"android.content.Intent\",\"args\":[],"
+              "\"result\":{\"object\":\"android.content.Intent\"}},{\"op\":\"GetStatic\",\"on\":{\"object\":"
+              "\"android.content.Intent\"},\"name\":\"ACTION_SEND\",\"args\":[],\"result\":\"android.intent.action.SEND\"}],"
+              "\"shared\":[]},"
+              "\"ads\":{\"calls\":[{\"op\":\"CreateBannerView\",\"args\":[\"unit\",\"1080x160\",\"top\"],\"result\":\"1\"},"
+              "{\"op\":\"LoadAd\",\"args\":[\"1\"],\"result\":null}],\"banners\":[{\"id\":1,\"adUnitId\":\"unit\",\"x\":0,"
+              "\"y\":0,\"w\":1080,\"h\":160,\"creative\":\"frame\",\"link\":\"https://x.example/\"}]},"
+              "\"notice\":{\"icon\":\"dot\",\"text\":\"copied\"}}\n");
 }
 
 TEST_F(ScriptDriverFixture, SetPrefStoresOneKeyOfEveryTypeAndPrintPrefPrintsItOrNull) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/HouseAds.h"
 #include "platform/Reflection.h"
+#include "platform/ShareSheetBridge.h"
 #include "platform/UiControls.h"
 #include "platform/VirtualJoystick.h"
 #include "platform/script/ScriptDriver.h"
@@ -120,6 +122,54 @@ json::Value AudioSourceJson(const AudioSource& source) {
     return entry;
 }
 
+// A value that passed the bridge: a text as it is, an object as {"object": "its.Class#N"}, none as null.
+json::Value BridgeValueJson(const BridgeValue& value) {
+    if (const std::string* text = value.Text()) return *text;
+    if (const BridgeRef object = value.Object()) return json::Value{{"object", object->Describe()}};
+    return nullptr;
+}
+
+json::Value BridgeJson(const ShareSheetBridge& bridge) {
+    json::Value calls = json::Value::array();
+    for (const BridgeCall& call : bridge.Calls()) {
+        json::Value args = json::Value::array();
+        for (const BridgeValue& arg : call.args) args.push_back(BridgeValueJson(arg));
+        calls.push_back(json::Value{{"op", call.op},
+                                    {"on", BridgeValueJson(call.on)},
+                                    {"name", call.name},
+                                    {"args", std::move(args)},
+                                    {"result", BridgeValueJson(call.result)}});
+    }
+    json::Value shared = json::Value::array();
+    for (const ShareRequest& request : bridge.Shared()) {
+        shared.push_back(json::Value{{"text", request.text}, {"title", request.title}, {"type", request.type}});
+    }
+    return json::Value{{"calls", std::move(calls)}, {"shared", std::move(shared)}};
+}
+
+json::Value AdsJson(const HouseAds& ads, const SpriteAtlas* atlas) {
+    json::Value calls = json::Value::array();
+    for (const AdCall& call : ads.Calls()) {
+        calls.push_back(json::Value{{"op", call.op},
+                                    {"args", call.args},
+                                    {"result", call.result.empty() ? json::Value(nullptr) : json::Value(call.result)}});
+    }
+    json::Value banners = json::Value::array();
+    for (const HouseAds::Banner& banner : ads.Banners()) {
+        const std::string_view image = atlas != nullptr ? atlas->NameOf(banner.creative.image) : std::string_view();
+        banners.push_back(json::Value{
+            {"id", banner.id},
+            {"adUnitId", banner.adUnitId},
+            {"x", json::Number(banner.place.x)},
+            {"y", json::Number(banner.place.y)},
+            {"w", json::Number(banner.place.w)},
+            {"h", json::Number(banner.place.h)},
+            {"creative", banner.loaded ? json::Value(std::string(image)) : json::Value(nullptr)},
+            {"link", banner.loaded ? json::Value(banner.creative.link) : json::Value(nullptr)}});
+    }
+    return json::Value{{"calls", std::move(calls)}, {"banners", std::move(banners)}};
+}
+
 }  // namespace
 
 json::Value PreferenceJson(const PreferenceValue& value) {
@@ -156,6 +206,11 @@ json::Value ScriptStateJson(Engine& engine, ScriptHost& host) {
     for (const auto& [key, value] : engine.Preferences().Entries()) prefs[key] = PreferenceJson(value);
     state["audio"] = std::move(audio);
     state["log"] = engine.Log().Lines();
+    state["openedUrls"] = engine.Os().OpenedUrls();
+    if (const auto* bridge = dynamic_cast<const ShareSheetBridge*>(&engine.Bridge())) state["bridge"] = BridgeJson(*bridge);
+    if (const auto* ads = dynamic_cast<const HouseAds*>(&engine.Ads())) state["ads"] = AdsJson(*ads, engine.GetSpriteAtlas());
+    const Notice* notice = engine.Notices().Current();
+    state["notice"] = notice != nullptr ? json::Value{{"icon", notice->icon}, {"text", notice->text}} : json::Value(nullptr);
     return state;
 }
 

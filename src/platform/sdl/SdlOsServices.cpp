@@ -53,6 +53,7 @@ std::string SdlOsServices::SystemLanguage() const {
 }
 
 void SdlOsServices::OpenUrl(const std::string& url) {
+    openedUrls_.push_back(url);
     if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "stackfall: cannot open %s: %s\n", url.c_str(), SDL_GetError());
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/OsServices.h"
 
@@ -22,6 +23,7 @@ public:
     std::string ApplicationId() const override { return applicationId_; }
     std::string ApplicationVersion() const override { return version_; }
     void OpenUrl(const std::string& url) override;
+    const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
     void Quit() override { quitRequested_ = true; }
 
     bool QuitRequested() const override { return quitRequested_; }
@@ -30,6 +32,7 @@ private:
     std::optional<std::string> languageOverride_;
     std::string applicationId_;
     std::string version_;
+    std::vector<std::string> openedUrls_;
     bool quitRequested_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <thread>
 #include <utility>
@@ -526,6 +527,113 @@ void AddToggles(const SpriteSink& put) {
     put("radio_on", radioOn);
 }
 
+// ---------------------------------------------------------------- house banner and notices
+
+// The house banner, as wide and short as the banner strip (1080 x 160, drawn a little smaller): a
+// stack of the game's blocks with one slot left, a T coming down into it with its landing place
+// outlined, and a play button.
+constexpr int kHouseBannerWidth = 1012;
+constexpr int kHouseBannerHeight = 150;
+constexpr float kBannerCell = 34.0f;
+constexpr Vec2 kBannerGridOrigin{30.0f, 7.0f};
+constexpr Color kBannerFigureColours[] = {Rgb(0xFCA680), Rgb(0xFAE007), Rgb(0x54B4E7), Rgb(0x21FDCD),
+                                          Rgb(0x1E910A), Rgb(0xFE1679), Rgb(0x8E5DF9)};
+// Rows of the picture, top first: a digit is a block of that figure colour, '.' is empty.
+constexpr const char* kBannerStack[] = {
+    ".........666..........",
+    "33........6.........44",
+    "3311.2200...500.66.444",
+    "3111222000.55500666444",
+};
+// Where the T will land: the slot in the stack.
+constexpr std::array<std::pair<int, int>, 4> kBannerLanding{{{9, 2}, {10, 2}, {11, 2}, {10, 3}}};
+
+Box BannerCell(int column, int row) {
+    const float x = kBannerGridOrigin.x + static_cast<float>(column) * kBannerCell;
+    const float y = kBannerGridOrigin.y + static_cast<float>(row) * kBannerCell;
+    return {x + 1.0f, y + 1.0f, x + kBannerCell - 1.0f, y + kBannerCell - 1.0f};
+}
+
+// A block in its own colour, lit from the top left like the board's.
+void DrawColouredBlock(Canvas& canvas, const Box& box, const Color& colour) {
+    const Color white = Grey(1.0f);
+    const Facets facets{Mix(colour, white, 0.45f), Mix(colour, white, 0.22f), Shade(colour, 0.72f),
+                        Shade(colour, 0.56f), colour};
+    FillBevel(canvas, box, 3.0f, 5.0f, facets);
+    canvas.Fill(Capsule{{box.x0 + 9.0f, box.y0 + 9.0f}, {box.x0 + 16.0f, box.y0 + 9.0f}, 2.0f}, Grey(1.0f, 0.6f), 1.5f);
+}
+
+void DrawBannerPlate(Canvas& canvas) {
+    const RoundedRect plate{{1.0f, 1.0f, kHouseBannerWidth - 1.0f, kHouseBannerHeight - 1.0f}, 24.0f};
+    canvas.Fill(plate, LinearGradient{{0.0f, 0.0f}, {static_cast<float>(kHouseBannerWidth), 0.0f}, Rgb(0x252C68),
+                                      Rgb(0x11153A)});
+    canvas.Fill(plate, LinearGradient{{0.0f, 0.0f}, {0.0f, 80.0f}, Grey(1.0f, 0.10f), Grey(1.0f, 0.0f)});
+    canvas.Fill(Difference{plate, Grown{plate, -3.0f}}, WithAlpha(kAccent, 0.9f));
+}
+
+void DrawBannerPlayButton(Canvas& canvas) {
+    const Vec2 centre{912.0f, 75.0f};
+    canvas.Fill(Circle{centre, 62.0f}, WithAlpha(kAccent, 0.25f), 14.0f);
+    canvas.Fill(Circle{centre + Vec2{0.0f, 4.0f}, 52.0f}, Grey(0.0f, 0.45f), 8.0f);
+    canvas.Fill(Circle{centre, 52.0f}, RadialGradient{centre + Vec2{-16.0f, -18.0f}, 80.0f, Rgb(0x7FE6D6), Rgb(0x1C7F8F)});
+    canvas.Fill(Ring(centre, 52.0f, 49.0f), Grey(1.0f, 0.35f));
+    const Polygon play{{centre + Vec2{-15.0f, -24.0f}, centre + Vec2{27.0f, 0.0f}, centre + Vec2{-15.0f, 24.0f}}};
+    canvas.Fill(Grown{Transformed(play, centre, 0.0f, Vec2{0.0f, 3.0f}), 4.0f}, Grey(0.0f, 0.3f), 4.0f);
+    canvas.Fill(Grown{play, 4.0f}, kIconWhite);
+}
+
+void AddHouseBanner(const SpriteSink& put) {
+    Canvas canvas(kHouseBannerWidth, kHouseBannerHeight);
+    DrawBannerPlate(canvas);
+    for (const auto& [column, row] : kBannerLanding) {
+        const RoundedRect cell{Inset(BannerCell(column, row), 2.0f), 4.0f};
+        canvas.Fill(Difference{cell, Grown{cell, -2.5f}}, Grey(1.0f, 0.45f));
+    }
+    for (int row = 0; row < static_cast<int>(std::size(kBannerStack)); ++row) {
+        const std::string_view cells = kBannerStack[row];
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+            const char cell = cells[static_cast<std::size_t>(column)];
+            if (cell < '0' || cell > '6') continue;
+            DrawColouredBlock(canvas, BannerCell(column, row), kBannerFigureColours[cell - '0']);
+        }
+    }
+    DrawBannerPlayButton(canvas);
+    put("house_banner", canvas);
+}
+
+// The plate of a notice (nine-slice) and the icon of a link put on the clipboard: a clipboard
+// with a written sheet and a check mark.
+constexpr int kNoticeIconSize = 96;
+
+void DrawClipboardIcon(Canvas& canvas) {
+    const RoundedRect board{{18.0f, 16.0f, 74.0f, 88.0f}, 9.0f};
+    canvas.Fill(RoundedRect{Moved(board.box, {0.0f, 3.0f}), board.radius}, Grey(0.0f, 0.35f), 6.0f);
+    canvas.Fill(board, LinearGradient{{0.0f, 16.0f}, {0.0f, 88.0f}, Rgb(0x7FE6D6), Rgb(0x2E9BA8)});
+    canvas.Fill(RoundedRect{{25.0f, 24.0f, 67.0f, 81.0f}, 4.0f}, Rgb(0xF2F5FF));
+    canvas.Fill(RoundedRect{{33.0f, 9.0f, 59.0f, 27.0f}, 6.0f}, Rgb(0x1C5F6E));
+    canvas.Fill(Circle{{46.0f, 14.0f}, 3.5f}, Rgb(0x7FE6D6));
+    for (const auto& [y, right] : {std::pair{40.0f, 58.0f}, std::pair{51.0f, 58.0f}, std::pair{62.0f, 48.0f}}) {
+        canvas.Fill(Capsule{{33.0f, y}, {right, y}, 2.5f}, Rgb(0x8A97B8));
+    }
+    const Vec2 badge{72.0f, 74.0f};
+    canvas.Fill(Circle{badge + Vec2{0.0f, 2.0f}, 17.0f}, Grey(0.0f, 0.35f), 4.0f);
+    canvas.Fill(Circle{badge, 17.0f}, Rgb(0x3FCB8A));
+    canvas.Fill(Union{Capsule{badge + Vec2{-8.0f, 0.0f}, badge + Vec2{-2.5f, 6.0f}, 3.0f},
+                      Capsule{badge + Vec2{-2.5f, 6.0f}, badge + Vec2{8.0f, -6.0f}, 3.0f}},
+                kIconWhite);
+}
+
+void AddNotices(const SpriteSink& put) {
+    Canvas plate(kNineSliceSize, kNineSliceSize);
+    const RoundedRect outline{{2.0f, 2.0f, 94.0f, 94.0f}, 24.0f};
+    plate.Fill(outline, Rgb(0x121737));  // flat and opaque: it stretches without seams and hides what is under it
+    plate.Fill(Difference{outline, Grown{outline, -2.5f}}, WithAlpha(kAccent, 0.9f));
+    put("notice", plate);
+    Canvas clipboard(kNoticeIconSize, kNoticeIconSize);
+    DrawClipboardIcon(clipboard);
+    put("notice_clipboard", clipboard);
+}
+
 // ---------------------------------------------------------------- particle and white
 
 constexpr int kParticleSize = 16;
@@ -596,6 +704,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"flag_TR", kFlagWidth, kFlagHeight, 0},
     {"flag_UA", kFlagWidth, kFlagHeight, 0},
     {"flag_RU", kFlagWidth, kFlagHeight, 0},
+    {"house_banner", kHouseBannerWidth, kHouseBannerHeight, 0},
+    {"notice", kNineSliceSize, kNineSliceSize, kNineSliceBorder},
+    {"notice_clipboard", kNoticeIconSize, kNoticeIconSize, 0},
     {"particle", kParticleSize, kParticleSize, 0},
     {"white", kWhiteSize, kWhiteSize, 0},
 };
@@ -676,7 +787,7 @@ void BleedColourIntoTransparent(platform::Bitmap& atlas, const platform::AtlasSp
 std::vector<std::function<void(const SpriteSink&)>> DrawingTasks() {
     std::vector<std::function<void(const SpriteSink&)>> tasks = {
         AddBlocks, AddBorder, AddBackground, AddPanelAndButtons, AddJoystick, AddToggles, DrawFlags,
-        AddParticleAndWhite};
+        AddHouseBanner, AddNotices, AddParticleAndWhite};
     for (const ControlButton& button : kControlButtons) {
         tasks.emplace_back([&button](const SpriteSink& put) { AddControlButton(button, put); });
     }

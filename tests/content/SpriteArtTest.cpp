@@ -69,7 +69,8 @@ const ExpectedSprite kExpected[] = {
     {"radio_on", 64, 64, false}, {"flag_EN", 96, 64, false}, {"flag_FR", 96, 64, false},
     {"flag_IT", 96, 64, false}, {"flag_DE", 96, 64, false}, {"flag_ES", 96, 64, false},
     {"flag_PT", 96, 64, false}, {"flag_TR", 96, 64, false}, {"flag_UA", 96, 64, false},
-    {"flag_RU", 96, 64, false}, {"particle", 16, 16, false}, {"white", 4, 4, false},
+    {"flag_RU", 96, 64, false}, {"house_banner", 1012, 150, false}, {"notice", 96, 96, true},
+    {"notice_clipboard", 96, 96, false}, {"particle", 16, 16, false}, {"white", 4, 4, false},
 };
 
 TEST(SpriteSheetTest, HoldsEveryNamedSpriteOnceWithItsSizeAndBorder) {
@@ -291,6 +292,39 @@ TEST(FinalColourSpriteTest, PanelIsSemiOpaqueAndControlsAreOpaqueWithABrightIcon
         }
         EXPECT_GT(bright, 600);  // the white icon
     }
+}
+
+TEST(FinalColourSpriteTest, TheHouseBannerFillsTheBannerStripWithBlocksAndAPlayButton) {
+    const platform::AtlasSprite& banner = Sprite("house_banner");
+    EXPECT_NEAR(static_cast<double>(banner.w) / banner.h, 1080.0 / 160.0, 0.05);  // drawn over the whole strip
+    EXPECT_EQ(At(banner, 0, 0).a, 0);  // rounded corners
+    EXPECT_EQ(At(banner, banner.w - 1, banner.h - 1).a, 0);
+    int opaque = 0;
+    for (int y = 0; y < banner.h; ++y) {
+        for (int x = 0; x < banner.w; ++x) opaque += At(banner, x, y).a == 255 ? 1 : 0;
+    }
+    EXPECT_GT(opaque, banner.w * banner.h * 97 / 100) << "a solid plate, not a cut-out";
+    // The stack's bottom row: a block in one of the seven figure colours in every cell but the slot.
+    std::vector<std::uint32_t> colours;
+    for (int column = 0; column < 22; ++column) {
+        const Pixel p = At(banner, 30 + 34 * column + 17, 7 + 34 * 3 + 17);
+        const bool saturated = std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 90;
+        EXPECT_EQ(saturated, column != 10) << column;
+        if (saturated) colours.push_back(static_cast<std::uint32_t>(p.r << 16 | p.g << 8 | p.b));
+    }
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(std::unique(colours.begin(), colours.end()) - colours.begin(), 7);
+    const Pixel arrow = At(banner, 915, 75);
+    EXPECT_TRUE(arrow.r > 240 && arrow.g > 240 && arrow.b > 240);
+}
+
+TEST(FinalColourSpriteTest, TheNoticePlateIsNearlyOpaqueAndTheClipboardIconIsBright) {
+    const platform::AtlasSprite& plate = Sprite("notice");
+    EXPECT_GT(At(plate, 48, 48).a, 230);
+    EXPECT_LT(Luminance(At(plate, 48, 48)), 0.1);
+    EXPECT_EQ(At(plate, 0, 0).a, 0);
+    const platform::AtlasSprite& icon = Sprite("notice_clipboard");
+    EXPECT_GT(MeanLuminance(icon, 28, 30, 64, 78), 0.6) << "the white sheet on the board";
 }
 
 }  // namespace

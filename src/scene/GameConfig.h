@@ -20,6 +20,19 @@ inline constexpr int kGameOverTileCode = 99;          // outside every cell code
 inline constexpr int kFrameRate = 30;
 inline constexpr float kTitleStepInterval = 0.15f;  // the title moves one unit every this many seconds
 
+// The maker's pages, opened from the about screen (the web site by no button of it).
+inline constexpr const char* kPrivacyPolicyUrl = "https://stackfall.example/privacy";
+inline constexpr const char* kMySiteUrl = "https://stackfall.example/";
+// The host of the store's web pages: the page shared is https://HOST/store/apps/details?id=ID,
+// and a desktop with no program for "market:" links opens it in place of the store app.
+inline constexpr const char* kStoreWebHost = "play.google.com";
+
+// The banner: its ad unit (the publisher prefix, the publisher number, a slash, the unit number)
+// and the house creative shown in it, with the page a tap on it opens.
+inline constexpr const char* kBannerAdUnitId = "house-pub-0000000000000000/0000000001";
+inline constexpr const char* kHouseBannerSprite = "house_banner";
+inline constexpr const char* kHouseBannerLink = "https://stackfall.example/more-games";
+
 // The seven figure colours, by figure index (L, square, J, line, S, Z, T): peach, yellow, sky, aqua,
 // green, rose, violet. Every pair differs by a CIEDE2000 of at least 30 for normal vision and 15
 // under simulated protan, deutan and tritan vision, and each has at least 3.5:1 contrast against

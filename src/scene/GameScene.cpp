@@ -2,7 +2,9 @@
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/HouseAds.h"
 #include "platform/UiControls.h"
+#include "scene/GameConfig.h"
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
 
@@ -19,6 +21,17 @@ platform::SceneObject& BuildBackground(platform::Scene& scene, const GameContent
     return background;
 }
 
+// Our own banner for our ad unit, when the advertising service is the engine's house banner; the
+// notices of the system at the foot of the canvas.
+void ConfigureServices(platform::Engine& engine, const GameContent& content) {
+    if (platform::HouseAds* house = engine.OwnHouseAds()) {
+        house->SetMaxBannerHeight(static_cast<int>(layout::kBannerHeight));
+        house->SetCreative(config::kBannerAdUnitId,
+                           platform::HouseCreative{content.Sprite(config::kHouseBannerSprite), config::kHouseBannerLink});
+    }
+    engine.Notices().SetPlace(layout::kNotice);
+}
+
 }  // namespace
 
 GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content) {
@@ -27,6 +40,7 @@ GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content
     camera.pixelsPerUnit = layout::kPixelsPerUnit;
     camera.centre = {0.0f, layout::kCameraCentreY};
     camera.canvasCentre = {layout::kCanvasWidth * 0.5f, layout::kCanvasHeight * 0.5f};
+    ConfigureServices(engine, content);
 
     platform::SceneObject& background = BuildBackground(scene, content);
     GameManager& manager = scene::BuildWorld(scene, content);

@@ -1,7 +1,7 @@
 #pragma once
 // Where things stand on the 1080 x 1920 portrait canvas (canvas pixels, y down):
 //
-//     0 .. 160   the banner strip (every screen)
+//     0 .. 160   the banner strip (every screen): the banner view lies over the scene there
 //   196 .. 376   game screen header: the next-figure box, the score box, the pause button
 //   420 .. 1596  the board with its border (world units, 56 px each)
 //  1674 .. 1850  the on-screen controls: moves and fast fall for the left thumb, turns for the right
@@ -131,6 +131,23 @@ inline constexpr Rect kScreenSheet{60.0f, kBannerHeight + 80.0f, kCanvasWidth - 
 inline constexpr Rect kScreenHeading{kScreenSheet.x, kScreenSheet.y + 50.0f, kScreenSheet.w, 120.0f};
 inline constexpr Rect kScreenBack{kCentreX - kMenuButtonWidth * 0.5f, kScreenSheet.y + kScreenSheet.h - 200.0f,
                                   kMenuButtonWidth, kMenuButtonHeight};
+
+// The about screen: the author line and the description under the heading (nine lines of the
+// longest languages), then the three links (privacy policy, rating, sharing) in a column above
+// Back, set a little closer together than the menu's and a little apart from Back.
+inline constexpr float kAboutLinkGap = 24.0f;
+inline constexpr float kAboutLinksTop = kScreenBack.y - 40.0f - 3.0f * kMenuButtonHeight - 2.0f * kAboutLinkGap;
+inline constexpr Rect kAboutAuthor{kScreenSheet.x + 60.0f, kScreenSheet.y + 200.0f, kScreenSheet.w - 120.0f, 70.0f};
+inline constexpr Rect kAboutDescription{kScreenSheet.x + 60.0f, kScreenSheet.y + 280.0f, kScreenSheet.w - 120.0f,
+                                        kAboutLinksTop - 24.0f - (kScreenSheet.y + 280.0f)};
+constexpr Rect AboutLink(int slot) {
+    return Rect{kCentreX - kMenuButtonWidth * 0.5f,
+                kAboutLinksTop + static_cast<float>(slot) * (kMenuButtonHeight + kAboutLinkGap), kMenuButtonWidth,
+                kMenuButtonHeight};
+}
+// A notice of the system (the link put on the clipboard) floats at the foot of the canvas, under
+// the screens' Back button.
+inline constexpr Rect kNotice{kScreenSheet.x, kCanvasHeight - 16.0f - 148.0f, kScreenSheet.w, 148.0f};
 
 // The options screen: its button list, and one page at a time in its place.
 constexpr Rect ScreenSlot(int slot) {

@@ -16,6 +16,7 @@
 #include "scene/SceneParts.h"
 #include "scene/TilePictures.h"
 #include "ui/About.h"
+#include "ui/AdMob_Banner.h"
 #include "ui/ExitGame.h"
 #include "ui/LangController.h"
 #include "ui/NameGameAnimation.h"
@@ -329,13 +330,22 @@ void BuildAbout(const Builder& b, SceneObject& canvas, About& about) {
     using namespace layout;
     SceneObject& panel = b.Screen("PanelAbout", canvas);
     b.Heading("AboutHeading", panel, &LangController::text_panelAbout_about);
-    b.Text("AboutAuthor", panel, Rect{kScreenSheet.x + 60.0f, kScreenSheet.y + 220.0f, kScreenSheet.w - 120.0f, 70.0f},
-           LabelStyle{kBodyFontSize, true, config::kTextColor}, &LangController::text_panelAbout_createdByTarvik);
-    b.Text("AboutDescription", panel,
-           Rect{kScreenSheet.x + 60.0f, kScreenSheet.y + 330.0f, kScreenSheet.w - 120.0f, 520.0f},
+    b.Text("AboutAuthor", panel, kAboutAuthor, LabelStyle{kBodyFontSize, true, config::kTextColor},
+           &LangController::text_panelAbout_createdByTarvik);
+    b.Text("AboutDescription", panel, kAboutDescription,
            LabelStyle{kBodyFontSize, false, config::kDimTextColor, TextAlign::Centre, true},
            &LangController::text_panelAbout_gameDescription);
+    // The maker's web site has no label in the language packs: no button of the screen opens it.
+    b.Button("ButtonPrivacyPolicy", panel, AboutLink(0), &LangController::text_panelAbout_buttonPrivacyPolicy,
+             [&about] { about.Button_PrivacyPolicy(); });
+    b.Button("ButtonRateTheGame", panel, AboutLink(1), &LangController::text_panelAbout_buttonRateTheGame,
+             [&about] { about.Button_RateTheGame(); });
+    b.Button("ButtonShareTheGame", panel, AboutLink(2), &LangController::text_panelAbout_buttonShareTheGame,
+             [&about] { about.Button_ShareTheGame(); });
     b.Button("AboutBack", panel, kScreenBack, &LangController::text_panelAbout_buttonBack, [&about] { about.Button_Back(); });
+    about.str_urlPrivacyPolicy = config::kPrivacyPolicyUrl;
+    about.str_urlMySite = config::kMySiteUrl;
+    about.str_storeWebHost = config::kStoreWebHost;
     b.manager.GO_panelAbout = &panel;
 }
 
@@ -348,6 +358,7 @@ void BuildCanvasWorldSpace(platform::Scene& scene, const GameContent& content, G
     auto& timer = canvas.AddComponent<TimerAfterPause>();
     auto& options = canvas.AddComponent<Options>();
     auto& about = canvas.AddComponent<About>();
+    canvas.AddComponent<AdMob_Banner>().str_adUnitId = config::kBannerAdUnitId;
     auto& lang = canvas.AddComponent<LangController>();
     for (const LangSO& pack : content.languages) lang.languages.push_back(&pack);
     const Builder b{scene, content, manager, lang};

@@ -12,12 +12,6 @@
 namespace flow_test {
 namespace {
 
-// The about screen's link buttons (privacy policy, rating, sharing) come with the sharing bridge.
-bool LinkButtonLabel(std::string_view name) {
-    return name == "text_panelAbout_buttonPrivacyPolicy" || name == "text_panelAbout_buttonRateTheGame" ||
-           name == "text_panelAbout_buttonShareTheGame";
-}
-
 class Languages : public FlowFixture {
 protected:
     void SetUp() override {
@@ -35,7 +29,6 @@ TEST_F(Languages, EveryPackWritesEveryLabelTheFlagAndTheVersionLine) {
         const LangSO& pack = *Lang().languages[LangController::PackIndex(code)];
         EXPECT_EQ(Lang().lang, &pack);
         for (const auto& [name, label] : LangController::LabelFields()) {
-            if (Lang().*label == nullptr && LinkButtonLabel(name)) continue;
             ASSERT_NE(Lang().*label, nullptr) << name << " is bound in the scene";
             EXPECT_FALSE((Lang().*label)->Text().empty()) << name;
         }

@@ -18,7 +18,9 @@
 #include "app/Preferences.h"
 #include "app/Warn.h"
 #include "core/GameManager.h"
+#include "platform/ShareSheetBridge.h"
 #include "platform/script/ScriptDriver.h"
+#include "platform/sdl/ClipboardShare.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
@@ -26,6 +28,7 @@
 #include "platform/sdl/SdlOsServices.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/Window.h"
+#include "scene/GameConfig.h"
 #include "scene/GameContent.h"
 
 namespace {
@@ -133,7 +136,7 @@ int RunDesktop(const AppOptions& options) {
     // A scripted run answers as a headless one does, whatever the machine's language.
     sdl::SdlOsServices os(scripted ? std::optional<std::string>(options.systemLanguage.value_or("English"))
                                    : options.systemLanguage,
-                          app_info::kApplicationId, app_info::kVersion);
+                          app_info::kApplicationId, app_info::kVersion, config::kStoreWebHost);
     // Scripted frames run faster than real time: their clips "play" in game time, silently.
     std::unique_ptr<sdl::SdlAudioOutput> audio;
     // Only live play takes input: then game controllers too, plugged in now or later.
@@ -156,11 +159,17 @@ int RunDesktop(const AppOptions& options) {
     }
     ReleaseLoadingMemory(*content);
 
+    // Sharing puts the link on the clipboard, with a notice over the game.
+    sdl::ClipboardShare clipboard;
+    platform::ShareSheetBridge bridge(&clipboard);
+
     platform::EngineServices services;
     services.preferences = preferences.get();
     services.os = &os;
     services.audio = audio.get();  // nullptr: silent, in game time
+    services.bridge = &bridge;
     GameSession session(services, scripted ? ScriptSeed(options) : LiveSeed(options), *content);
+    clipboard.ShowNoticesOn(&session.GetEngine().Notices());
 
     sdl::DesktopLoop loop(*window, *painter, session.GetEngine(), &os,
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -76,34 +78,148 @@ TEST_F(DesktopOsLocale, TheCommandLineOverridesTheSystemAndTheBuildNamesTheAppli
     EXPECT_EQ(os.ApplicationVersion(), "0.1.0");
 }
 
-TEST(DesktopOs, OpenUrlHandsTheAddressToTheSystemOpener) {
-    // A stand-in for xdg-open, first on PATH, that writes down what it was given.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("stackfall-opener-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path received = folder / "received.txt";
-    {
-        std::ofstream opener(folder / "xdg-open");
-        opener << "#!/bin/sh\nprintf '%s' \"$1\" > '" << received.string() << ".part'\nmv '" << received.string()
-               << ".part' '" << received.string() << "'\n";
+// Stand-ins for the system's tools, first on PATH while the test runs: each writes down its
+// arguments, one per line, in NAME.args, and answers as its script says.
+class FakeTools {
+public:
+    FakeTools() : folder_(std::filesystem::temp_directory_path() / ("stackfall-tools-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+        oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
     }
-    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", (folder.string() + ":" + oldPath).c_str(), 1);
+    ~FakeTools() {
+        setenv("PATH", oldPath_.c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+    void Add(const std::string& name, const std::string& answer) {
+        const std::string args = (folder_ / (name + ".args")).string();
+        std::ofstream tool(folder_ / name);
+        tool << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args << ".part'\nmv '" << args << ".part' '" << args << "'\n"
+             << answer << "\n";
+        tool.close();
+        std::filesystem::permissions(folder_ / name, std::filesystem::perms::owner_all);
+    }
+    // Only the tools added: nothing else of the system is found.
+    void HideTheSystem() { setenv("PATH", folder_.string().c_str(), 1); }
+    // The arguments the tool was started with; waits for them (the opener is not waited for by SDL;
+    // a liveness bound, not a speed test).
+    std::vector<std::string> ArgsOf(const std::string& name) const {
+        const std::filesystem::path file = folder_ / (name + ".args");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(file);
+        std::vector<std::string> args;
+        for (std::string line; std::getline(in, line);) args.push_back(line);
+        return args;
+    }
 
+private:
+    std::filesystem::path folder_;
+    std::string oldPath_;
+};
+
+TEST(DesktopOs, OpenUrlHandsTheAddressToTheSystemOpener) {
+    FakeTools tools;
+    tools.Add("xdg-open", "");
     platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
     os.OpenUrl("https://stackfall.example/about?lang=de");
-    // SDL starts the opener and does not wait for it: wait for its file (a liveness bound, not a speed test).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(received) && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(tools.ArgsOf("xdg-open"), std::vector<std::string>{"https://stackfall.example/about?lang=de"});
+}
+
+// Where no program takes "market:" links, the store link becomes the store's web page for the same id.
+TEST(DesktopOs, AStoreLinkFallsBackToTheStoresWebPageWithNoProgramForIt) {
+    struct Case {
+        const char* url;
+        const char* host;
+        bool handler;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"market://details?id=io.stackfall.game", "play.google.com", false,
+         "https://play.google.com/store/apps/details?id=io.stackfall.game"},
+        {"market://details?id=io.stackfall.game", "play.google.com", true, "market://details?id=io.stackfall.game"},
+        {"market://details?id=a b&c", "store.example", false, "https://store.example/store/apps/details?id=a b&c"},
+        {"market://details?id=", "store.example", false, "https://store.example/store/apps/details?id="},
+        {"market://search?q=blocks", "store.example", false, "market://search?q=blocks"},  // no page for it
+        {"market://details?id=io.stackfall.game", "", false, "market://details?id=io.stackfall.game"},  // no host
+        {"https://stackfall.example/privacy", "store.example", false, "https://stackfall.example/privacy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.handler ? " with a program" : " without"));
+        std::vector<std::string> asked;
+        const platform::sdl::SchemeHandlerLookup lookup = [&](std::string_view scheme) {
+            asked.emplace_back(scheme);
+            return c.handler;
+        };
+        EXPECT_EQ(platform::sdl::DesktopUrl(c.url, c.host, lookup), c.opened);
+        const bool storeLink = std::string_view(c.url).starts_with("market://details?id=") && *c.host != '\0';
+        EXPECT_EQ(asked, storeLink ? std::vector<std::string>{"market"} : std::vector<std::string>{})
+            << "only a store link asks for a program";
     }
-    setenv("PATH", oldPath.c_str(), 1);
-    std::ifstream in(received);
-    std::string url;
-    std::getline(in, url);
-    std::filesystem::remove_all(folder);
-    EXPECT_EQ(url, "https://stackfall.example/about?lang=de");
+}
+
+TEST(DesktopOs, OnlyWebAndStoreLinksAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://stackfall.example/", true},  {"http://stackfall.example/", true},
+        {"market://details?id=x", true},       {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},        {"--help", false},
+        {"https://a.example/ b", false},       {"https://a.example/\nb", false},
+        {"", false},                            {"HTTPS://stackfall.example/", false},
+    };
+    for (const auto& [url, opened] : cases) EXPECT_EQ(platform::sdl::IsOpenableUrl(url), opened) << url;
+
+    FakeTools tools;
+    tools.Add("xdg-open", "");
+    platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
+    os.OpenUrl("file:///etc/passwd");
+    os.OpenUrl("https://stackfall.example/");
+    EXPECT_EQ(tools.ArgsOf("xdg-open"), std::vector<std::string>{"https://stackfall.example/"});
+}
+
+TEST(DesktopOs, TheProgramForAStoreLinkIsAskedOfXdgMimeWithFixedArguments) {
+    struct Case {
+        const char* what;
+        const char* answer;  // the fake xdg-mime's script after it wrote its arguments down
+        bool found;
+    };
+    const Case cases[] = {
+        {"a program", "echo store-app.desktop", true},
+        {"none", "exit 0", false},
+        {"blank", "echo '  '", false},
+        {"a failure", "echo store-app.desktop; exit 4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTools tools;
+        tools.Add("xdg-mime", c.answer);
+        EXPECT_EQ(platform::sdl::XdgSchemeHandlerExists("market"), c.found);
+        EXPECT_EQ(tools.ArgsOf("xdg-mime"), (std::vector<std::string>{"query", "default", "x-scheme-handler/market"}));
+    }
+    FakeTools tools;
+    tools.Add("xdg-mime", "echo store-app.desktop");
+    EXPECT_FALSE(platform::sdl::XdgSchemeHandlerExists("mar ket; rm -rf x")) << "a scheme that is no scheme";
+    EXPECT_FALSE(platform::sdl::XdgSchemeHandlerExists(""));
+    tools.HideTheSystem();
+    std::filesystem::remove(std::filesystem::path(std::getenv("PATH")) / "xdg-mime");
+    EXPECT_FALSE(platform::sdl::XdgSchemeHandlerExists("market")) << "no xdg-mime at all";
+}
+
+TEST(DesktopOs, AnXdgMimeThatHangsIsGivenUpAfterTwoSeconds) {
+    FakeTools tools;
+    tools.Add("xdg-mime", "exec sleep 30");
+    EXPECT_FALSE(platform::sdl::XdgSchemeHandlerExists("market"));
+}
+
+TEST(DesktopOs, RatingOpensTheStoresPageWhereNoProgramTakesStoreLinks) {
+    FakeTools tools;
+    tools.Add("xdg-open", "");
+    tools.Add("xdg-mime", "exit 0");  // no program for x-scheme-handler/market
+    platform::sdl::SdlOsServices os(std::nullopt, "io.stackfall.game", "1", "play.google.com");
+    os.OpenUrl("market://details?id=io.stackfall.game");
+    EXPECT_EQ(tools.ArgsOf("xdg-open"),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=io.stackfall.game"});
 }
 
 TEST(DesktopOs, QuitIsRememberedForTheLoop) {

@@ -1,10 +1,21 @@
 #include "platform/sdl/SdlOsServices.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <utility>
+
+extern char** environ;
 
 namespace platform::sdl {
 
@@ -42,11 +53,92 @@ std::string PreferredSystemLanguage() {
     return found;
 }
 
+namespace {
+
+constexpr std::string_view kStoreLink = "market://details?id=";
+constexpr std::string_view kStorePage = "/store/apps/details?id=";
+constexpr auto kLookupTimeout = std::chrono::seconds(2);
+
+bool IsSchemeChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+           c == '.';
+}
+
+// What a program writes on its standard output until it closes it or the time is up; false when
+// the time ran out.
+bool ReadAll(int fd, std::string& out, std::chrono::steady_clock::time_point until) {
+    char buffer[256];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return false;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return true;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
+bool XdgSchemeHandlerExists(std::string_view scheme) {
+    if (scheme.empty() || !std::all_of(scheme.begin(), scheme.end(), IsSchemeChar)) return false;
+    std::string type = "x-scheme-handler/";
+    type.append(scheme);
+    std::array<char*, 5> argv = {const_cast<char*>("xdg-mime"), const_cast<char*>("query"),
+                                 const_cast<char*>("default"), type.data(), nullptr};
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned != 0) {
+        ::close(pipeEnds[0]);
+        return false;
+    }
+    std::string answer;
+    const bool finished = ReadAll(pipeEnds[0], answer, std::chrono::steady_clock::now() + kLookupTimeout);
+    ::close(pipeEnds[0]);
+    if (!finished) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool named = answer.find_first_not_of(" \t\r\n") != std::string::npos;
+    return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0 && named;
+}
+
+std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, const SchemeHandlerLookup& hasHandler) {
+    if (storeWebHost.empty() || !url.starts_with(kStoreLink) || (hasHandler && hasHandler("market"))) return url;
+    std::string page = "https://";
+    page.append(storeWebHost);
+    page.append(kStorePage);
+    page.append(std::string_view(url).substr(kStoreLink.size()));
+    return page;
+}
+
+bool IsOpenableUrl(std::string_view url) {
+    const bool knownScheme = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");
+    return knownScheme && std::none_of(url.begin(), url.end(), [](char c) {
+               return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+           });
+}
+
 SdlOsServices::SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId,
-                             std::string version)
+                             std::string version, std::string storeWebHost, SchemeHandlerLookup hasHandler)
     : languageOverride_(std::move(languageOverride)),
       applicationId_(std::move(applicationId)),
-      version_(std::move(version)) {}
+      version_(std::move(version)),
+      storeWebHost_(std::move(storeWebHost)),
+      hasHandler_(std::move(hasHandler)) {}
 
 std::string SdlOsServices::SystemLanguage() const {
     return languageOverride_ ? *languageOverride_ : PreferredSystemLanguage();
@@ -54,7 +146,14 @@ std::string SdlOsServices::SystemLanguage() const {
 
 void SdlOsServices::OpenUrl(const std::string& url) {
     openedUrls_.push_back(url);
-    if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "stackfall: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+    if (!IsOpenableUrl(url)) {
+        std::fprintf(stderr, "stackfall: not opening a link that is not http, https or market\n");
+        return;
+    }
+    const std::string opened = DesktopUrl(url, storeWebHost_, hasHandler_);
+    if (SDL_OpenURL(opened.c_str()) != 0) {
+        std::fprintf(stderr, "stackfall: cannot open %s: %s\n", opened.c_str(), SDL_GetError());
+    }
 }
 
 }  // namespace platform::sdl

@@ -1,5 +1,8 @@
 #pragma once
-// What the game asks of the operating system, answered through SDL.
+// What the game asks of the operating system, answered through SDL. Links open in the system's
+// opener (SDL_OpenURL: xdg-open, started with the link as its one argument, no shell); a store
+// link opens the store's web page instead where no program takes "market:" links.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +17,27 @@ std::string LanguageName(std::string_view code);
 // The first of the user's preferred languages (SDL_GetPreferredLocales) that has a name; empty when none.
 std::string PreferredSystemLanguage();
 
+// Whether a program is set to open links of a scheme ("market").
+using SchemeHandlerLookup = std::function<bool(std::string_view scheme)>;
+// Asks xdg-mime (of xdg-utils, as xdg-open is) for the default program of x-scheme-handler/SCHEME,
+// started directly with fixed arguments and no shell. False when it names none, fails, is missing,
+// takes more than two seconds, or the scheme is not one of letters, digits, '+', '-' and '.'.
+// xdg-mime rather than our own reading of the mimeapps.list files: it knows every place those
+// lists and the desktops' own defaults can be, the same way xdg-open, which opens the link, does.
+bool XdgSchemeHandlerExists(std::string_view scheme);
+// The link the desktop opens for the game's `url`: a store link "market://details?id=ID" becomes
+// the store's web page "https://" + `storeWebHost` + "/store/apps/details?id=" + ID when no
+// program takes "market:" links (and a host is given); any other link is opened as it is.
+std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, const SchemeHandlerLookup& hasHandler);
+// The links the desktop opens at all: http, https and market, with no space or control character.
+bool IsOpenableUrl(std::string_view url);
+
 class SdlOsServices : public OsServices {
 public:
-    // `languageOverride` (from --system-language) replaces what the system reports.
-    SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId, std::string version);
+    // `languageOverride` (from --system-language) replaces what the system reports; store links
+    // fall back to pages of `storeWebHost` where `hasHandler` finds no program for them.
+    SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId, std::string version,
+                  std::string storeWebHost = {}, SchemeHandlerLookup hasHandler = XdgSchemeHandlerExists);
 
     std::string SystemLanguage() const override;
     std::string ApplicationId() const override { return applicationId_; }
@@ -32,6 +52,8 @@ private:
     std::optional<std::string> languageOverride_;
     std::string applicationId_;
     std::string version_;
+    std::string storeWebHost_;
+    SchemeHandlerLookup hasHandler_;
     std::vector<std::string> openedUrls_;
     bool quitRequested_ = false;
 };

@@ -9,13 +9,8 @@ namespace {
 std::vector<platform::AudioClip> ToAudioClips(std::vector<content::PcmClip> pcm) {
     std::vector<platform::AudioClip> clips;
     for (content::PcmClip& clip : pcm) {
-        auto samples = std::make_shared<const std::vector<std::int16_t>>(std::move(clip.samples));
-        platform::AudioClip audio;
-        audio.name = clip.name;
-        audio.sampleRate = clip.sampleRate;
-        audio.lengthSeconds = static_cast<float>(samples->size()) / static_cast<float>(clip.sampleRate);
-        audio.samples = [samples] { return samples; };
-        clips.push_back(std::move(audio));
+        clips.push_back(platform::AudioClip::FromSamples(
+            clip.name, std::make_shared<const std::vector<std::int16_t>>(std::move(clip.samples)), clip.sampleRate));
     }
     return clips;
 }

@@ -5,7 +5,10 @@
 //
 // BM_MusicStream reports `x_real_time`: seconds of music made per second of one core (the audio's
 // length over the time it took). BM_MusicStreamStart is the cost of a track's first play: parsing its
-// score and making the stream.
+// score and making the stream. BM_MusicMixedForTheDevice is what the desktop's audio callback does:
+// the game's music clip opened at the device's rate and mixed by our mixer in blocks of 1024 stereo
+// frames, under an effect started again every half second; its `x_real_time` is the same figure for
+// the whole callback (at 96000 Hz the music is made at 48000 Hz and resampled).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,6 +17,8 @@
 #include <string>
 
 #include "content/MusicStream.h"
+#include "platform/Mixer.h"
+#include "support/SharedContent.h"
 
 namespace {
 
@@ -50,8 +55,40 @@ void BM_MusicStreamStart(benchmark::State& state) {
     }
 }
 
+// Arguments: track, device rate.
+void BM_MusicMixedForTheDevice(benchmark::State& state) {
+    constexpr int kCallbackFrames = 1024;
+    constexpr int kChannels = 2;
+    const GameContent& content = SharedGameContent();
+    const platform::AudioClip& track = content.musicTracks.at(static_cast<std::size_t>(state.range(0)));
+    const platform::AudioClip& effect = content.generalEffects.front();
+    const int rate = static_cast<int>(state.range(1));
+    platform::Mixer mixer(rate, kChannels);
+    const int effects = mixer.AddVoice();
+    const int music = mixer.AddVoice();
+    mixer.SetVolume(music, 0.6f);
+    mixer.Play(music, track.Open(rate));
+    std::array<std::int16_t, kCallbackFrames * kChannels> block{};
+    std::int64_t frames = 0;
+    int callbacks = 0;
+    for (auto _ : state) {
+        if (++callbacks % (rate / 2 / kCallbackFrames) == 0 || !mixer.IsPlaying(music)) {
+            state.PauseTiming();  // opening is the game thread's work, not the callback's
+            if (!mixer.IsPlaying(music)) mixer.Play(music, track.Open(rate));
+            mixer.Play(effects, effect.Open(rate));
+            state.ResumeTiming();
+        }
+        mixer.Mix(block.data(), kCallbackFrames);
+        benchmark::DoNotOptimize(block.data());
+        frames += kCallbackFrames;
+    }
+    state.SetLabel(track.name);
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / rate, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MusicMixedForTheDevice)->Args({0, 48000})->Args({5, 48000})->Args({10, 48000})->Args({0, 96000});
 BENCHMARK(BM_MusicStream)->ArgsProduct({benchmark::CreateDenseRange(0, content::kMusicTrackCount - 1, 1), {44100}});
 BENCHMARK(BM_MusicStream)->Args({0, 48000});
 BENCHMARK(BM_MusicStreamStart)->DenseRange(0, content::kMusicTrackCount - 1, 1);

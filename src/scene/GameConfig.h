@@ -20,6 +20,12 @@ inline constexpr int kGameOverTileCode = 99;          // outside every cell code
 inline constexpr int kFrameRate = 30;
 inline constexpr float kTitleStepInterval = 0.15f;  // the title moves one unit every this many seconds
 
+// The audio sources' volumes. The music (peaks near -3 dBFS, RMS near -20 dBFS as made) plays 4.4 dB
+// lower, under the effects (peaks at -6 dBFS). Where their peaks meet (0.93 of full scale) the mixer's
+// soft limit bends the sum; it never clips.
+inline constexpr float kMusicVolume = 0.6f;
+inline constexpr float kEffectsVolume = 1.0f;
+
 // The maker's pages, opened from the about screen (the web site by no button of it).
 inline constexpr const char* kPrivacyPolicyUrl = "https://stackfall.example/privacy";
 inline constexpr const char* kMySiteUrl = "https://stackfall.example/";

@@ -1,6 +1,9 @@
 #include "scene/GameContent.h"
 
+#include <algorithm>
+
 #include "content/LanguagePacks.h"
+#include "content/MusicStream.h"
 #include "content/SoundSynth.h"
 #include "content/SpriteArt.h"
 #include "scene/LanguagePackLoader.h"
@@ -9,13 +12,34 @@ namespace {
 std::vector<platform::AudioClip> ToAudioClips(std::vector<content::PcmClip> pcm) {
     std::vector<platform::AudioClip> clips;
     for (content::PcmClip& clip : pcm) {
-        auto samples = std::make_shared<const std::vector<std::int16_t>>(std::move(clip.samples));
-        platform::AudioClip audio;
-        audio.name = clip.name;
-        audio.sampleRate = clip.sampleRate;
-        audio.lengthSeconds = static_cast<float>(samples->size()) / static_cast<float>(clip.sampleRate);
-        audio.samples = [samples] { return samples; };
-        clips.push_back(std::move(audio));
+        clips.push_back(platform::AudioClip::FromSamples(
+            clip.name, std::make_shared<const std::vector<std::int16_t>>(std::move(clip.samples)), clip.sampleRate));
+    }
+    return clips;
+}
+
+// A track as the engine plays it: synthesised block by block while it plays, at the output's rate
+// (no resampling) unless that is above what the music needs.
+class MusicTrackStream final : public platform::AudioStream {
+public:
+    static constexpr int kHighestRate = 48000;
+    MusicTrackStream(int track, int outputRate) : stream_(track, std::min(outputRate, kHighestRate)) {}
+    std::size_t Render(std::int16_t* out, std::size_t frames) override { return stream_.Render(out, frames); }
+    int SampleRate() const override { return stream_.SampleRate(); }
+    double LengthSeconds() const override { return stream_.LengthSeconds(); }
+
+private:
+    content::MusicStream stream_;
+};
+
+// Twelve clips that only know how to open their track; nothing is parsed or synthesised before a track
+// plays.
+std::vector<platform::AudioClip> MusicClips() {
+    std::vector<platform::AudioClip> clips;
+    for (int track = 0; track < content::kMusicTrackCount; ++track) {
+        clips.push_back(platform::AudioClip::Streamed(
+            std::string(content::kMusicTitles[static_cast<std::size_t>(track)]),
+            [track](int outputRate) { return std::make_unique<MusicTrackStream>(track, outputRate); }));
     }
     return clips;
 }
@@ -26,6 +50,8 @@ std::unique_ptr<GameContent> LoadGameContent() {
     loaded->sprites = content::BuildSpriteAtlas();
     loaded->generalEffects = ToAudioClips(content::SynthesizeGeneralEffects());
     loaded->rowClearEffects = ToAudioClips(content::SynthesizeRowClearEffects());
+    loaded->musicTracks = MusicClips();
+    loaded->musicTitles.assign(content::kMusicTitles.begin(), content::kMusicTitles.end());
     loaded->languages = LoadLanguagePacks(content::LanguagePackTexts(), loaded->sprites, loaded->warnings);
     return loaded;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's content, made at start-up: the sprite atlas, the sound clips and the language packs.
+// The game's content, made at start-up: the sprite atlas, the sound clips, the music's clips (which
+// only know how to open their track: the music is synthesised while it plays) and the language packs.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ struct GameContent {
     platform::SpriteAtlas sprites;
     std::vector<platform::AudioClip> generalEffects;
     std::vector<platform::AudioClip> rowClearEffects;
+    std::vector<platform::AudioClip> musicTracks;  // named by their titles
+    std::vector<std::string_view> musicTitles;     // the title of each track, in the tracks' order
     std::vector<LangSO> languages;  // EN, FR, IT, DE, ES, PT, TR, UA, RU
     std::vector<std::string> warnings;  // what could not be made as it should, for the player's log
 

@@ -131,11 +131,15 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
     world.AddComponent<LoadGame>();
     world.AddComponent<GameOver>();
     world.AddComponent<ExitGame>();
-    world.AddComponent<MusicPlayer>();
+    auto& musicPlayer = world.AddComponent<MusicPlayer>();
+    musicPlayer.soundTracks = Clips(content.musicTracks);
+    musicPlayer.soundTrackTitles = content.musicTitles;
     world.AddComponent<NameGameAnimation>();
     world.AddComponent<JoystickController>();
     manager.soundPlayer = &effectsSource.AddComponent<platform::AudioSource>();
+    manager.soundPlayer->SetVolume(config::kEffectsVolume);
     manager.musicPlayer = &musicSource.AddComponent<platform::AudioSource>();
+    manager.musicPlayer->SetVolume(config::kMusicVolume);
 
     manager.GO_world_field = &field;
     manager.GO_world_boarder = &boarder;

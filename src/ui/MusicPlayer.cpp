@@ -1,26 +1,11 @@
 #include "ui/MusicPlayer.h"
 
-#include <array>
-
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/UiControls.h"
 #include "ui/Options.h"
-
-namespace {
-
-// The title of each track, by its index in the scene's list.
-const std::array<std::string, 12> kTitles = {
-    "Games of Thrones", "Ghostbusters",       "GTA San Andreas", "Gravity Falls",
-    "Imagine Dragons - Radioactive", "Kalinka (original)", "Mortal Kombat", "Pirates of Caribian",
-    "Sponge Bob", "Tokyo Ghoul - Unravel", "Pelvaro - Astronomia", "White Stripes - The Seven Nation",
-};
-
-}  // namespace
-
-const std::string* MusicPlayer::TitleOf(std::size_t index) { return index < kTitles.size() ? &kTitles[index] : nullptr; }
 
 void MusicPlayer::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 
@@ -38,8 +23,8 @@ void MusicPlayer::UpdateMusic() {
         static_cast<std::size_t>(GetEngine().GameRandom().Range(0, static_cast<int>(soundTracks.size())));
     source->SetClip(soundTracks[index]);
     source->Play();
-    if (const std::string* title = TitleOf(index); title != nullptr && gameManager->script_options != nullptr) {
-        gameManager->script_options->str_soundtrackName = *title;
+    if (index < soundTrackTitles.size() && gameManager->script_options != nullptr) {
+        gameManager->script_options->str_soundtrackName.assign(soundTrackTitles[index]);
     }
     ShowTitle();
 }

@@ -2,6 +2,7 @@
 // Background music: whenever music is on and nothing plays, a random track starts and its title is
 // shown on the options screen; switching music off stops it and shows "-".
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -19,11 +20,11 @@ public:
     void UpdateMusic();
     void StopPlaying();
 
-    // The title shown for track `index`, or nothing for an index without a title.
-    static const std::string* TitleOf(std::size_t index);
-
     GameManager* gameManager = nullptr;
-    std::vector<const platform::AudioClip*> soundTracks;  // set in the scene, in the order of the titles
+    // Set in the scene: the tracks, and the title shown for each, in the same order. A track without a
+    // title leaves the title shown before it.
+    std::vector<const platform::AudioClip*> soundTracks;
+    std::vector<std::string_view> soundTrackTitles;
 
 private:
     void ShowTitle();

@@ -412,7 +412,7 @@ TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
               "\"positions\":{\"GO_mover\":{\"x\":1.5,\"y\":-2}},"
               "\"joysticks\":{\"joystick\":{\"object\":\"Stick\",\"kind\":\"floating\"},\"joystickUnused\":null},"
               "\"prefs\":{\"bestResult\":1200,\"language\":\"DE\",\"timeMoveDelay\":0.75},"
-              "\"audio\":{\"Speaker\":{\"clip\":null,\"playing\":false}},"
+              "\"audio\":{\"Speaker\":{\"clip\":null,\"playing\":false,\"volume\":1}},"
               "\"log\":[\"GAME OVER\"],\"openedUrls\":[\"https://stackfall.example/\"],"
               "\"bridge\":{\"calls\":[{\"op\":\"FindClass\",\"on\":null,\"name\":\"android.content.Intent\",\"args\":[],"
               "\"result\":{\"object\":\"android.content.Intent\"}},{\"op\":\"GetStatic\",\"on\":{\"object\":"

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,25 +14,57 @@
 #include <unistd.h>
 
 #include "SdlTestSupport.h"
-#include "platform/Mixer.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/StderrFilter.h"
 
 namespace {
 
-using platform::Mixer;
+using platform::AudioClip;
+using platform::SampleStream;
 
-Mixer::Samples Constant(std::int16_t value, std::size_t count) {
+SampleStream::Samples Constant(std::int16_t value, std::size_t count) {
     return std::make_shared<const std::vector<std::int16_t>>(count, value);
 }
 
-platform::AudioClip ClipOf(Mixer::Samples samples, int rate) {
-    platform::AudioClip clip;
-    clip.name = "beep";
-    clip.sampleRate = rate;
-    clip.lengthSeconds = static_cast<float>(samples->size()) / static_cast<float>(rate);
-    clip.samples = [samples] { return samples; };
-    return clip;
+AudioClip ClipOf(SampleStream::Samples samples, int rate) { return AudioClip::FromSamples("beep", std::move(samples), rate); }
+
+// Where a streamed clip was opened and rendered, and at what rate it was asked for.
+struct StreamWatch {
+    std::thread::id openedOn;
+    int openedAt = 0;
+    std::atomic<int> renders{0};
+    std::atomic<int> rendersOnGameThread{0};
+    std::thread::id gameThread = std::this_thread::get_id();
+};
+
+// A quiet tone of `seconds` at the rate it is opened at, telling `watch` where it is rendered.
+class WatchedStream : public platform::AudioStream {
+public:
+    WatchedStream(StreamWatch& watch, int rate, double seconds)
+        : watch_(watch), rate_(rate), length_(static_cast<std::size_t>(seconds * rate)) {}
+    std::size_t Render(std::int16_t* out, std::size_t frames) override {
+        ++watch_.renders;
+        if (std::this_thread::get_id() == watch_.gameThread) ++watch_.rendersOnGameThread;
+        const std::size_t count = std::min(frames, length_ - position_);
+        for (std::size_t i = 0; i < count; ++i, ++position_) out[i] = (position_ / 24) % 2 == 0 ? 800 : -800;
+        return count;
+    }
+    int SampleRate() const override { return rate_; }
+    double LengthSeconds() const override { return static_cast<double>(length_) / rate_; }
+
+private:
+    StreamWatch& watch_;
+    int rate_;
+    std::size_t length_;
+    std::size_t position_ = 0;
+};
+
+AudioClip WatchedClip(StreamWatch& watch, double seconds) {
+    return AudioClip::Streamed("watched", [&watch, seconds](int rate) {
+        watch.openedOn = std::this_thread::get_id();
+        watch.openedAt = rate;
+        return std::make_unique<WatchedStream>(watch, rate, seconds);
+    });
 }
 
 // Waits (a liveness bound, not a measure of speed) for the device to play the clip out.
@@ -104,6 +137,56 @@ TEST(DesktopAudio, WhatIsPlayedReachesTheDevice) {
         if (std::abs(sample - 4321) <= 2) ++loud;
     }
     EXPECT_GE(loud, 4800u) << bytes.size() << " bytes written";  // every frame, in every channel
+}
+
+TEST(DesktopAudio, AStreamedClipIsOpenedOnTheGameThreadAndRenderedOnlyOnTheAudioThread) {
+    sdltest::SetTestDrivers();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    StreamWatch watch;  // outlives the device, which may render the stream to the end
+    std::string error;
+    const auto output = platform::sdl::SdlAudioOutput::Open(error);
+    ASSERT_NE(output, nullptr) << error;
+    const int music = output->CreateVoice();
+    const AudioClip clip = WatchedClip(watch, 0.2);
+    output->Play(music, clip);
+    EXPECT_EQ(watch.openedOn, std::this_thread::get_id());
+    EXPECT_EQ(watch.openedAt, output->DeviceRate()) << "made at the device's rate: nothing to resample";
+    EXPECT_TRUE(output->IsPlaying(music));
+    ASSERT_TRUE(FinishesWithin(*output, music, std::chrono::seconds(10)));
+    EXPECT_GT(watch.renders.load(), 0);
+    EXPECT_EQ(watch.rendersOnGameThread.load(), 0);
+}
+
+TEST(DesktopAudio, VoicesStartAndStopSafelyWhileTheDeviceRenders) {
+    // Streams are handed to the callback and taken back while it renders them; the sanitizers see any
+    // stream freed under the callback's feet.
+    sdltest::SetTestDrivers();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    StreamWatch watch;  // outlives the device, which renders the stream until it closes
+    std::string error;
+    const auto output = platform::sdl::SdlAudioOutput::Open(error);
+    ASSERT_NE(output, nullptr) << error;
+    const int effects = output->CreateVoice();
+    const int music = output->CreateVoice();
+    output->SetVolume(music, 0.6f);
+    const AudioClip track = WatchedClip(watch, 30.0);
+    const AudioClip click = ClipOf(Constant(300, 480), 48000);
+    for (int round = 0; round < 60; ++round) {
+        output->Play(music, track);
+        if (!output->IsPlaying(effects)) output->Play(effects, click);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 100 * (round % 7)));
+        if (round % 3 == 0) output->Stop(effects);
+        output->Stop(music);
+        EXPECT_FALSE(output->IsPlaying(music));
+    }
+    output->Play(music, track);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (watch.renders.load() == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(watch.renders.load(), 0);
+    EXPECT_TRUE(output->IsPlaying(music));
+    EXPECT_EQ(watch.rendersOnGameThread.load(), 0);
 }
 
 // Standard error into a file for the life of the object, as a terminal would show it.

@@ -55,6 +55,27 @@ TEST_F(OptionsScreen, SwitchingSoundOnClicksAndSwitchingItOffIsSilent) {
     EXPECT_TRUE(EffectPlaying()) << "switching on is heard";
 }
 
+TEST_F(OptionsScreen, SwitchingMusicOffShowsADashAndOnAgainTheNextTrackNextFrame) {
+    Launch();
+    RunFrames(1);  // the first track starts
+    ASSERT_TRUE(Manager().musicPlayer->IsPlaying());
+    const std::string title = Opt().text_soundtrackName->Text();
+    EXPECT_NE(title, "-");
+    Opt().ChangeToggleMusic();
+    EXPECT_FALSE(Manager().musicPlayer->IsPlaying());
+    EXPECT_EQ(Opt().text_soundtrackName->Text(), "-");
+    EXPECT_EQ(store.GetInt("isMusic"), 0);
+    RunFrames(5);
+    EXPECT_FALSE(Manager().musicPlayer->IsPlaying());
+
+    Opt().ChangeToggleMusic();
+    EXPECT_EQ(Opt().text_soundtrackName->Text(), "-") << "until the next frame";
+    EXPECT_EQ(store.GetInt("isMusic"), 1);
+    RunFrames(1);
+    EXPECT_TRUE(Manager().musicPlayer->IsPlaying());
+    EXPECT_NE(Opt().text_soundtrackName->Text(), "-");
+}
+
 TEST_F(OptionsScreen, TheFirstSchemeSelectionIsSilentAndEachShowsItsOwnObject) {
     Launch();
     EXPECT_FALSE(Opt().isStart) << "the start's selection used up the silent one";

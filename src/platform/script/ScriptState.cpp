@@ -119,6 +119,7 @@ json::Value AudioSourceJson(const AudioSource& source) {
     json::Value entry;
     entry["clip"] = source.Clip() != nullptr ? json::Value(source.Clip()->name) : json::Value(nullptr);
     entry["playing"] = source.IsPlaying();
+    entry["volume"] = json::Number(source.Volume());
     return entry;
 }
 

@@ -71,20 +71,30 @@ int SdlAudioOutput::CreateVoice() {
 }
 
 void SdlAudioOutput::Play(int voice, const AudioClip& clip) {
-    // Made outside the lock: a lazily synthesised clip may take a while the first time.
-    Mixer::Samples samples = clip.samples ? clip.samples() : nullptr;
-    const DeviceLock lock(device_);
-    mixer_->Play(voice, std::move(samples), clip.sampleRate);
-}
+    // Opened here on the game's thread, outside the lock: opening a streamed clip parses its score and
+    // makes its state (well under a millisecond, once a track), which the audio thread must never do
+    // (it allocates). Nothing is rendered here: the callback renders every block, the first included.
+    std::unique_ptr<AudioStream> stream = clip.Open(DeviceRate());
+    std::unique_ptr<AudioStream> replaced;
+    {
+        const DeviceLock lock(device_);
+        replaced = mixer_->Play(voice, std::move(stream));
+    }
+}  // the stream played before is freed here, with the lock given back
 
 void SdlAudioOutput::Stop(int voice) {
-    const DeviceLock lock(device_);
-    mixer_->Stop(voice);
+    std::unique_ptr<AudioStream> stopped;
+    {
+        const DeviceLock lock(device_);
+        stopped = mixer_->Stop(voice);
+    }
 }
 
-bool SdlAudioOutput::IsPlaying(int voice) const {
+bool SdlAudioOutput::IsPlaying(int voice) const { return mixer_->IsPlaying(voice); }  // no lock needed
+
+void SdlAudioOutput::SetVolume(int voice, float volume) {
     const DeviceLock lock(device_);
-    return mixer_->IsPlaying(voice);
+    mixer_->SetVolume(voice, volume);
 }
 
 }  // namespace platform::sdl

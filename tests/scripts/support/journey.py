@@ -48,3 +48,7 @@ SCREEN_BACK = (540, 1672)
 BANNER = (540, 80)
 EXIT_YES = (330, 1252)
 EXIT_NO = (750, 1252)
+OPTIONS = (540, 1056)
+OPTIONS_AUDIO = (540, 582)  # the first of the options screen's buttons
+MUSIC_SWITCH = (540, 570)   # the rows of the audio page
+SOUND_SWITCH = (540, 750)

@@ -222,9 +222,10 @@ bool ScriptDriver::Joystick(const std::vector<std::string>& words, std::string& 
         return false;
     }
     if (release) {
-        engine_.QueueInput([stick] { stick->Release(); });
+        engine_.QueueInput([stick] { stick->Release(); }, "joystick release");
     } else {
-        engine_.QueueInput([stick, right, up] { stick->SetPush(right, up); });
+        engine_.QueueInput([stick, right, up] { stick->SetPush(right, up); },
+                           "joystick " + json::ShortestText(right) + " " + json::ShortestText(up));
     }
     return true;
 }

@@ -46,9 +46,11 @@ DefaultPreferencePlace DesktopPreferencePlace() {
 }
 
 std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
-    if (const std::optional<sdl::FontFiles> fonts = sdl::FindFontFiles()) {
-        return std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
-    }
+    std::string note;
+    const std::optional<sdl::FontFiles> fonts = sdl::FindFontFiles(&note);
+    if (fonts && !note.empty()) Warn(note + "; the texts are drawn in " + fonts->regular);
+    if (fonts) return std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
+    if (!note.empty()) Warn(note);
     Warn("no font found (install fonts-dejavu-core or set STACKFALL_FONT); texts are not drawn");
     return nullptr;
 }

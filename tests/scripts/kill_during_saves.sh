@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game is killed with SIGKILL again and again while it saves a whole game every frame; after
 # every kill the store holds one whole saved game (every cell of the generation its score names),
-# never a mix of two.
+# never a mix of two. KILLS rounds (default 30; the long form runs hundreds, docs/reliability.md).
 set -euo pipefail
 stackfall="$1"
 work="$(mktemp -d)"
@@ -33,8 +33,9 @@ if "currentScore" in prefs:
 CHECK
 }
 
+rounds="${KILLS:-30}"
 kills=0
-for round in $(seq 1 30); do
+for round in $(seq 1 "$rounds"); do
     "$stackfall" --headless --prefs "$work/store" --script "$work/saves.txt" > /dev/null 2>&1 &
     pid=$!
     sleep "0.$(( (RANDOM % 40) + 10 ))"
@@ -42,7 +43,7 @@ for round in $(seq 1 30); do
     wait "$pid" 2> /dev/null || true
     check
 done
-[ "$kills" -ge 20 ] || fail "only $kills of the runs were killed while saving"
+[ "$kills" -ge $((rounds * 2 / 3)) ] || fail "only $kills of the runs were killed while saving"
 python3 -c "import json,sys; s=json.load(open(sys.argv[1])); assert s['prefs'].get('currentScore',0) > 0, 'nothing was ever saved'" "$work/state.json" ||
     fail "no save reached the store"
 echo "kill_during_saves: ok ($kills kills)"

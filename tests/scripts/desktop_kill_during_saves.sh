@@ -21,29 +21,21 @@ fi
 
 # Generation K: score K, every cell 11 + (K + x + y) mod 7, saved in one frame; run as the live
 # game's setup, drawn and presented frame by frame.
-python3 - > "$work/saves.txt" <<'SCRIPT'
-print("call MainMenu.Button_NewGame")
-for k in range(1, 3000):
-    print(f"set score {k}")
-    for y in range(20):
-        for x in range(10):
-            print(f"set field {x} {y} {11 + (k + x + y) % 7}")
-    print("call SaveGame.Save")
-    print("frames 1")
-SCRIPT
+support="$(cd "$(dirname "$0")/support" && pwd)"
+python3 "$support/generations.py" script 3000 > "$work/saves.txt"
 
 # The restart: the desktop's store opened as the game opens it, the saved game loaded.
 check() {
     printf '%s\n' 'call MainMenu.Button_LoadGame' 'print field' 'print state' |
         "$stackfall" --headless --prefs "$store" > "$work/loaded.json" 2> "$work/check.err" ||
         fail "the store does not open after a kill: $(cat "$work/check.err")"
-    python3 - "$work/loaded.json" <<'CHECK' || fail "the restart did not load one whole game"
+    PYTHONPATH="$support" python3 - "$work/loaded.json" <<'CHECK' || fail "the restart did not load one whole game"
 import json, sys
+from generations import wrong_cells
 field, state = [json.loads(line) for line in open(sys.argv[1])]
 k = state["score"]
 if k > 0:
-    expected = [[11 + (k + x + y) % 7 for x in range(10)] for y in range(20)]
-    wrong = [(x, y) for y in range(20) for x in range(10) if field["field"][y][x] != expected[y][x]]
+    wrong = wrong_cells(k, lambda x, y: field["field"][y][x])
     assert not wrong, f"generation {k}: cells of another generation at {wrong[:5]}"
 CHECK
     tail -1 "$work/loaded.json" | python3 -c "import json,sys; print(json.load(sys.stdin)['score'])"

@@ -78,11 +78,21 @@ public:
     }
     void CheckNow() {
         if (failure) return;
+        if (!Global::isPause) {
+            ++playing;
+            if (Global::isJoystick) ++withJoystick;
+        } else if (manager_.GO_panelOptions != nullptr && manager_.GO_panelOptions->IsShown()) {
+            ++onOptions;
+        }
         if (auto bad = checker_.Check(engine_, manager_, engine_.Clock().frame % 64 == 0)) {
             failure = "after frame " + std::to_string(engine_.Clock().frame) + ": " + *bad;
         }
     }
     std::uint64_t frames = 0;
+    // What the bot reached (checks, not only frames): in play, in play with a joystick, on the options screen.
+    std::uint64_t playing = 0;
+    std::uint64_t withJoystick = 0;
+    std::uint64_t onOptions = 0;
     std::optional<std::string> failure;
 
 private:
@@ -137,10 +147,7 @@ public:
         return lines;
     }
 
-    void Forget() {
-        held_.clear();
-        fingerDown_ = false;
-    }
+    void Forget() { held_.clear(); }
 
 private:
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
@@ -274,7 +281,6 @@ private:
 
     std::mt19937_64 random_;
     std::vector<std::string> held_;
-    bool fingerDown_ = false;
 };
 
 platform::RecordingOsServices SoakOs(const std::string& language) {
@@ -380,6 +386,9 @@ int main(int argc, char** argv) {
     std::uint64_t total = 0;
     std::uint64_t sessionCount = 0;
     std::uint64_t gameOvers = 0;
+    std::uint64_t playing = 0;
+    std::uint64_t withJoystick = 0;
+    std::uint64_t onOptions = 0;
     double startMegabytes = 0.0;
     double peakMegabytes = 0.0;
     std::uint64_t nextReport = 1000000;
@@ -431,6 +440,9 @@ int main(int argc, char** argv) {
             }
         }
         total += frames.frames;
+        playing += frames.playing;
+        withJoystick += frames.withJoystick;
+        onOptions += frames.onOptions;
         peakMegabytes = std::max(peakMegabytes, ResidentMegabytes());
         if (frames.failure) {
             recorder.End();
@@ -446,7 +458,9 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "soak: ok: " << total << " frames in " << sessionCount << " sessions, " << gameOvers
-              << " game overs, every invariant held after every frame; " << seconds << " s ("
+              << " game overs, every invariant held after every frame; checked in play " << playing << " times ("
+              << withJoystick << " with a joystick), on the options screen " << onOptions << " times; " << seconds
+              << " s ("
               << static_cast<double>(total) / seconds << " frames/s); RSS " << startMegabytes << " MB at the start, "
               << ResidentMegabytes() << " MB at the end, " << peakMegabytes << " MB at most between sessions\n";
     std::remove(options.replayFile.c_str());

@@ -10,6 +10,8 @@
 #include "core/Global.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "platform/SpriteView.h"
+#include "view/Tile.h"
 
 namespace {
 
@@ -49,6 +51,35 @@ std::optional<std::string> CheckField(const GameManager& gm) {
             }
             fallingCode = code;
             if (++falling > 4) return "more than four falling cells" + at;
+        }
+    }
+    return std::nullopt;
+}
+
+// Every tile of a board on the screen shows its cell: nothing for an empty one, a block in its
+// figure's colour, the skull's look for the game-over picture.
+std::optional<std::string> CheckTiles(const GameManager& gm) {
+    if (!Shown(gm.GO_world_field)) return std::nullopt;
+    for (int y = 0; y < Global::field.SizeY() && y < Global::tiles.SizeY(); ++y) {
+        for (int x = 0; x < Global::field.SizeX() && x < Global::tiles.SizeX(); ++x) {
+            const Tile* tile = Global::tiles(x, y);
+            if (tile == nullptr || tile->sr_tile == nullptr) continue;
+            const int code = Global::field(x, y);
+            const bool drawn = tile->sr_tile->Sprite() != platform::kNoSprite;
+            const platform::Color color = tile->sr_tile->GetColor();
+            const std::string at = " at column " + std::to_string(x) + ", row " + std::to_string(y);
+            if (code == 0 && drawn) return "an empty cell drawn as a block" + at;
+            if (code == 0) continue;
+            if (!drawn) return "cell code " + std::to_string(code) + " not drawn" + at;
+            if (Shown(gm.GO_panelGameOver) && code == gm.numberGameOverTile) {
+                if (!(color == tile->color_tileGameOver)) return "a cell of the skull not in its colour" + at;
+                continue;
+            }
+            const int figure = cell::IsFalling(code) ? cell::FigureOfFalling(code) : cell::FigureOfStatic(code);
+            if (figure >= 0 && figure < static_cast<int>(tile->color_tile.size()) &&
+                !(color == tile->color_tile[static_cast<std::size_t>(figure)])) {
+                return "cell code " + std::to_string(code) + " drawn in another figure's colour" + at;
+            }
         }
     }
     return std::nullopt;
@@ -99,6 +130,7 @@ std::optional<std::string> CheckPanels(const GameManager& gm) {
 std::optional<std::string> InvariantChecker::Check(platform::Engine& engine, GameManager& gm, bool everyField) {
     if (auto bad = CheckField(gm)) return bad;
     if (auto bad = CheckPanels(gm)) return bad;
+    if (auto bad = CheckTiles(gm)) return bad;
 
     const bool menuShown = Shown(gm.GO_panelMainMenu);
     const bool newGameMayStart = menuShownBefore_ && !menuShown;

@@ -6,6 +6,8 @@
 //     game-over screen shows it;
 //   - the score never falls within a game (it starts afresh only when the main menu gives way to
 //     the board: New Game, Load);
+//   - every tile of the board on the screen shows its cell (nothing, a block in its figure's
+//     colour, the skull's look);
 //   - every timer, interval and clock finite;
 //   - only panels the game's flow shows together: one screen at a time (the main menu, the board,
 //     the options, the about screen, the exit question), the title only with the main menu, the

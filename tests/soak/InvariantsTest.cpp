@@ -52,6 +52,12 @@ TEST_F(InvariantsTest, ACodeOfNoKindIsCaught) {
     EXPECT_NE(Broken().find("no game-over screen"), std::string::npos);
 }
 
+TEST_F(InvariantsTest, ACellNotDrawnAsItIsIsCaught) {
+    StartGame();
+    Global::field(0, 19) = 13;  // no drawing call follows
+    EXPECT_EQ(Broken(), "cell code 13 not drawn at column 0, row 19");
+}
+
 TEST_F(InvariantsTest, TwoScreensAtOnceAreCaught) {
     StartGame();
     Manager().GO_panelAbout->SetShown(true);

@@ -34,6 +34,7 @@ ensure_packages() {
 STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsqlite3-dev
                           fonts-dejavu-core libgtest-dev libbenchmark-dev nlohmann-json3-dev)
 # What the tests need besides: a virtual display and tools to drive and read it, clang with LLVM's
-# C++ library (the game must build with the browser build's library too), and SQLite's shell to
-# read and spoil preference files.
-STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3 clang libc++-14-dev libc++abi-14-dev sqlite3)
+# C++ library (the game must build with the browser build's library too) and its runtime for the
+# fuzzers (libFuzzer), and SQLite's shell to read and spoil preference files.
+STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3 clang libc++-14-dev libc++abi-14-dev sqlite3
+                         libclang-rt-14-dev)

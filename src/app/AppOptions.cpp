@@ -8,7 +8,7 @@
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
            "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
-           "                 [--setup FILE]\n"
+           "                 [--setup FILE] [--record FILE | --replay FILE]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator: the same N and the same moves play the\n"
@@ -18,7 +18,11 @@ const char* AppUsage() {
            "  --system-language L   the system language the game is told, e.g. German\n"
            "  --screenshot FILE     desktop: write FILE.png after --frames frames in the main menu, then quit\n"
            "  --setup FILE          desktop: run FILE's script commands at the start, then play on live\n"
-           "                        (e.g. a new game with a position to try by hand)\n";
+           "                        (e.g. a new game with a position to try by hand)\n"
+           "  --record FILE         desktop, played live: write the seed and every input with its frame\n"
+           "                        to FILE, a script that --replay plays again (docs/headless.md)\n"
+           "  --replay FILE         play a recorded game again, to the same end, frame for frame: in the\n"
+           "                        window at its own pace, or with --headless at once\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
@@ -48,7 +52,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
         } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot" ||
-                   arg == "--setup") {
+                   arg == "--setup" || arg == "--record" || arg == "--replay") {
             const auto text = value();
             if (!text) return std::nullopt;
             if (arg == "--script") options.scriptPath = *text;
@@ -56,6 +60,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (arg == "--system-language") options.systemLanguage = *text;
             if (arg == "--screenshot") options.screenshotPath = *text;
             if (arg == "--setup") options.setupPath = *text;
+            if (arg == "--record") options.recordPath = *text;
+            if (arg == "--replay") options.replayPath = *text;
         } else if (arg == "--seed" || arg == "--frames") {
             const auto text = value();
             if (!text) return std::nullopt;
@@ -71,6 +77,17 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
+    }
+    if (options.recordPath && (options.backend == AppOptions::Backend::Headless || options.scriptPath ||
+                               options.screenshotPath || options.replayPath)) {
+        error = "--record records a game played live in the window (a script is its own record)";
+        return std::nullopt;
+    }
+    if (options.replayPath && (options.scriptPath || options.setupPath || options.screenshotPath || options.seed ||
+                               options.prefsPath || options.systemLanguage)) {
+        error = "--replay plays from what it recorded: the seed, the system language and the preferences; "
+                "it takes no --script, --setup, --screenshot, --seed, --prefs or --system-language";
+        return std::nullopt;
     }
     return options;
 }

@@ -14,6 +14,8 @@ struct AppOptions {
     std::optional<std::string> screenshotPath;  // desktop: write a screenshot after `frames` frames and quit
     int frames = 0;
     std::optional<std::string> setupPath;  // desktop: script commands run once the game has started, then live play
+    std::optional<std::string> recordPath;  // desktop, live: write the game's replay to this file
+    std::optional<std::string> replayPath;  // play this replay (headless, or in the window at its pace)
     bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -16,6 +17,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessApp.h"
 #include "app/Preferences.h"
+#include "app/ReplayApp.h"
 #include "app/Warn.h"
 #include "core/GameManager.h"
 #include "platform/ShareSheetBridge.h"
@@ -47,9 +49,11 @@ DefaultPreferencePlace DesktopPreferencePlace() {
 }
 
 std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
-    if (const std::optional<sdl::FontFiles> fonts = sdl::FindFontFiles()) {
-        return std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
-    }
+    std::string note;
+    const std::optional<sdl::FontFiles> fonts = sdl::FindFontFiles(&note);
+    if (fonts && !note.empty()) Warn(note + "; the texts are drawn in " + fonts->regular);
+    if (fonts) return std::make_unique<sdl::TextCache>(window.Renderer(), *fonts);
+    if (!note.empty()) Warn(note);
     Warn("no font found (install fonts-dejavu-core or set STACKFALL_FONT); texts are not drawn");
     return nullptr;
 }
@@ -69,15 +73,50 @@ int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop
     return driver.Run(script);
 }
 
-// The commands of --setup, run once the game has started; play then goes on live.
-bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& loop) {
+// The commands of --setup, run once the game has started; play then goes on live. A recording
+// takes them as they are (a screenshot only as a note: a replay may run headless).
+bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& loop, platform::ReplayRecorder* record) {
     std::ifstream setup(path);
     if (!setup) {
         Warn("cannot open the setup script '" + path + "'");
         return false;
     }
-    return RunScript(setup, session, loop) == 0;
+    std::stringstream text;
+    text << setup.rdbuf();
+    if (record != nullptr) {
+        session.GetEngine().SetInputObserver(nullptr);  // the setup's own lines are its record
+        std::string line;
+        for (std::istringstream lines(text.str()); std::getline(lines, line);) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            const bool shot = first != std::string::npos && line.compare(first, 10, "screenshot") == 0;
+            record->ScriptLine(shot ? "# " + line : line);
+        }
+    }
+    const bool ran = RunScript(text, session, loop) == 0;
+    if (record != nullptr) session.GetEngine().SetInputObserver(record);
+    return ran;
 }
+
+// The replay file, written a line at a time as the game is played (what was played before a
+// crash is kept).
+class RecordFile {
+public:
+    explicit RecordFile(const std::string& path) : path_(path), file_(path, std::ios::trunc) {}
+    bool IsOpen() const { return file_.is_open(); }
+    void Write(const std::string& line) {
+        file_ << line;
+        file_.flush();
+        if (!file_ && !failed_) {
+            failed_ = true;
+            Warn("cannot write the replay " + path_ + "; the rest of this game is not recorded");
+        }
+    }
+
+private:
+    std::string path_;
+    std::ofstream file_;
+    bool failed_ = false;
+};
 
 int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
     loop.RunFrames(options.frames, kScriptedFrameStep);
@@ -93,6 +132,14 @@ int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
 
 int RunDesktop(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
+    platform::Replay replay;
+    if (options.replayPath) {
+        std::string error;
+        if (!LoadReplay(*options.replayPath, replay, error)) {
+            Warn(error);
+            return 2;
+        }
+    }
     std::ifstream script;
     if (options.scriptPath) {
         script.open(*options.scriptPath);
@@ -111,10 +158,18 @@ int RunDesktop(const AppOptions& options) {
     }
     std::string error;
     const std::unique_ptr<platform::PreferenceStore> preferences =
-        OpenPreferences(options, DesktopPreferencePlace, error);
+        options.replayPath ? ReplayPreferences(replay.start) : OpenPreferences(options, DesktopPreferencePlace, error);
     if (!preferences) {
         Warn(error);
         return 2;
+    }
+    std::unique_ptr<RecordFile> record;
+    if (options.recordPath) {
+        record = std::make_unique<RecordFile>(*options.recordPath);
+        if (!record->IsOpen()) {
+            Warn("cannot write the replay " + *options.recordPath);
+            return 2;
+        }
     }
 
     // The art is drawn on another core while SDL opens the window.
@@ -132,11 +187,14 @@ int RunDesktop(const AppOptions& options) {
 
     // Everything that does not need the art, while it is being drawn.
     std::unique_ptr<sdl::TextCache> texts = MakeTexts(*window);
-    const bool scripted = options.scriptPath || options.screenshotPath;
-    // A scripted run answers as a headless one does, whatever the machine's language.
-    sdl::SdlOsServices os(scripted ? std::optional<std::string>(options.systemLanguage.value_or("English"))
-                                   : options.systemLanguage,
-                          app_info::kApplicationId, app_info::kVersion, config::kStoreWebHost);
+    const bool scripted = options.scriptPath || options.screenshotPath || options.replayPath;
+    // A scripted run answers as a headless one does, whatever the machine's language; a replay as
+    // the recorded game was answered.
+    const std::optional<std::string> language =
+        options.replayPath ? std::optional<std::string>(replay.start.systemLanguage)
+        : scripted         ? std::optional<std::string>(options.systemLanguage.value_or("English"))
+                           : options.systemLanguage;
+    sdl::SdlOsServices os(language, app_info::kApplicationId, app_info::kVersion, config::kStoreWebHost);
     // Scripted frames run faster than real time: their clips "play" in game time, silently.
     std::unique_ptr<sdl::SdlAudioOutput> audio;
     // Only live play takes input: then game controllers too, plugged in now or later.
@@ -162,21 +220,41 @@ int RunDesktop(const AppOptions& options) {
     // Sharing puts the link on the clipboard, with a notice over the game.
     sdl::ClipboardShare clipboard;
     platform::ShareSheetBridge bridge(&clipboard);
+    // A recorded game judges "is a clip still playing" in game time, as its replay will.
+    std::unique_ptr<platform::GameTimeAnsweredAudioOutput> recordedAudio;
+    if (record && audio) recordedAudio = std::make_unique<platform::GameTimeAnsweredAudioOutput>(*audio);
 
     platform::EngineServices services;
     services.preferences = preferences.get();
     services.os = &os;
-    services.audio = audio.get();  // nullptr: silent, in game time
+    services.audio = recordedAudio ? static_cast<platform::AudioOutput*>(recordedAudio.get())
+                                   : audio.get();  // nullptr: silent, in game time
     services.bridge = &bridge;
-    GameSession session(services, scripted ? ScriptSeed(options) : LiveSeed(options), *content);
+    const std::uint64_t seed = options.replayPath ? replay.start.seed
+                               : scripted         ? ScriptSeed(options)
+                                                  : LiveSeed(options);
+    const platform::ReplayStart replayStart = MakeReplayStart(seed, os.SystemLanguage(), *preferences);
+    GameSession session(services, seed, *content);
     clipboard.ShowNoticesOn(&session.GetEngine().Notices());
+    if (recordedAudio) recordedAudio->FollowClock(session.GetEngine().Clock());
 
     sdl::DesktopLoop loop(*window, *painter, session.GetEngine(), &os,
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);
     loop.ReportFirstFrameSince(start);
     if (options.scriptPath) return RunScript(script, session, loop);
-    if (options.setupPath && !RunSetup(*options.setupPath, session, loop)) return 2;
+    if (options.replayPath) {
+        loop.PaceFrames(true);  // at the recorded game's own pace, to be watched
+        return PlayReplay(replay, session, loop);
+    }
+    GameScriptHost host;
+    std::unique_ptr<platform::ReplayRecorder> recorder;
+    if (record) {
+        recorder = std::make_unique<platform::ReplayRecorder>(
+            session.GetEngine(), host, replayStart, [&record](const std::string& line) { record->Write(line); });
+    }
+    if (options.setupPath && !RunSetup(*options.setupPath, session, loop, recorder.get())) return 2;
     if (options.screenshotPath) return RunScreenshot(options, loop);
     loop.Run();
+    if (recorder) recorder->End();
     return 0;
 }

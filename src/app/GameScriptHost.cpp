@@ -1,5 +1,7 @@
 #include "app/GameScriptHost.h"
 
+#include <cstdlib>
+
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Reflection.h"
@@ -48,6 +50,14 @@ void GameScriptHost::ReflectShared(platform::Reflection& r) {
     r.Field("timeMoveDelayFastFall", Global::timeMoveDelayFastFall);
     r.Field("timeMoveDelayLR", Global::timeMoveDelayLR);
     r.Field("countOfDeletingRows", Global::countOfDeletingRows);
+}
+
+std::string GameScriptHost::SharedValueProblem(std::string_view name, const std::string& text) const {
+    if (name != "nextFigureNumber") return {};
+    char* end = nullptr;
+    const long figure = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && *end == '\0' && figure >= 0 && figure < 7) return {};
+    return "'" + text + "' is not a value for nextFigureNumber (a figure index, 0 to 6)";
 }
 
 bool GameScriptHost::SetFieldCell(int x, int y, int code) {

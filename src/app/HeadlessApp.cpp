@@ -10,11 +10,34 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/Preferences.h"
+#include "app/ReplayApp.h"
 #include "app/Warn.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/script/ScriptDriver.h"
 
+namespace {
+
+int RunReplay(const AppOptions& options) {
+    platform::Replay replay;
+    std::string error;
+    if (!LoadReplay(*options.replayPath, replay, error)) {
+        Warn(error);
+        return 2;
+    }
+    AppOptions recorded = options;
+    recorded.systemLanguage = replay.start.systemLanguage;
+    AppServices services(recorded, ReplayPreferences(replay.start), AppServices::Audio::Silent);
+    const auto content = LoadGameContent();
+    for (const std::string& warning : content->warnings) Warn(warning);
+    GameSession session(services.Services(), replay.start.seed, *content);
+    platform::HeadlessRunner runner(session.GetEngine());
+    return PlayReplay(replay, session, runner);
+}
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options) {
+    if (options.replayPath) return RunReplay(options);
     std::ifstream file;
     if (options.scriptPath) {
         file.open(*options.scriptPath);

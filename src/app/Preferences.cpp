@@ -1,5 +1,7 @@
 #include "app/Preferences.h"
 
+#include <filesystem>
+
 #include "app/Warn.h"
 #include "platform/native/SqlitePreferenceStore.h"
 
@@ -19,7 +21,18 @@ std::unique_ptr<platform::PreferenceStore> OpenDefault(const FindDefaultPreferen
     }
     std::string error;
     std::unique_ptr<platform::PreferenceStore> store = platform::SqlitePreferenceStore::Open(place.path, Warn, error);
-    return store ? std::move(store) : InMemory(error);
+    if (store) return store;
+    // A file the game cannot write (a read-only folder, a full disk) still holds the player's
+    // settings, best result and saved game: the run starts from them.
+    std::error_code ignored;
+    auto memory = std::make_unique<platform::MemoryPreferenceStore>();
+    std::string unread;
+    if (std::filesystem::is_regular_file(place.path, ignored) &&
+        platform::SqlitePreferenceStore::ReadInto(place.path, *memory, unread)) {
+        Warn(error + "; what it holds is read, and the preferences are kept in memory for this run");
+        return memory;
+    }
+    return InMemory(error);
 }
 
 }  // namespace

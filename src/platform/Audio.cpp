@@ -53,6 +53,40 @@ bool GameTimeAudioOutput::IsPlaying(int voice) const {
     return clock_.time < voices_.at(static_cast<std::size_t>(voice)).endTime;
 }
 
+int GameTimeAnsweredAudioOutput::CreateVoice() {
+    const int heard = heard_.CreateVoice();
+    voices_.emplace_back(heard, timing_.CreateVoice());
+    return heard;
+}
+
+int GameTimeAnsweredAudioOutput::TimingVoice(int voice) const {
+    for (const auto& [heard, timing] : voices_) {
+        if (heard == voice) return timing;
+    }
+    return -1;
+}
+
+void GameTimeAnsweredAudioOutput::CatchUp() const {
+    if (clock_ != nullptr) time_ = *clock_;
+}
+
+void GameTimeAnsweredAudioOutput::Play(int voice, const AudioClip& clip) {
+    heard_.Play(voice, clip);
+    CatchUp();
+    if (const int timing = TimingVoice(voice); timing >= 0) timing_.Play(timing, clip);
+}
+
+void GameTimeAnsweredAudioOutput::Stop(int voice) {
+    heard_.Stop(voice);
+    if (const int timing = TimingVoice(voice); timing >= 0) timing_.Stop(timing);
+}
+
+bool GameTimeAnsweredAudioOutput::IsPlaying(int voice) const {
+    CatchUp();
+    const int timing = TimingVoice(voice);
+    return timing >= 0 && timing_.IsPlaying(timing);
+}
+
 void AudioSource::Awake() {
     voice_ = GetEngine().Audio().CreateVoice();
     GetEngine().Audio().SetVolume(voice_, volume_);

@@ -17,13 +17,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/FrameClock.h"
 
 namespace platform {
-
-struct FrameClock;
 
 // Mono 16-bit samples at the stream's own rate, made on demand. A desktop output renders it on its audio
 // thread: Render must neither block nor allocate, and the stream is touched by one thread at a time.
@@ -99,6 +99,33 @@ private:
     };
     const FrameClock& clock_;
     std::vector<Voice> voices_;
+};
+
+// A backend's output, heard as it plays, whose "is playing" is answered in game time as the silent
+// output answers it: whatever the game decides by it (whether a click may sound, when the next
+// track starts, which random numbers are drawn for them) then follows from its frames alone, and a
+// replay of the frames decides the same. A recorded game plays through one.
+class GameTimeAnsweredAudioOutput : public AudioOutput {
+public:
+    explicit GameTimeAnsweredAudioOutput(AudioOutput& heard) : heard_(heard), timing_(time_) {}
+    // The game time to answer by; until it is set, the time is 0.
+    void FollowClock(const FrameClock& clock) { clock_ = &clock; }
+
+    int CreateVoice() override;
+    void Play(int voice, const AudioClip& clip) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetVolume(int voice, float volume) override { heard_.SetVolume(voice, volume); }
+
+private:
+    int TimingVoice(int voice) const;
+    void CatchUp() const;
+
+    AudioOutput& heard_;
+    const FrameClock* clock_ = nullptr;
+    mutable FrameClock time_;
+    GameTimeAudioOutput timing_;
+    std::vector<std::pair<int, int>> voices_;  // the heard output's voice, the timing's
 };
 
 class AudioSource : public Component {

@@ -45,6 +45,7 @@ Engine::~Engine() = default;
 void Engine::Start() { scene_.StartScene(); }
 
 void Engine::RunFrame(float deltaTime) {
+    if (observer_ != nullptr) observer_->FrameStarting(deltaTime);
     clock_.deltaTime = deltaTime;
     clock_.time += static_cast<double>(deltaTime);
     ++clock_.frame;
@@ -63,13 +64,30 @@ void Engine::RunFrame(float deltaTime) {
     sequences_.Resume();
     scene_.StartPending();
     services_.preferences->Flush();
+    if (observer_ != nullptr) observer_->FrameEnded();
 }
 
 void Engine::QueuePointer(PointerEvent event) {
-    QueueInput([this, event] { DeliverPointer(event); });
+    if (observer_ != nullptr) observer_->PointerQueued(event);
+    inputQueue_.push_back([this, event] { DeliverPointer(event); });
+}
+
+void Engine::QueueInput(std::function<void()> deliver, const std::string& scriptLine) {
+    if (observer_ != nullptr) observer_->InputQueued(scriptLine);
+    inputQueue_.push_back(std::move(deliver));
+}
+
+void Engine::SetInputObserver(InputObserver* observer) {
+    observer_ = observer;
+    if (observer == nullptr) {
+        keyboard_.ObserveQueue({});
+    } else {
+        keyboard_.ObserveQueue([observer](Key key, bool down) { observer->KeyQueued(key, down); });
+    }
 }
 
 void Engine::NotifyApplicationPause(bool isEnabled) {
+    if (observer_ != nullptr) observer_->ApplicationPauseNotified(isEnabled);
     scene_.ForEachComponent([isEnabled](Component& component) { component.OnApplicationPause(isEnabled); });
     services_.preferences->Flush();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,20 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
     float x = 0.0f;  // canvas pixels
     float y = 0.0f;
+};
+
+// Hears the input the engine is given, in the order given, and the frames it runs (a recording of a
+// game). Every method is called before the engine acts on what it hears.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void FrameStarting(float deltaTime) = 0;
+    virtual void FrameEnded() {}
+    virtual void KeyQueued(Key key, bool down) = 0;
+    virtual void PointerQueued(const PointerEvent& event) = 0;
+    // Other queued input, as the script line that gives it ("joystick 1 0"); empty when no line does.
+    virtual void InputQueued(const std::string& scriptLine) = 0;
+    virtual void ApplicationPauseNotified(bool isEnabled) = 0;
 };
 
 struct EngineServices {
@@ -110,11 +125,17 @@ public:
     void Start();
     void QueuePointer(PointerEvent event);
     // Input that is no pointer event (a joystick pushed by a script): `deliver` runs in the next
-    // frame's input step, in its place among the queued pointer events.
-    void QueueInput(std::function<void()> deliver) { inputQueue_.push_back(std::move(deliver)); }
+    // frame's input step, in its place among the queued pointer events. `scriptLine` is the script
+    // command that gives the same input, for a recording.
+    void QueueInput(std::function<void()> deliver, const std::string& scriptLine = {});
     void RunFrame(float deltaTime);
     // The application goes to the background (true) or returns (false); every component hears it.
     void NotifyApplicationPause(bool isEnabled);
+
+    // Tells `observer` (nullptr: nobody) of every input and frame from now on; it must outlive the
+    // engine or be taken off first.
+    void SetInputObserver(InputObserver* observer);
+    InputObserver* GetInputObserver() const { return observer_; }
 
     bool HasLiveParticles() const { return !liveParticles_.empty(); }
     void ParticleStarted(ParticleEffect& effect);
@@ -144,6 +165,7 @@ private:
     std::vector<std::function<void()>> inputQueue_;
     std::map<int, PointerTarget*> capturedBy_;
     std::vector<ParticleEffect*> liveParticles_;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace platform

@@ -18,12 +18,14 @@ std::optional<Key> KeyFromName(std::string_view name) {
 }
 
 void Keyboard::QueueDown(Key key) {
+    if (observer_) observer_(key, true);
     if (heldAfterQueue_[Index(key)]) return;
     heldAfterQueue_[Index(key)] = true;
     queued_[Index(key)].push_back(true);
 }
 
 void Keyboard::QueueUp(Key key) {
+    if (observer_) observer_(key, false);
     if (!heldAfterQueue_[Index(key)]) return;
     heldAfterQueue_[Index(key)] = false;
     queued_[Index(key)].push_back(false);

@@ -5,6 +5,7 @@
 // in the next, so no press or release is ever lost to the other.
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     // Backend side: a key went down or up (repeats of a held key are ignored).
     void QueueDown(Key key);
     void QueueUp(Key key);
+    // Hears every QueueDown (true) and QueueUp (false) as it is called, ignored or not (a recording
+    // of the input); empty: none.
+    void ObserveQueue(std::function<void(Key, bool)> observer) { observer_ = std::move(observer); }
     // Start of a frame: the queued transitions become this frame's edges.
     void BeginFrame();
 
@@ -52,6 +56,7 @@ private:
     std::array<bool, kCount> held_{};
     std::array<std::deque<bool>, kCount> queued_{};  // transitions to come, oldest first; true = down
     std::array<bool, kCount> heldAfterQueue_{};
+    std::function<void(Key, bool)> observer_;
 };
 
 }  // namespace platform

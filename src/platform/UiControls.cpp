@@ -84,11 +84,13 @@ void Button::PointerMove(int pointer, float x, float y) {
     }
 }
 
+// A button hidden while a finger was on it (another finger's tap changed the screen) is let go
+// of but not clicked: only what is on the screen can be tapped.
 void Button::PointerUp(int pointer, float x, float y) {
     const bool clicks = Contains(pressedInside_, pointer) && GetObject().CanvasRect().Contains(x, y);
     Remove(pressedInside_, pointer);
     Leave(pointer);
-    if (clicks && interactable) Click();
+    if (clicks && interactable && GetObject().IsVisible()) Click();
 }
 
 void ToggleGroup::TurnedOn(const Toggle& toggle) {
@@ -142,7 +144,7 @@ void Toggle::PointerMove(int pointer, float x, float y) {
 void Toggle::PointerUp(int pointer, float x, float y) {
     const bool clicks = Contains(pressedInside_, pointer) && GetObject().CanvasRect().Contains(x, y);
     Remove(pressedInside_, pointer);
-    if (clicks) Click();
+    if (clicks && GetObject().IsVisible()) Click();
 }
 
 }  // namespace platform

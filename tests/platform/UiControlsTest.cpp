@@ -116,6 +116,20 @@ TEST_F(UiFixture, HiddenOrNonInteractableButtonsIgnoreThePointer) {
     EXPECT_TRUE(log.empty());
 }
 
+// Two fingers on two menu buttons: the first lifted changes the screen, and the other button,
+// hidden now, is let go of without a click (the soak found a second screen opened over the board).
+TEST_F(UiFixture, AButtonHiddenWhileAFingerIsOnItIsReleasedButNotClicked) {
+    SceneObject& menu = Control("Menu", 500, 500);
+    LoggedButton(Control("NewGame", 500, 500, &menu), "new");
+    LoggedButton(Control("About", 500, 800, &menu), "about").OnClick([&menu] { menu.SetShown(false); });
+    engine.Start();
+    Pointer(kDown, 500, 500, 1);
+    Pointer(kDown, 500, 800, 2);
+    Pointer(kUp, 500, 800, 2);  // About: the menu goes
+    Pointer(kUp, 500, 500, 1);
+    EXPECT_EQ(log, (Log{"new press", "about press", "about release", "about click", "new release"}));
+}
+
 TEST_F(UiFixture, TopmostButtonTakesThePointer) {
     SceneObject& below = Control("Below", 500, 500);
     SceneObject& above = Control("Above", 500, 500);
@@ -175,6 +189,19 @@ TEST_F(ToggleEvents, HandlerRunsOnATapButNotWhenCodeSetsTheState) {
     Pointer(kMove, 900, 500);
     Pointer(kUp, 500, 500);
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(ToggleEvents, AToggleHiddenWhileAFingerIsOnItDoesNotSwitch) {
+    SceneObject& page = Control("Page", 100, 100);
+    SceneObject& object = Control("Sound", 500, 500, &page);
+    auto& toggle = object.AddComponent<platform::Toggle>();
+    toggle.OnValueChanged([this](bool on) { log.push_back(on ? "on" : "off"); });
+    engine.Start();
+    Pointer(kDown, 500, 500, 1);
+    page.SetShown(false);
+    Pointer(kUp, 500, 500, 1);
+    EXPECT_FALSE(toggle.IsOn());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ToggleEvents, GroupKeepsOneOnAndOnlyTheTappedToggleHearsIt) {

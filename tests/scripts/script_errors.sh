@@ -21,10 +21,16 @@ expect_failure() {
 expect_failure unknown_command "^script line 3: unknown command 'jump'" $'# comment\nprint field\njump 3\nprint field\n'
 [ "$(wc -l < "$work/unknown_command.out")" -eq 1 ] || fail "the print before the bad line should have run, the one after not"
 expect_failure bad_frames "^script line 1: usage: frames N \[DT\]" $'frames many\n'
+# A step that is no number would make every timer of the game not-a-number for good.
+expect_failure nan_step "^script line 1: usage: frames N \[DT\]" $'frames 1 nan\n'
+expect_failure infinite_step "^script line 1: usage: frames N \[DT\]" $'frames 1 inf\n'
 expect_failure bad_key "^script line 2: usage: key NAME down|up" $'frames 1\nkey Space down\n'
 expect_failure no_component "^script line 1: no component 'Nobody' in the scene" $'call Nobody.Wave\n'
 expect_failure no_operation "^script line 1: MainMenu has no operation 'Fly'" $'call MainMenu.Fly\n'
 expect_failure bad_value "^script line 1: 'maybe' is not a value for isPause" $'set isPause maybe\n'
+# Found by the script fuzzer: a next figure past the figure table was read out of bounds at the next spawn.
+expect_failure bad_figure "^script line 2: '7' is not a value for nextFigureNumber (a figure index, 0 to 6)" \
+    $'set nextFigureNumber 6\nset nextFigureNumber 7\ncall DrawTiles.SetFigureOnField\n'
 expect_failure off_board "^script line 1: cell 10 0 is not on the board" $'set field 10 0 11\n'
 expect_failure no_screenshot "^script line 1: screenshots need a backend that draws" $'screenshot shot.png\n'
 

@@ -290,6 +290,53 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, WarningHandler wa
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
+bool SqlitePreferenceStore::ReadInto(const std::string& path, MemoryPreferenceStore& into, std::string& error) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    // Read-only first, which sees the latest commits still in the write-ahead log; where even that
+    // needs a write (no room for SQLite's shared-memory file), the file alone as it stands.
+    for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* opened = nullptr;
+        const int result =
+            sqlite3_open_v2((uri + mode).c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const Database database(opened);
+        if (result != SQLITE_OK) {
+            error = opened != nullptr ? ErrorText(opened) : sqlite3_errstr(result);
+            continue;
+        }
+        std::vector<std::pair<std::string, PreferenceValue>> rows;
+        const int read = ForEachRow(opened, kSelectRows, [&rows](sqlite3_stmt* row) {
+            std::string key;
+            PreferenceValue value;
+            if (ReadRow(row, key, value).empty()) rows.emplace_back(std::move(key), std::move(value));
+        });
+        if (read != SQLITE_DONE) {
+            error = ErrorText(opened);
+            continue;
+        }
+        for (const auto& [key, value] : rows) {
+            if (const int* number = std::get_if<int>(&value)) {
+                into.SetInt(key, *number);
+            } else if (const float* decimal = std::get_if<float>(&value)) {
+                into.SetFloat(key, *decimal);
+            } else {
+                into.SetString(key, std::get<std::string>(value));
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path, WarningHandler warn,
                                                                    std::string& error,
                                                                    const SqliteStoreSettings& settings) {
@@ -372,6 +419,12 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Inspect(bool& hasTable, s
     std::string verdict;
     int result = ForEachRow(database, "PRAGMA quick_check(1)",
                             [&verdict](sqlite3_stmt* row) { verdict = ColumnBytes(row, 0); });
+    // A header SQLite cannot read (its schema format spoilt: "unsupported file format") is damage
+    // too; the check fails so before it reads a page.
+    if ((result & 0xFF) == SQLITE_ERROR) {
+        reason = ErrorText(database);
+        return Attached::Damaged;
+    }
     if (result != SQLITE_DONE) return Failure(result, "the check failed", reason);
     if (verdict != "ok") {
         reason = "SQLite's check says " + QuotedExcerpt(verdict, 80);

@@ -62,6 +62,10 @@ public:
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path, WarningHandler warn,
                                                        std::string& error,
                                                        const SqliteStoreSettings& settings = {});
+    // Reads the values the file at `path` holds into `into` without writing into it (for a file the
+    // game cannot write: a read-only folder, a full disk), skipping the rows that cannot be used.
+    // False, with `error` set, when it cannot be read.
+    static bool ReadInto(const std::string& path, MemoryPreferenceStore& into, std::string& error);
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;

@@ -12,7 +12,11 @@ namespace {
 // Whole values up to here are written as whole numbers; beyond it as decimals with an exponent.
 constexpr float kLargestWholeNumber = 1e15f;
 
+}  // namespace
+
 std::string ShortestText(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     char text[32];
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
@@ -20,8 +24,6 @@ std::string ShortestText(float value) {
     }
     return text;
 }
-
-}  // namespace
 
 Value Number(float value) {
     if (!std::isfinite(value)) return nullptr;

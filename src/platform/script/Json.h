@@ -13,6 +13,10 @@ using Value = nlohmann::ordered_json;
 // whole value as a whole number (100), and null for a value that is not finite.
 Value Number(float value);
 
+// The shortest decimal text that reads back (strtof) as the same float: "0.8", "1", "1e+30";
+// "nan", "inf" or "-inf" for a value that is not finite.
+std::string ShortestText(float value);
+
 // The value on one line, with no spaces; a text's bytes that are not UTF-8 are replaced.
 std::string Line(const Value& value);
 

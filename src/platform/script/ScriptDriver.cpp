@@ -142,7 +142,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
         int count = 0;
         float dt = 1.0f / 30.0f;
         if (words.size() < 2 || words.size() > 3 || !ParseInt(words[1], count) || count < 0 ||
-            (words.size() == 3 && (!ParseFloat(words[2], dt) || dt < 0.0f))) {
+            (words.size() == 3 && (!ParseFloat(words[2], dt) || !std::isfinite(dt) || dt < 0.0f))) {
             error = "usage: frames N [DT]  (N frames of DT seconds, default 1/30)";
             return false;
         }
@@ -222,9 +222,10 @@ bool ScriptDriver::Joystick(const std::vector<std::string>& words, std::string& 
         return false;
     }
     if (release) {
-        engine_.QueueInput([stick] { stick->Release(); });
+        engine_.QueueInput([stick] { stick->Release(); }, "joystick release");
     } else {
-        engine_.QueueInput([stick, right, up] { stick->SetPush(right, up); });
+        engine_.QueueInput([stick, right, up] { stick->SetPush(right, up); },
+                           "joystick " + json::ShortestText(right) + " " + json::ShortestText(up));
     }
     return true;
 }
@@ -295,6 +296,10 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
         });
     };
     if (dot == std::string::npos) {
+        if (const std::string problem = host_.SharedValueProblem(name, words[2]); !problem.empty()) {
+            error = problem;
+            return false;
+        }
         host_.ReflectShared(setter);
         const std::string_view fallback = host_.BareNameComponent();
         if (!setter.found && !fallback.empty()) reflectComponent(fallback);

@@ -208,6 +208,19 @@ bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {
 
 void DesktopLoop::RunFrames(int count, float deltaTime) {
     for (int i = 0; i < count && !QuitRequested(); ++i) {
+        if (paced_) {
+            const Clock::time_point due =
+                lastPacedFrame_.value_or(Clock::now()) +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deltaTime));
+            while (Clock::now() < due && !QuitRequested()) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+                SDL_Event event;
+                if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<decltype(wait)>(wait, 1))) != 0) {
+                    HandleEvent(event);
+                }
+            }
+            lastPacedFrame_ = std::max(due, Clock::now() - std::chrono::milliseconds(100));
+        }
         PumpEvents();
         engine_.RunFrame(deltaTime);
         PresentIfChanged();

@@ -63,8 +63,10 @@ public:
     // Draws the current scene at canvas size (1080 x 1920) off screen and reads the pixels back.
     bool ReadCanvas(CanvasPixels& pixels, std::string& error);
 
-    // FrameRunner: frames in game time, no waiting.
+    // FrameRunner: frames in game time, no waiting; paced, each frame waits until its step has
+    // passed since the last one (a replay watched at the recorded game's own pace).
     void RunFrames(int count, float deltaTime) override;
+    void PaceFrames(bool paced) { paced_ = paced; }
     bool Screenshot(const std::string& path, std::string& error) override;
 
 private:
@@ -90,6 +92,8 @@ private:
     bool focused_ = true;
     bool inBackground_ = false;
     bool finished_ = false;
+    bool paced_ = false;
+    std::optional<Clock::time_point> lastPacedFrame_;
     std::optional<Clock::time_point> firstFrameStart_;
     SDL_Texture* canvasTarget_ = nullptr;
 };

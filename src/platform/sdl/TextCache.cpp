@@ -17,9 +17,14 @@ bool IsFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ignored);
 }
 
-std::string FromEnvironment(const char* name) {
+std::string FromEnvironment(const char* name, std::string* note) {
     const char* value = std::getenv(name);
-    return value != nullptr && IsFile(value) ? value : "";
+    if (value == nullptr || *value == '\0') return "";
+    if (IsFile(value)) return value;
+    if (note != nullptr) {
+        *note += std::string(note->empty() ? "" : "; ") + name + " names " + value + ", which is no font file";
+    }
+    return "";
 }
 
 std::string FontconfigMatch(const char* pattern) {
@@ -43,8 +48,8 @@ int WrapAlignment(TextAlign align) {
 }
 }  // namespace
 
-std::optional<FontFiles> FindFontFiles() {
-    FontFiles files{FromEnvironment("STACKFALL_FONT"), FromEnvironment("STACKFALL_FONT_BOLD")};
+std::optional<FontFiles> FindFontFiles(std::string* note) {
+    FontFiles files{FromEnvironment("STACKFALL_FONT", note), FromEnvironment("STACKFALL_FONT_BOLD", note)};
     if (!files.regular.empty()) {
         if (files.bold.empty()) files.bold = files.regular;
         return files;

@@ -21,8 +21,9 @@ struct FontFiles {
 };
 
 // STACKFALL_FONT (and STACKFALL_FONT_BOLD), else Debian's DejaVu Sans, else what fontconfig
-// matches for "DejaVu Sans"; nothing when no font file exists.
-std::optional<FontFiles> FindFontFiles();
+// matches for "DejaVu Sans"; nothing when no font file exists. A variable that names no file is
+// passed over, and `note` (when given) says so.
+std::optional<FontFiles> FindFontFiles(std::string* note = nullptr);
 
 struct RenderedText {
     SDL_Texture* texture = nullptr;

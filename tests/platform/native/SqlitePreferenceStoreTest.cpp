@@ -408,6 +408,16 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAsItIsAndAFreshS
         {"another program's database",
          [](const fs::path& p) { OtherConnection(p).Run("CREATE TABLE scores (name, points)"); },
          "other tables and no preferences table"},
+        // Found by the store's fuzzer: a spoilt header refused the file, and the game did not start.
+        {"a spoilt schema format in the header",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                                    "value) WITHOUT ROWID");
+             std::string bytes = ReadBytes(p);
+             bytes.replace(44, 4, std::string("\x00\x00\x00\x09", 4));
+             WriteBytes(p, bytes);
+         },
+         "unsupported file format"},
     };
     // An aside file of an earlier time is never replaced: the cases are numbered after it.
     WriteBytes(Aside(1), "moved aside before");
@@ -603,6 +613,39 @@ TEST_F(SqlitePreferenceStoreTest, APathThatCannotHoldAStoreIsRefusedAndLeftAsItI
     EXPECT_TRUE(fs::is_directory(folder / "prefs.db"));
     EXPECT_EQ(ReadBytes(folder / "prefs.db" / "inside"), "kept");
     EXPECT_FALSE(fs::exists("/proc/stackfall-test"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file the game cannot write (a read-only folder, a full disk) is still read: the values it holds,
+// and nothing is written into it.
+TEST_F(SqlitePreferenceStoreTest, ReadIntoReadsTheValuesAndWritesNothing) {
+    {
+        const auto store = Open();
+        store->SetInt("bestResult", 1500);
+        store->SetFloat("timeMoveDelay", 0.75f);
+        store->SetString("language", "DE");
+        store->Flush();
+        OtherConnection other(file);
+        other.Run("INSERT INTO preferences VALUES ('flag', 'bool', 1)");  // a row that cannot be used
+        store->Close();
+    }
+    const std::string bytes = ReadBytes(file);
+    platform::MemoryPreferenceStore into;
+    std::string error;
+    ASSERT_TRUE(SqlitePreferenceStore::ReadInto(file.string(), into, error)) << error;
+    EXPECT_EQ(into.GetInt("bestResult"), 1500);
+    EXPECT_EQ(into.GetFloat("timeMoveDelay"), 0.75f);
+    EXPECT_EQ(into.GetString("language"), "DE");
+    EXPECT_FALSE(into.HasKey("flag"));
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    platform::MemoryPreferenceStore none;
+    WriteBytes(folder / "text.db", "not a database at all, just text");
+    EXPECT_FALSE(SqlitePreferenceStore::ReadInto((folder / "text.db").string(), none, error));
+    EXPECT_TRUE(none.Entries().empty());
 }
 
 }  // namespace

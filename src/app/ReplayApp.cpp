@@ -1,0 +1,72 @@
+#include "app/ReplayApp.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/GameScriptHost.h"
+#include "app/GameSession.h"
+#include "app/Warn.h"
+#include "platform/script/Json.h"
+#include "platform/script/ScriptState.h"
+
+platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& systemLanguage,
+                                      const platform::PreferenceStore& store) {
+    platform::ReplayStart start;
+    start.seed = seed;
+    start.systemLanguage = systemLanguage;
+    start.preferences = store.Entries();
+    return start;
+}
+
+bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot open the replay '" + path + "'";
+        return false;
+    }
+    if (!platform::ReadReplay(file, replay, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platform::ReplayStart& start) {
+    auto store = std::make_unique<platform::MemoryPreferenceStore>();
+    for (const auto& [key, value] : start.preferences) {
+        if (const int* number = std::get_if<int>(&value)) {
+            store->SetInt(key, *number);
+        } else if (const float* decimal = std::get_if<float>(&value)) {
+            store->SetFloat(key, *decimal);
+        } else {
+            store->SetString(key, std::get<std::string>(value));
+        }
+    }
+    return store;
+}
+
+int PlayReplay(const platform::Replay& replay, GameSession& session, platform::FrameRunner& frames) {
+    platform::Engine& engine = session.GetEngine();
+    GameScriptHost host;
+    platform::ReplayChecker checker(engine, host, frames, replay);
+    platform::ScriptDriver driver(engine, host, checker, std::cout, std::cerr);
+    std::istringstream script(replay.script);
+    const int status = driver.Run(script);
+    if (status != 0) return status;
+
+    const std::string field = platform::json::Line(host.FieldJson());
+    const std::string state = platform::json::Line(platform::ScriptStateJson(engine, host));
+    std::cout << field << "\n" << state << "\n";
+    std::cout.flush();
+    if (checker.Divergence()) {
+        Warn("the replay went another way than the recorded game: " + *checker.Divergence());
+        return 3;
+    }
+    if (const std::string difference = platform::CompareReplayEnd(replay, engine.Clock().frame, field, state);
+        !difference.empty()) {
+        Warn("the replay went another way than the recorded game: " + difference);
+        return 3;
+    }
+    return 0;
+}

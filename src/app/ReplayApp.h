@@ -1,0 +1,28 @@
+#pragma once
+// Recording a game and playing it again (--record, --replay), for every backend: what a replay
+// starts from, the store it starts with, and the run of its script to the end it recorded.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/PreferenceStore.h"
+#include "platform/script/Replay.h"
+
+class GameSession;
+
+// What a game about to be built on `store` with `seed` starts from (before the scene's first
+// start writes anything).
+platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& systemLanguage,
+                                      const platform::PreferenceStore& store);
+
+// Reads the replay at `path`; false with `error` set ("cannot open ...", "not a replay ...").
+bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error);
+
+// The preferences the recorded game started with, in memory: a replay never touches a player's file.
+std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platform::ReplayStart& start);
+
+// Runs the replay's script on `session` through `frames`, then prints the field and the state as
+// `print field` and `print state` do, and compares the run with the recorded one. Returns 0 when
+// it went the same way, 2 for a line the driver cannot run, 3 when it went another way (the reason
+// on standard error).
+int PlayReplay(const platform::Replay& replay, GameSession& session, platform::FrameRunner& frames);

@@ -1,0 +1,67 @@
+// Fuzzes the script driver's input: any bytes, read as lines of commands, run against a freshly
+// started game. Every line the driver takes must run without a crash or a sanitizer report; a line
+// it refuses is skipped (the run goes on with the next, to reach further). Frames are capped per
+// input so that a "frames 1000000000" does not stall the fuzzer.
+//
+//   build/fuzz/script_fuzzer -max_total_time=600 tests/fuzz/corpus/script
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "app/GameScriptHost.h"
+#include "app/GameSession.h"
+#include "platform/Engine.h"
+#include "platform/script/ScriptDriver.h"
+#include "support/SharedContent.h"
+
+namespace {
+
+constexpr int kFramesPerInput = 90;
+constexpr int kLinesPerInput = 400;
+
+class CappedFrames : public platform::FrameRunner {
+public:
+    explicit CappedFrames(platform::Engine& engine) : engine_(engine) {}
+    void RunFrames(int count, float deltaTime) override {
+        for (int i = 0; i < count && left_ > 0 && !engine_.Os().QuitRequested(); ++i, --left_) engine_.RunFrame(deltaTime);
+    }
+    bool Screenshot(const std::string&, std::string& error) override {
+        error = "no screenshots here";
+        return false;
+    }
+
+private:
+    platform::Engine& engine_;
+    int left_ = kFramesPerInput;
+};
+
+// The board's size is fixed once the grids exist; the driver's `set sizeX` / `set sizeY` are left
+// out here until it refuses them (see docs/reliability.md).
+bool ChangesTheBoardSize(const std::string& line) {
+    return line.find("sizeX") != std::string::npos || line.find("sizeY") != std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const GameContent& content = SharedGameContent();
+    platform::MemoryPreferenceStore store;
+    platform::RecordingOsServices os;
+    os.systemLanguage = "English";
+    GameSession session(platform::EngineServices{&store, &os, nullptr}, 1, content);
+    GameScriptHost host;
+    CappedFrames frames(session.GetEngine());
+    std::ostringstream out;
+    std::ostringstream err;
+    platform::ScriptDriver driver(session.GetEngine(), host, frames, out, err);
+
+    std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
+    std::string line;
+    std::string error;
+    for (int count = 0; count < kLinesPerInput && std::getline(lines, line) && !os.QuitRequested(); ++count) {
+        if (ChangesTheBoardSize(line)) continue;
+        driver.Execute(line, error);
+    }
+    return 0;
+}

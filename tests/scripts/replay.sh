@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Replays of the desktop game played live: --record writes the seed, the preferences it started
+# from and every frame with its step; --replay plays it again, headless or in the window, to the same
+# end, and says so when a replay goes another way (exit code 3).
+# Usage: replay.sh path/to/stackfall
+set -euo pipefail
+stackfall="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "replay: $*" >&2; exit 1; }
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export XDG_DATA_HOME="$work/data"
+
+if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
+    echo "replay: built without SDL, skipped"
+    exit 0
+fi
+
+# A store from an earlier game: a best result and a saved game to load.
+cat > "$work/earlier.txt" << 'SCRIPT'
+set nextFigureNumber 3
+call MainMenu.Button_NewGame
+frames 200
+app background
+SCRIPT
+"$stackfall" --headless --prefs "$work/prefs.db" --script "$work/earlier.txt" > /dev/null ||
+    fail "the earlier game did not run"
+
+# Live: the setup loads the saved game and holds the fast fall; the game then plays on in real time
+# until it is told to close.
+cat > "$work/setup.txt" << 'SCRIPT'
+call MainMenu.Button_LoadGame
+frames 100
+key DownArrow down
+frames 1
+SCRIPT
+"$stackfall" --setup "$work/setup.txt" --prefs "$work/prefs.db" --record "$work/game.replay" 2> "$work/live.err" &
+game=$!
+sleep 3
+kill -TERM "$game"
+wait "$game" || fail "the live game ended with $?: $(cat "$work/live.err")"
+grep -q '^#@ replay 1$' "$work/game.replay" || fail "no replay written"
+grep -q '^#@ pref \["field_0_0","int",' "$work/game.replay" || fail "the saved game is not in the replay's start"
+grep -q '^call MainMenu.Button_LoadGame$' "$work/game.replay" || fail "the setup is not in the replay"
+grep -Eq '^frames 1 0\.0[0-9]+$' "$work/game.replay" || fail "no live frame with its own step"
+grep -q '^app background$' "$work/game.replay" || fail "the closing notice is not in the replay"
+recorded_state="$(sed -n 's/^#@ end-state //p' "$work/game.replay")"
+recorded_field="$(sed -n 's/^#@ end-field //p' "$work/game.replay")"
+[ -n "$recorded_state" ] || fail "the replay has no end"
+
+# Headless: at once, the same end; the player's store is not touched.
+cp "$work/prefs.db" "$work/prefs.before"
+"$stackfall" --headless --replay "$work/game.replay" > "$work/headless.out" 2> "$work/headless.err" ||
+    fail "the headless replay ended with $?: $(cat "$work/headless.err")"
+[ "$(sed -n 1p "$work/headless.out")" = "$recorded_field" ] || fail "the headless replay ended on another field"
+[ "$(sed -n 2p "$work/headless.out")" = "$recorded_state" ] || fail "the headless replay ended in another state"
+cmp -s "$work/prefs.db" "$work/prefs.before" || fail "the replay changed the preference file"
+
+# In the window, at the recorded pace: the same end.
+"$stackfall" --replay "$work/game.replay" > "$work/window.out" 2> "$work/window.err" ||
+    fail "the replay in the window ended with $?: $(cat "$work/window.err")"
+cmp -s "$work/window.out" "$work/headless.out" || fail "the replay in the window ended elsewhere"
+
+# A replay whose input was changed goes another way: exit code 3, and why.
+sed 's/^key DownArrow down$/key RightArrow down/' "$work/game.replay" > "$work/changed.replay"
+status=0
+"$stackfall" --headless --replay "$work/changed.replay" > /dev/null 2> "$work/changed.err" || status=$?
+[ "$status" -eq 3 ] || fail "a changed replay gave exit code $status"
+grep -q 'the replay went another way than the recorded game: after frame 150 the state differs' "$work/changed.err" ||
+    fail "no word of where the changed replay went another way: $(cat "$work/changed.err")"
+
+# What is no replay, and options a replay does not take: exit code 2.
+status=0
+"$stackfall" --headless --replay "$work/setup.txt" 2> "$work/not.err" || status=$?
+[ "$status" -eq 2 ] || fail "a script taken for a replay gave exit code $status"
+grep -q "not a replay written by --record" "$work/not.err" || fail "no word that it is no replay: $(cat "$work/not.err")"
+for extra in "--seed 3" "--prefs $work/prefs.db" "--script $work/setup.txt"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$stackfall" --headless --replay "$work/game.replay" $extra > /dev/null 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "--replay with $extra gave exit code $status"
+done
+status=0
+"$stackfall" --headless --record "$work/x.replay" < /dev/null > /dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "--record of a headless run gave exit code $status"
+echo "replay: ok"

@@ -40,6 +40,12 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+// The game cannot start: the page is told (its own message takes over) and the console says why.
+EM_JS(void, sf_failed, (const char* reason), {
+    console.error("stackfall: " + UTF8ToString(reason));
+    if (document.body) document.body.dataset["stackfall"] = "failed";
+});
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_script(const char* text) {
@@ -55,7 +61,7 @@ int StartWebGame(const AppOptions& options) {
     std::string error;
     game->painter = web::WebPainter::Create(game->content->sprites, game->content->Sprite("background"), error);
     if (!game->painter) {
-        Warn(error);
+        sf_failed(error.c_str());
         return 1;
     }
     // The atlas is a texture now: the sheet's own copy of the pixels goes.

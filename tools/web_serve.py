@@ -5,7 +5,7 @@
 
 --port: default 8080, or a free port when 8080 is taken; 0 asks for any free port.
 
-Prints "Stackfall: http://127.0.0.1:PORT/" once it listens. Every answer says "no-cache": the
+Prints "Stackfall: http://127.0.0.1:PORT/ ..." once it listens. Every answer says "no-cache": the
 browser asks again each time (and gets 304 when nothing changed), so a new build and a new service
 worker are seen at the next load; the service worker keeps the files for offline starts.
 """
@@ -64,7 +64,8 @@ def main():
             if error.errno != errno.EADDRINUSE or port == ports[-1]:
                 sys.stderr.write('web_serve: cannot listen on 127.0.0.1:%d: %s\n' % (port, error.strerror))
                 return 1
-    print('Stackfall: http://127.0.0.1:%d/' % server.server_address[1], flush=True)
+    print('Stackfall: http://127.0.0.1:%d/  (open it in a browser; Ctrl+C stops the server)'
+          % server.server_address[1], flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -25,6 +25,9 @@ MODULE_FILES = ('stackfall.js', 'stackfall.wasm')
 # Files the module loads beside itself (the font subset and any data file).
 MODULE_EXTRAS = ('.ttf', '.otf', '.woff', '.woff2', '.data', '.bin')
 ICON_SIZES = (192, 512)
+# Left out of the service worker's cache: the large icon is fetched only when the page is installed
+# on a home screen (online, then), and it would double what a first visit transfers.
+NOT_CACHED = ('icon-512.png',)
 
 
 def fail(message):
@@ -84,7 +87,7 @@ def stamp(site):
         with open(os.path.join(PAGE_DIR, name), encoding='utf-8') as f:
             text = f.read()
         text = text.replace('__STACKFALL_BUILD__', build)
-        text = text.replace('__STACKFALL_FILES__', json.dumps(files))
+        text = text.replace('__STACKFALL_FILES__', json.dumps([f for f in files if f not in NOT_CACHED]))
         with open(os.path.join(site, name), 'w', encoding='utf-8') as f:
             f.write(text)
     return build

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 EM_JS(void, frame_drawn, (int frames), {
-    var context = Module.canvas.getContext('2d');
-    context.fillStyle = '#1c2150';
-    context.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
+    var gl = Module.canvas.getContext('webgl');
+    if (gl) {
+        gl.clearColor(0.11, 0.13, 0.31, 1.0);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+    }
     if (frames == 1) {
         window.stackfall = { script: function() { return ""; }, firstFrameMs: performance.now(), frames: 1 };
         document.body.dataset.stackfall = 'ready';

@@ -121,10 +121,18 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
     }
 });
 
-test('a browser without WebAssembly or canvas drawing is told what it lacks', async () => {
+test('a browser without WebAssembly or WebGL is told what it lacks', async () => {
     const cases = [
         { lacks: 'WebAssembly', init: () => { delete window.WebAssembly; } },
-        { lacks: 'draw on a canvas', init: () => { HTMLCanvasElement.prototype.getContext = () => null; } },
+        {
+            lacks: 'WebGL',
+            init: () => {
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === 'webgl' ? null : getContext.call(this, kind, ...rest);
+                };
+            },
+        },
     ];
     for (const { lacks, init } of cases) {
         const context = await newPhone(browser);

@@ -282,14 +282,14 @@ test('leaving the page saves the game: the next visit offers Load and restores i
     for (const { leave, go } of ways) {
         const { context, page } = await phoneWithGame();
         try {
-            await script(page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 150\n' +
+            await script(page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
                 'key DownArrow up\nframes 100\nset timeMoveDelay 1000\nset timer 0');
             const before = await field(page);
             const score = (await state(page)).score;
             assert.ok(before.flat().some((code) => code >= 11), 'blocks have landed');
             const next = await openGame(context, server.url, '?seed=2', await go(page));
             const menu = await state(next);
-            assert.ok(menu.shown.includes('GO_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
+            assert.ok(menu.shown.includes('GO_panelMainMenu_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
             await tap(await touchscreen(next), at.menuLoad);
             await waitState(next, (s) => s.isGame, `${leave}: the loaded game`);
             assert.deepEqual(await field(next), before, `${leave}: the field comes back cell for cell`);
@@ -383,28 +383,42 @@ test('a new build replaces the old one at the next start, never mixed with it', 
 });
 
 test('the same seed plays the same game in the browser as in the native build', async () => {
+    // The script runs at the end of the browser's first frame, before a second: the menu's frames
+    // draw random numbers too (the title's letters), so both runs must start from the same frame.
+    // Sound and music are off: in the browser a clip plays on Web Audio's clock, which a script's
+    // frames, run at once, outpace, so the clicks would draw clips at other moments than in the
+    // native build, which counts a clip's length in game time.
     const lines = [
+        'set isSound false', 'set isMusic false',
         'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
-        'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 300', 'key DownArrow up',
-        'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'frames 1200', 'print field', 'print tiles',
-        'print pref bestResult', 'print pref currentScore',
+        'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
+        'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'key RightArrow down', 'frames 20',
+        'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
     ];
     const text = lines.join('\n') + '\n';
     const dir = mkdtempSync(join(tmpdir(), 'stackfall-seed-'));
+    const context = await newPhone(browser);
     try {
-        writeFileSync(join(dir, 'same.txt'), text);
+        writeFileSync(join(dir, 'same.txt'), 'frames 1\n' + text);   // the browser's first frame
         const native = execFileSync(nativeGame, ['--headless', '--seed', '1', '--script', join(dir, 'same.txt')], { encoding: 'utf8' })
             .split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));
-        const { context, page } = await phoneWithGame('?seed=1');
-        try {
-            const web = await script(page, text);
-            assert.equal(web.length, native.length);
-            assert.ok(native[0].field.flat().some((code) => code >= 11), 'the script lands blocks');
-            assert.deepEqual(web, native);
-        } finally {
-            await context.close();
-        }
+        await context.addInitScript((script) => {
+            new MutationObserver((records, observer) => {
+                if (document.body.dataset.stackfall !== 'ready' || !window.stackfall) return;
+                observer.disconnect();
+                window.sameSeed = { frames: window.stackfall.frames, out: window.stackfall.script(script) };
+            }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-stackfall'] });
+        }, text);
+        const page = await context.newPage();
+        await page.goto(server.url + '?seed=1');
+        await page.waitForFunction(() => window.sameSeed);
+        const { frames, out } = await page.evaluate(() => window.sameSeed);
+        assert.equal(frames, 1, 'the script ran after the first frame');
+        const web = out.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));
+        assert.ok(native[0].field.flat().some((code) => code >= 11), 'the script lands blocks');
+        assert.deepEqual(web, native);
     } finally {
+        await context.close();
         rmSync(dir, { recursive: true, force: true });
     }
 });

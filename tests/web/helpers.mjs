@@ -111,11 +111,9 @@ export async function touchscreen(page) {
         async up(id) {
             const last = fingers.get(id);
             fingers.delete(id);
-            // touchEnd lists the fingers still down; the lifted one is the one missing.
-            await session.send('Input.dispatchTouchEvent', {
-                type: 'touchEnd',
-                touchPoints: [...fingers.entries()].map(([fid, p]) => ({ x: p.x, y: p.y, id: fid })),
-            });
+            // Chromium lifts the fingers missing from the list: a move with the others, or an end
+            // with none when it was the last.
+            await send(fingers.size > 0 ? 'touchMove' : 'touchEnd');
             return last;
         },
         async tap(x, y, id = 0) {

@@ -1,8 +1,9 @@
 // Stackfall's service worker: keeps every file of one build of the page in a cache named after the
-// build, so the game starts without a network after the first visit. A new build (a new sw.js)
-// is cached beside the old one and waits; the page asks it to take over at its next start, before
-// the game loads, so a page never runs on a mix of two builds. Taking over deletes older caches.
-// tools/web_site.py stamps the build and the list of files into this file.
+// build, so the game starts without a network after the first visit. A new build (a new sw.js,
+// found when the page looks once its game runs) is cached whole, then takes over and deletes the
+// older caches: the next start plays it. The page asks for the game's files with its own build
+// (?build=...); a file of another build is refused rather than taken from the network, so a page
+// never runs on a mix of two builds. tools/web_site.py stamps the build and the file list in.
 'use strict';
 
 const BUILD = '__STACKFALL_BUILD__';
@@ -11,7 +12,8 @@ const FILES = __STACKFALL_FILES__;
 
 self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(CACHE).then((cache) =>
-        cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))));
+        cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+        .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -20,11 +22,6 @@ self.addEventListener('activate', (event) => {
             .filter((name) => name.startsWith('stackfall-') && name !== CACHE)
             .map((name) => caches.delete(name))))
         .then(() => self.clients.claim()));
-});
-
-// The page sends 'activate' when it starts while this build is waiting.
-self.addEventListener('message', (event) => {
-    if (event.data === 'activate') self.skipWaiting();
 });
 
 // The page's own files come from the cache of this build; anything else goes to the network.
@@ -37,6 +34,11 @@ self.addEventListener('fetch', (event) => {
     let file = url.pathname.slice(scope.pathname.length);
     if (request.mode === 'navigate' || file === '') file = 'index.html';
     if (!FILES.includes(file)) return;
+    const wanted = url.searchParams.get('build');
+    if (wanted !== null && wanted !== BUILD) {
+        event.respondWith(Response.error());
+        return;
+    }
     event.respondWith(caches.open(CACHE)
         .then((cache) => cache.match(file))
         .then((cached) => cached || fetch(request)));

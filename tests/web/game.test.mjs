@@ -351,8 +351,8 @@ test('a new build replaces the old one at the next start, never mixed with it', 
         appendFileSync(join(copy.dir, 'stackfall.js'), '\n// another build\n');
         const newBuild = stampSite(copy.dir);
         assert.notEqual(newBuild, oldBuild);
-        // The load after the change still plays the old build, whole, while the browser fetches the
-        // new one; once the new one waits, the next load plays it, whole.
+        // The load after the change still plays the old build, whole; once its game runs it finds
+        // the new one, which is cached whole and takes over; the next load plays it, whole.
         const loads = [];
         for (const expected of [oldBuild, newBuild]) {
             await page.reload();
@@ -360,17 +360,21 @@ test('a new build replaces the old one at the next start, never mixed with it', 
             const seen = await page.evaluate(async () => ({
                 build: document.querySelector('meta[name=stackfall-build]').content,
                 script: await (await fetch('stackfall.js')).text(),
+                scripts: [...document.scripts].map((s) => s.getAttribute('src')).filter(Boolean),
             }));
             loads.push(seen.build);
             assert.equal(seen.build, expected, `load ${loads.length} after the change`);
             assert.equal(seen.script.includes('// another build'), seen.build === newBuild, `load ${loads.length}: one build`);
+            assert.deepEqual(seen.scripts, [`stackfall.js?build=${seen.build}`]);
             if (expected === oldBuild) {
-                await page.evaluate(() => new Promise((resolve) => {
-                    const look = () => navigator.serviceWorker.getRegistration().then((r) => (r && r.waiting ? resolve() : setTimeout(look, 50)));
+                await page.evaluate((name) => new Promise((resolve) => {
+                    const look = () => caches.keys().then((names) => (names.join() === name ? resolve() : setTimeout(look, 50)));
                     look();
-                }));
+                }), `stackfall-${newBuild}`);
             }
         }
+        // A file asked for with the old build is refused now, not taken from the new one.
+        assert.equal(await page.evaluate((old) => fetch(`stackfall.wasm?build=${old}`).then(() => 'served', () => 'refused'), oldBuild), 'refused');
         const build = loads[loads.length - 1];
         assert.equal(build, newBuild, 'the new build is played');
         await waitOffline(page);

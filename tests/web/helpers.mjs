@@ -90,8 +90,8 @@ export async function pagePoint(page, x, y) {
     return { x: box.x + (x * box.width) / canvasSize.width, y: box.y + (y * box.height) / canvasSize.height };
 }
 
-// Touches through Chromium's own input (Input.dispatchTouchEvent): each call sends one event with
-// every finger now on the screen, as a phone reports them.
+// Touches through Chromium's own input (Input.dispatchTouchEvent): a finger coming down or moving
+// sends every finger now on the screen, as a phone reports them; a finger lifting, that finger.
 export async function touchscreen(page) {
     const session = await page.context().newCDPSession(page);
     const fingers = new Map();
@@ -111,9 +111,8 @@ export async function touchscreen(page) {
         async up(id) {
             const last = fingers.get(id);
             fingers.delete(id);
-            // Chromium lifts the fingers missing from the list: a move with the others, or an end
-            // with none when it was the last.
-            await send(fingers.size > 0 ? 'touchMove' : 'touchEnd');
+            // Chromium's touchEnd lifts the fingers it lists (all of them when it lists none).
+            await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: last.x, y: last.y, id }] });
             return last;
         },
         async tap(x, y, id = 0) {

@@ -175,7 +175,9 @@ void DesktopLoop::Present() {
     redrawNeeded_ = false;
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
-        std::fprintf(stderr, "first-frame-ms %.1f\n", elapsed);
+        const auto unixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch()).count();
+        std::fprintf(stderr, "first-frame-ms %.1f\nfirst-frame-unix-ns %lld\n", elapsed, static_cast<long long>(unixNs));
         firstFrameStart_.reset();
     }
 }

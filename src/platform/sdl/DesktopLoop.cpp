@@ -77,6 +77,11 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
             return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            painter_.ForgetComposedBackdrop();  // its picture may be gone with the targets
+            redrawNeeded_ = true;
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);

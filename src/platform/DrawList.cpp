@@ -29,10 +29,17 @@ public:
     }
 
 private:
+    // The camera a world object is drawn through: its tree's own, else the world's.
+    const Camera& CameraOf(const SceneObject& object) const {
+        const Camera* own = object.CameraInUse();
+        return own != nullptr ? *own : camera_;
+    }
+
     Rect WorldRect(const SceneObject& object, Vec2 size) const {
-        const Vec2 centre = camera_.WorldToCanvas(object.Position());
-        const float w = size.x * camera_.pixelsPerUnit;
-        const float h = size.y * camera_.pixelsPerUnit;
+        const Camera& camera = CameraOf(object);
+        const Vec2 centre = camera.WorldToCanvas(object.Position());
+        const float w = size.x * camera.pixelsPerUnit;
+        const float h = size.y * camera.pixelsPerUnit;
         return Rect{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     }
 
@@ -65,10 +72,11 @@ private:
 
     void AppendParticles(const ParticleEffect& effect) {
         const ParticleSettings& settings = effect.settings;
+        const Camera& camera = effect.IsAttached() ? CameraOf(effect.GetObject()) : camera_;
         for (const Particle& particle : effect.Particles()) {
             const float t = std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-            const float size = (settings.sizeStart + (settings.sizeEnd - settings.sizeStart) * t) * camera_.pixelsPerUnit;
-            const Vec2 centre = camera_.WorldToCanvas(particle.position);
+            const float size = (settings.sizeStart + (settings.sizeEnd - settings.sizeStart) * t) * camera.pixelsPerUnit;
+            const Vec2 centre = camera.WorldToCanvas(particle.position);
             const auto alpha = static_cast<std::uint8_t>(255.0f * (1.0f - t * t));
             particles_.push_back(DrawItem{DrawItem::Kind::Sprite,
                                           Rect{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size},

@@ -65,6 +65,18 @@ void SceneObject::SetDrawOrder(int order) {
     scene_.MarkChanged();
 }
 
+void SceneObject::SetCamera(const Camera* camera) {
+    camera_ = camera;
+    scene_.MarkChanged();
+}
+
+const Camera* SceneObject::CameraInUse() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        if (object->camera_ != nullptr) return object->camera_;
+    }
+    return nullptr;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -49,6 +50,11 @@ public:
     int DrawOrder() const { return drawOrder_; }
     void SetDrawOrder(int order);
 
+    // The camera this object and the tree under it are drawn through (nullptr: its parent's; at a
+    // root, the engine's world camera).
+    void SetCamera(const Camera* camera);
+    const Camera* CameraInUse() const;
+
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -79,6 +85,7 @@ private:
     Vec3 local_{};
     Vec2 size_{1.0f, 1.0f};
     int drawOrder_ = 0;
+    const Camera* camera_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

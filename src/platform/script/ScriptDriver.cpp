@@ -295,11 +295,11 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
             if (!setter.found && component.TypeName() == type) component.Reflect(setter);
         });
     };
+    if (const std::string problem = host_.ValueProblem(name, words[2]); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     if (dot == std::string::npos) {
-        if (const std::string problem = host_.SharedValueProblem(name, words[2]); !problem.empty()) {
-            error = problem;
-            return false;
-        }
         host_.ReflectShared(setter);
         const std::string_view fallback = host_.BareNameComponent();
         if (!setter.found && !fallback.empty()) reflectComponent(fallback);

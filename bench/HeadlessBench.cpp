@@ -147,11 +147,13 @@ struct Phases {
     std::int64_t games = 0;
 };
 
-// Whole games on one board: each a new game from the menu, played by the bot to the game over, the
-// tap back to the menu and a while in it.
+// Whole games on one board: each a new game from the menu, played by the bot to the game over (on
+// the larger boards, for a budget of frames), the tap back to the menu and a while in it.
 void BM_HeadlessGames(benchmark::State& state) {
     const config::BoardSize board{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     const int games = static_cast<int>(state.range(2));
+    // A larger board's game lasts hundreds of thousands of frames: there, one game for this many.
+    const std::int64_t budget = state.range(3);
     Phases phases;
     for (auto _ : state) {
         GameSession session(platform::EngineServices{}, 1, SharedGameContent(), board);
@@ -163,7 +165,8 @@ void BM_HeadlessGames(benchmark::State& state) {
             manager.script_mainMenu->Button_NewGame();
             bot.Reset();
             int scoreBefore = Global::score;
-            while (!Global::isPause) {
+            std::int64_t played = 0;
+            while (!Global::isPause && (budget == 0 || played++ < budget)) {
                 bot.BeforeFrame(engine.Keys());
                 const int phase = Global::countOfDeletingRows > 0 ? 1 : 0;
                 const auto start = Clock::now();
@@ -176,6 +179,7 @@ void BM_HeadlessGames(benchmark::State& state) {
                 scoreBefore = Global::score;
             }
             ++phases.games;
+            if (!Global::isPause) manager.script_gameOver->GameEnd();
             manager.script_gameOver->Button_ReturnToMainMenu();
             for (int i = 0; i < 60; ++i) {
                 const auto start = Clock::now();
@@ -225,10 +229,10 @@ void BM_HeadlessSceneStart(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeadlessGames)
-    ->Args({10, 20, 20})
-    ->Args({20, 40, 4})
-    ->Args({40, 80, 1})
-    ->Args({80, 160, 1})
+    ->Args({10, 20, 20, 0})
+    ->Args({20, 40, 2, 0})
+    ->Args({40, 80, 1, 30000})
+    ->Args({80, 160, 1, 30000})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -238,4 +242,4 @@ BENCHMARK(BM_HeadlessSceneStart)
     ->Args({20, 40})
     ->Args({40, 80})
     ->Args({80, 160})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);

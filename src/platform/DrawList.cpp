@@ -44,29 +44,44 @@ private:
     }
 
     void Append(const SceneObject& object, const Component& component) {
-        if (const auto* view = dynamic_cast<const SpriteView*>(&component)) {
-            if (view->Sprite() != kNoSprite) {
-                // A sprite view draws where its object stands: in world units, or in canvas pixels.
-                const Rect rect =
-                    object.GetSpace() == Space::Canvas ? object.CanvasRect() : WorldRect(object, object.Size());
-                list_.push_back(DrawItem{DrawItem::Kind::Sprite, rect, view->GetColor(), view->Sprite(), nullptr});
-            }
-        } else if (const auto* image = dynamic_cast<const Image*>(&component)) {
-            if (image->IsEnabled() && image->Sprite() != kNoSprite) {
-                Color tint = image->GetColor();
-                if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
-                    tint = Multiply(tint, button->pressedTint);
+        switch (component.GetDrawRole()) {
+            case Component::DrawRole::SpriteView: {
+                const auto& view = static_cast<const SpriteView&>(component);
+                if (view.Sprite() != kNoSprite) {
+                    // A sprite view draws where its object stands: in world units, or in canvas pixels.
+                    const Rect rect =
+                        object.GetSpace() == Space::Canvas ? object.CanvasRect() : WorldRect(object, object.Size());
+                    list_.push_back(DrawItem{DrawItem::Kind::Sprite, rect, view.GetColor(), view.Sprite(), nullptr});
                 }
-                list_.push_back(DrawItem{DrawItem::Kind::Sprite, object.CanvasRect(), tint, image->Sprite(), nullptr});
+                break;
             }
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
-            if (!label->Text().empty()) {
-                list_.push_back(DrawItem{DrawItem::Kind::Text, object.CanvasRect(), label->GetColor(), kNoSprite, label});
+            case Component::DrawRole::Image: {
+                const auto& image = static_cast<const Image&>(component);
+                if (image.IsEnabled() && image.Sprite() != kNoSprite) {
+                    Color tint = image.GetColor();
+                    if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
+                        tint = Multiply(tint, button->pressedTint);
+                    }
+                    list_.push_back(DrawItem{DrawItem::Kind::Sprite, object.CanvasRect(), tint, image.Sprite(), nullptr});
+                }
+                break;
             }
-        } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(&component)) {
-            AppendParticles(*effect);
-        } else if (const auto* custom = dynamic_cast<const CustomDrawable*>(&component)) {
-            custom->AppendDrawItems(list_);
+            case Component::DrawRole::Label: {
+                const auto& label = static_cast<const TextLabel&>(component);
+                if (!label.Text().empty()) {
+                    list_.push_back(
+                        DrawItem{DrawItem::Kind::Text, object.CanvasRect(), label.GetColor(), kNoSprite, &label});
+                }
+                break;
+            }
+            case Component::DrawRole::Particles:
+                AppendParticles(static_cast<const ParticleEffect&>(component));
+                break;
+            case Component::DrawRole::Custom:
+                dynamic_cast<const CustomDrawable&>(component).AppendDrawItems(list_);
+                break;
+            case Component::DrawRole::None:
+                break;
         }
     }
 

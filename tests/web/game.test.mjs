@@ -15,7 +15,7 @@ import {
 const at = {
     menuLoad: [540, 712], menuNewGame: [540, 884], menuOptions: [540, 1056],
     optionsLanguage: [540, 754], optionsControls: [540, 926], screenBack: [540, 1672],
-    languageDE: [250, 890], floatingJoystick: [540, 1050], layoutButtons: [250, 680],
+    languageDE: [250, 890], floatingJoystick: [540, 1050],
     pause: [982, 286],
     moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnLeft: [768, 1762], turnRight: [968, 1762],
     joystickBand: [300, 1760],
@@ -45,7 +45,7 @@ function tap(touch, [x, y]) {
     return touch.tap(x, y);
 }
 
-// The cells of the falling figure, as "x,y" strings, sorted.
+// The cells [x, y] of the falling figure, row by row.
 function figureCells(rows) {
     const cells = [];
     rows.forEach((row, y) => row.forEach((code, x) => { if (code >= 1 && code <= 9) cells.push([x, y]); }));
@@ -174,8 +174,8 @@ test('the menu appears; tapping New Game starts play; the on-screen buttons move
         for (const { button, dx, turned } of moves) {
             const before = figureCells(await field(page));
             await tap(touch, at[button]);
-            const cells = figureCells(await waitField(page, (rows) => shape(figureCells(rows)) !== shape(before) ||
-                figureCells(rows).join() !== before.join(), `${button} to act`));
+            const cells = figureCells(await waitField(page, (rows) => figureCells(rows).join() !== before.join(),
+                `${button} to act`));
             assert.equal(cells.length, 4, button);
             if (dx !== null) {
                 assert.deepEqual(cells.map(([x, y]) => [x - dx, y]), before, `${button} moves the figure by ${dx}`);
@@ -183,6 +183,11 @@ test('the menu appears; tapping New Game starts play; the on-screen buttons move
             if (turned) assert.notEqual(shape(cells), shape(before), `${button} turns the figure`);
             await assertScreenShowsField(page);
         }
+        // Held, the fast-fall button brings the figure down (the fall interval is stopped).
+        const top = Math.min(...figureCells(await field(page)).map((c) => c[1]));
+        await touch.down(0, ...at.fastFall);
+        await waitField(page, (rows) => Math.min(...figureCells(rows).map((c) => c[1])) >= top + 2, 'the fast fall');
+        await touch.up(0);
     } finally {
         await context.close();
     }

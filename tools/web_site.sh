@@ -15,5 +15,5 @@ if ! log="$(cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --ta
 fi
 icons="build/web/icons"
 mkdir -p "$icons"
-build/release/make_icons "$icons" 192 512
+build/release/make_icons "$icons" 64 192 512
 python3 tools/web_site.py assemble build/web "$icons" build/web/site

@@ -7,7 +7,7 @@ import { appendFileSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, openGame, waitReady, script, state,
+    repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
     field, touchscreen, waitState, waitField, screen, litCells, decodePng,
 } from './helpers.mjs';
 
@@ -281,18 +281,34 @@ test('choosing a language rewrites the texts, on the screen too; ?lang= sets the
 
 test('leaving the page saves the game: the next visit offers Load and restores it cell for cell', async () => {
     const ways = [
-        { leave: 'navigating away', go: async (page) => { await page.goto('about:blank'); return page; } },
-        { leave: 'closing the tab', go: async (page) => { const context = page.context(); await page.close(); return context.newPage(); } },
+        { leave: 'navigating away', go: async ({ page }) => { await page.goto('about:blank'); return page; } },
+        { leave: 'closing the tab', go: async ({ context, page }) => { await page.close(); return context.newPage(); } },
+        {
+            leave: 'closing the browser',
+            persistent: true,
+            go: async (phone) => {
+                await phone.context.close();
+                phone.context = await persistentPhone(phone.profile);
+                return phone.context.pages()[0] || phone.context.newPage();
+            },
+        },
     ];
-    for (const { leave, go } of ways) {
-        const { context, page } = await phoneWithGame();
+    for (const { leave, persistent, go } of ways) {
+        const phone = {};
+        if (persistent) {
+            phone.profile = mkdtempSync(join(tmpdir(), 'stackfall-profile-'));
+            phone.context = await persistentPhone(phone.profile);
+        } else {
+            phone.context = await newPhone(browser);
+        }
         try {
-            await script(page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
+            phone.page = await openGame(phone.context, server.url, '?seed=1');
+            await script(phone.page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
                 'key DownArrow up\nframes 100\nset timeMoveDelay 1000\nset timer 0');
-            const before = await field(page);
-            const score = (await state(page)).score;
+            const before = await field(phone.page);
+            const score = (await state(phone.page)).score;
             assert.ok(before.flat().some((code) => code >= 11), 'blocks have landed');
-            const next = await openGame(context, server.url, '?seed=2', await go(page));
+            const next = await openGame(phone.context, server.url, '?seed=2', await go(phone));
             const menu = await state(next);
             assert.ok(menu.shown.includes('GO_panelMainMenu_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
             await tap(await touchscreen(next), at.menuLoad);
@@ -300,7 +316,8 @@ test('leaving the page saves the game: the next visit offers Load and restores i
             assert.deepEqual(await field(next), before, `${leave}: the field comes back cell for cell`);
             assert.equal((await state(next)).score, score, leave);
         } finally {
-            await context.close();
+            await phone.context.close();
+            if (phone.profile) rmSync(phone.profile, { recursive: true, force: true });
         }
     }
 });

@@ -14,6 +14,10 @@ constexpr float kLongestStep = 0.1f;    // seconds; a stalled frame does not bec
 // An animation frame a little early still runs the game's frame: a 60 Hz display keeps a 60 Hz game
 // at every frame, a 120 Hz one runs it at every second.
 constexpr double kEarlyFraction = 0.1;
+// The first frame has no frame before it to measure from: it runs the step a script's `frames` runs
+// by default, so that the page's first frame is a headless run's `frames 1` (the same seed then
+// plays the same game from there).
+constexpr float kFirstStep = 1.0f / 30.0f;
 
 WebLoop* gLoop = nullptr;
 
@@ -180,7 +184,7 @@ void WebLoop::Tick() {
     const double now = emscripten_get_now();
     const double period = FramePeriodMs();
     if (!lastFrame_ || now - *lastFrame_ >= period * (1.0 - kEarlyFraction)) {
-        const float step = lastFrame_ ? static_cast<float>((now - *lastFrame_) / 1000.0) : static_cast<float>(period / 1000.0);
+        const float step = lastFrame_ ? static_cast<float>((now - *lastFrame_) / 1000.0) : kFirstStep;
         lastFrame_ = now;
         engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
         ++frames_;

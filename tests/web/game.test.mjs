@@ -133,6 +133,15 @@ test('a browser without WebAssembly or WebGL is told what it lacks', async () =>
                 };
             },
         },
+        {
+            lacks: 'WebGL',   // offered to the page's probe, refused to the game's canvas
+            init: () => {
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === 'webgl' && this.id === 'game' ? null : getContext.call(this, kind, ...rest);
+                };
+            },
+        },
     ];
     for (const { lacks, init } of cases) {
         const context = await newPhone(browser);
@@ -411,11 +420,9 @@ test('a new build replaces the old one at the next start, never mixed with it', 
 test('the same seed plays the same game in the browser as in the native build', async () => {
     // The script runs at the end of the browser's first frame, before a second: the menu's frames
     // draw random numbers too (the title's letters), so both runs must start from the same frame.
-    // Sound and music are off: in the browser a clip plays on Web Audio's clock, which a script's
-    // frames, run at once, outpace, so the clicks would draw clips at other moments than in the
-    // native build, which counts a clip's length in game time.
+    // Sound and music are on, as at a first start: the clicks draw their clips at random, and a
+    // clip still playing is answered in game time in both.
     const lines = [
-        'set isSound false', 'set isMusic false',
         'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
         'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
         'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'key RightArrow down', 'frames 20',

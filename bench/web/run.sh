@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/packages.sh
-ensure_packages python3 "${STACKFALL_WEB_TEST_PACKAGES[@]}"
+ensure_packages python3 "${STACKFALL_WEB_PACKAGES[@]}" "${STACKFALL_WEB_TEST_PACKAGES[@]}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 tools/web_site.sh >/dev/null
 # The browser build's own flags (src/platform/web/web.cmake and the web preset), on a program that

@@ -121,38 +121,31 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
     }
 });
 
-test('a browser without WebAssembly or WebGL is told what it lacks', async () => {
+test('a browser without WebAssembly or WebGL, or a page whose game cannot be fetched, says what is wrong', async () => {
+    const webglRefused = (toGame) => () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl' && (!toGame || this.id === 'game') ? null : getContext.call(this, kind, ...rest);
+        };
+    };
     const cases = [
-        { lacks: 'WebAssembly', init: () => { delete window.WebAssembly; } },
-        {
-            lacks: 'WebGL',
-            init: () => {
-                const getContext = HTMLCanvasElement.prototype.getContext;
-                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-                    return kind === 'webgl' ? null : getContext.call(this, kind, ...rest);
-                };
-            },
-        },
-        {
-            lacks: 'WebGL',   // offered to the page's probe, refused to the game's canvas
-            init: () => {
-                const getContext = HTMLCanvasElement.prototype.getContext;
-                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-                    return kind === 'webgl' && this.id === 'game' ? null : getContext.call(this, kind, ...rest);
-                };
-            },
-        },
+        { says: /WebAssembly/, prepare: (context) => context.addInitScript(() => { delete window.WebAssembly; }) },
+        { says: /WebGL/, prepare: (context) => context.addInitScript(webglRefused(false)) },
+        // offered to the page's probe, refused to the game's canvas
+        { says: /WebGL/, prepare: (context) => context.addInitScript(webglRefused(true)) },
+        { says: /could not be fetched/, prepare: (context) => context.route('**/stackfall.js*', (route) => route.abort()) },
     ];
-    for (const { lacks, init } of cases) {
+    for (const { says, prepare } of cases) {
         const context = await newPhone(browser);
         try {
-            await context.addInitScript(init);
+            await prepare(context);
             const page = await context.newPage();
             await page.goto(server.url);
             await page.waitForFunction(() => document.body.dataset.stackfall === 'failed');
             const message = await page.locator('#message').innerText();
-            assert.match(message, new RegExp(lacks), lacks);
-            assert.equal(await page.locator('#game').isVisible(), false, lacks);
+            assert.match(message, says);
+            assert.equal(await page.locator('#game').isVisible(), false, String(says));
+            assert.equal(await page.locator('#status').isVisible(), false, 'the loading state is gone');
         } finally {
             await context.close();
         }

@@ -27,7 +27,7 @@ int RunReplay(const AppOptions& options) {
     AppOptions recorded = options;
     recorded.systemLanguage = replay.start.systemLanguage;
     AppServices services(recorded, ReplayPreferences(replay.start), AppServices::Audio::Silent);
-    const auto content = LoadGameContent();
+    const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
     GameSession session(services.Services(), replay.start.seed, *content);
     platform::HeadlessRunner runner(session.GetEngine());
@@ -53,7 +53,7 @@ int RunHeadless(const AppOptions& options) {
         return 2;
     }
     AppServices services(options, std::move(preferences), AppServices::Audio::Silent);
-    const auto content = LoadGameContent();
+    const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
     GameSession session(services.Services(), ScriptSeed(options), *content);
     GameScriptHost host;

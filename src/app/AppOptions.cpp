@@ -8,7 +8,7 @@
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
            "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
-           "                 [--setup FILE] [--record FILE | --replay FILE]\n"
+           "                 [--setup FILE] [--record FILE | --replay FILE] [--board WxH]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator: the same N and the same moves play the\n"
@@ -22,7 +22,37 @@ const char* AppUsage() {
            "  --record FILE         desktop, played live: write the seed and every input with its frame\n"
            "                        to FILE, a script that --replay plays again (docs/headless.md)\n"
            "  --replay FILE         play a recorded game again, to the same end, frame for frame: in the\n"
-           "                        window at its own pace, or with --headless at once\n";
+           "                        window at its own pace, or with --headless at once\n"
+           "  --board WxH           play on a board W cells wide and H high (default 10x20, the least;\n"
+           "                        a larger board is drawn smaller, in the same place)\n";
+}
+
+std::optional<config::BoardSize> ParseBoardSize(const std::string& text, std::string& error) {
+    const auto number = [](std::string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 6) return false;
+        value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return true;
+    };
+    const std::string_view whole = text;
+    const std::size_t cross = whole.find('x');
+    config::BoardSize board;
+    if (cross == std::string_view::npos || !number(whole.substr(0, cross), board.columns) ||
+        !number(whole.substr(cross + 1), board.rows)) {
+        error = "--board needs WIDTHxHEIGHT in cells, e.g. 20x40, not '" + text + "'";
+        return std::nullopt;
+    }
+    if (board.columns < config::kBoardColumns || board.rows < config::kBoardRows ||
+        board.columns > config::kBoardColumnsMax || board.rows > config::kBoardRowsMax) {
+        error = "--board " + text + ": a board is " + std::to_string(config::kBoardColumns) + "x" +
+                std::to_string(config::kBoardRows) + " at least and " + std::to_string(config::kBoardColumnsMax) + "x" +
+                std::to_string(config::kBoardRowsMax) + " at most";
+        return std::nullopt;
+    }
+    return board;
 }
 
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
@@ -52,7 +82,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
         } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot" ||
-                   arg == "--setup" || arg == "--record" || arg == "--replay") {
+                   arg == "--setup" || arg == "--record" || arg == "--replay" || arg == "--board") {
             const auto text = value();
             if (!text) return std::nullopt;
             if (arg == "--script") options.scriptPath = *text;
@@ -62,6 +92,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (arg == "--setup") options.setupPath = *text;
             if (arg == "--record") options.recordPath = *text;
             if (arg == "--replay") options.replayPath = *text;
+            if (arg == "--board") {
+                options.board = ParseBoardSize(*text, error);
+                if (!options.board) return std::nullopt;
+            }
         } else if (arg == "--seed" || arg == "--frames") {
             const auto text = value();
             if (!text) return std::nullopt;
@@ -84,9 +118,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         return std::nullopt;
     }
     if (options.replayPath && (options.scriptPath || options.setupPath || options.screenshotPath || options.seed ||
-                               options.prefsPath || options.systemLanguage)) {
-        error = "--replay plays from what it recorded: the seed, the system language and the preferences; "
-                "it takes no --script, --setup, --screenshot, --seed, --prefs or --system-language";
+                               options.prefsPath || options.systemLanguage || options.board)) {
+        error = "--replay plays from what it recorded: the seed, the system language, the preferences and the "
+                "board; it takes no --script, --setup, --screenshot, --seed, --prefs, --system-language or --board";
         return std::nullopt;
     }
     return options;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "scene/GameConfig.h"
+
 struct AppOptions {
     enum class Backend { Default, Headless, Sdl };
     Backend backend = Backend::Default;
@@ -16,12 +18,16 @@ struct AppOptions {
     std::optional<std::string> setupPath;  // desktop: script commands run once the game has started, then live play
     std::optional<std::string> recordPath;  // desktop, live: write the game's replay to this file
     std::optional<std::string> replayPath;  // play this replay (headless, or in the window at its pace)
+    std::optional<config::BoardSize> board;  // --board WxH; without it 10 x 20 (a replay: the one it recorded)
     bool help = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);
 const char* AppUsage();
+// "WxH" (e.g. "20x40") as a board of at least 10 x 20 and at most config::kBoardColumnsMax x
+// config::kBoardRowsMax; else nothing, with `error` saying why.
+std::optional<config::BoardSize> ParseBoardSize(const std::string& text, std::string& error);
 
 // Headless and scripted runs (--script, --screenshot) play --seed N, else seed 1, so that a script
 // plays the same game every time.

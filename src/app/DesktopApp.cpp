@@ -145,9 +145,10 @@ int RunDesktop(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     KeepTheHeapSmall();
     platform::Replay replay;
+    config::BoardSize board = options.board.value_or(config::BoardSize{});
     if (options.replayPath) {
         std::string error;
-        if (!LoadReplay(*options.replayPath, replay, error)) {
+        if (!LoadReplay(*options.replayPath, replay, error) || !ReplayBoard(replay.start, board, error)) {
             Warn(error);
             return 2;
         }
@@ -245,8 +246,8 @@ int RunDesktop(const AppOptions& options) {
     const std::uint64_t seed = options.replayPath ? replay.start.seed
                                : scripted         ? ScriptSeed(options)
                                                   : LiveSeed(options);
-    const platform::ReplayStart replayStart = MakeReplayStart(seed, os.SystemLanguage(), *preferences);
-    GameSession session(services, seed, *content);
+    const platform::ReplayStart replayStart = MakeReplayStart(seed, os.SystemLanguage(), *preferences, board);
+    GameSession session(services, seed, *content, board);
     clipboard.ShowNoticesOn(&session.GetEngine().Notices());
     if (recordedAudio) recordedAudio->FollowClock(session.GetEngine().Clock());
 

@@ -52,7 +52,14 @@ void GameScriptHost::ReflectShared(platform::Reflection& r) {
     r.Field("countOfDeletingRows", Global::countOfDeletingRows);
 }
 
-std::string GameScriptHost::SharedValueProblem(std::string_view name, const std::string& text) const {
+std::string GameScriptHost::ValueProblem(std::string_view name, const std::string& text) const {
+    // The board's size is fixed once its grids and tiles are made (with the scene); a game on
+    // another board is started with --board.
+    if (name == "sizeX" || name == "sizeY" || name == "GameManager.sizeX" || name == "GameManager.sizeY") {
+        if (Global::field.SizeX() == 0) return {};
+        return std::string(name) + " cannot change: the board of " + std::to_string(Global::sizeX) + "x" +
+               std::to_string(Global::sizeY) + " is built (start the game with --board WxH)";
+    }
     if (name != "nextFigureNumber") return {};
     char* end = nullptr;
     const long figure = std::strtol(text.c_str(), &end, 10);

@@ -8,7 +8,7 @@ public:
     // Bare names that are no shared values are the controller's members.
     std::string_view BareNameComponent() const override { return "GameManager"; }
     // The next figure is an index into the figure table: 0 to 6.
-    std::string SharedValueProblem(std::string_view name, const std::string& text) const override;
+    std::string ValueProblem(std::string_view name, const std::string& text) const override;
     bool SetFieldCell(int x, int y, int code) override;
     platform::json::Value FieldJson() const override;
     platform::json::Value TilesJson() const override;

@@ -6,14 +6,17 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "scene/GameConfig.h"
 #include "scene/GameContent.h"
 
 class GameManager;
 
 class GameSession {
 public:
-    // Builds the scene and runs its creation and scene-start steps. `content` must outlive the session.
-    GameSession(platform::EngineServices services, std::uint64_t seed, const GameContent& content);
+    // Builds the scene on `board` and runs its creation and scene-start steps. `content` must outlive
+    // the session.
+    GameSession(platform::EngineServices services, std::uint64_t seed, const GameContent& content,
+                config::BoardSize board = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -24,12 +24,17 @@ int RunReplay(const AppOptions& options) {
         Warn(error);
         return 2;
     }
+    config::BoardSize board;
+    if (!ReplayBoard(replay.start, board, error)) {
+        Warn(error);
+        return 2;
+    }
     AppOptions recorded = options;
     recorded.systemLanguage = replay.start.systemLanguage;
     AppServices services(recorded, ReplayPreferences(replay.start), AppServices::Audio::Silent);
     const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
-    GameSession session(services.Services(), replay.start.seed, *content);
+    GameSession session(services.Services(), replay.start.seed, *content, board);
     platform::HeadlessRunner runner(session.GetEngine());
     return PlayReplay(replay, session, runner);
 }
@@ -55,7 +60,7 @@ int RunHeadless(const AppOptions& options) {
     AppServices services(options, std::move(preferences), AppServices::Audio::Silent);
     const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
-    GameSession session(services.Services(), ScriptSeed(options), *content);
+    GameSession session(services.Services(), ScriptSeed(options), *content, options.board.value_or(config::BoardSize{}));
     GameScriptHost host;
     platform::HeadlessRunner runner(session.GetEngine());
     platform::ScriptDriver driver(session.GetEngine(), host, runner, std::cout, std::cerr);

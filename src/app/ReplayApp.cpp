@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AppOptions.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/Warn.h"
@@ -11,12 +12,25 @@
 #include "platform/script/ScriptState.h"
 
 platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& systemLanguage,
-                                      const platform::PreferenceStore& store) {
+                                      const platform::PreferenceStore& store, config::BoardSize board) {
     platform::ReplayStart start;
     start.seed = seed;
     start.systemLanguage = systemLanguage;
     start.preferences = store.Entries();
+    start.board = std::to_string(board.columns) + "x" + std::to_string(board.rows);
     return start;
+}
+
+bool ReplayBoard(const platform::ReplayStart& start, config::BoardSize& board, std::string& error) {
+    board = config::BoardSize{};
+    if (start.board.empty()) return true;
+    const std::optional<config::BoardSize> recorded = ParseBoardSize(start.board, error);
+    if (!recorded) {
+        error = "the replay's board: " + error;
+        return false;
+    }
+    board = *recorded;
+    return true;
 }
 
 bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/PreferenceStore.h"
+#include "scene/GameConfig.h"
 #include "platform/script/Replay.h"
 
 class GameSession;
@@ -13,7 +14,11 @@ class GameSession;
 // What a game about to be built on `store` with `seed` starts from (before the scene's first
 // start writes anything).
 platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& systemLanguage,
-                                      const platform::PreferenceStore& store);
+                                      const platform::PreferenceStore& store, config::BoardSize board = {});
+
+// The board the recorded game was played on (10 x 20 for a replay that names none); false with
+// `error` set when the replay names a board the game cannot play.
+bool ReplayBoard(const platform::ReplayStart& start, config::BoardSize& board, std::string& error);
 
 // Reads the replay at `path`; false with `error` set ("cannot open ...", "not a replay ...").
 bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error);

@@ -12,10 +12,12 @@ void Arrays::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 void Arrays::FieldArrayInitialization() { Global::field.Fill(cell::kEmpty); }
 
 void Arrays::FieldArrayInitialization(bool /*test*/) {
+    // On the bottom rows of the board, whatever its height.
+    const int firstRow = Global::sizeY - static_cast<int>(tables::kTestPosition.size());
     for (std::size_t row = 0; row < tables::kTestPosition.size(); ++row) {
         for (std::size_t x = 0; x < tables::kTestPosition[row].size(); ++x) {
             const int code = tables::kTestPosition[row][x];
-            if (code >= 0) Global::field(static_cast<int>(x), tables::kTestFirstRow + static_cast<int>(row)) = code;
+            if (code >= 0) Global::field(static_cast<int>(x), firstRow + static_cast<int>(row)) = code;
         }
     }
 }
@@ -32,13 +34,17 @@ void Arrays::FiguresInitialization() {
 
 void Arrays::FieldArreyGameOverInitialization() {
     const int marker = gameManager->numberGameOverTile;
-    for (int y = 0; y < tables::kGameOverFirstRow; ++y) {
-        for (int x = 0; x < Global::sizeX; ++x) Global::gameOverField(x, y) = cell::kEmpty;
-    }
+    Global::gameOverField.Fill(cell::kEmpty);
+    // On a larger board the picture stands in the middle of the columns and as far down the rows,
+    // in proportion, as on the 10 x 20 board (its middle 27/40 of the way down).
+    const int pictureRows = static_cast<int>(tables::kGameOverPicture.size());
+    const int extraRows = Global::sizeY - (tables::kGameOverFirstRow + pictureRows);
+    const int firstRow = tables::kGameOverFirstRow + extraRows * 27 / 40;
     for (std::size_t row = 0; row < tables::kGameOverPicture.size(); ++row) {
         const std::string_view line = tables::kGameOverPicture[row];
+        const int firstColumn = (Global::sizeX - static_cast<int>(line.size())) / 2;
         for (std::size_t x = 0; x < line.size(); ++x) {
-            Global::gameOverField(static_cast<int>(x), tables::kGameOverFirstRow + static_cast<int>(row)) =
+            Global::gameOverField(firstColumn + static_cast<int>(x), firstRow + static_cast<int>(row)) =
                 line[x] == 'N' ? marker : cell::kEmpty;
         }
     }

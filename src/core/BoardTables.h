@@ -15,11 +15,12 @@ struct FigureRows {
 };
 extern const std::array<FigureRows, kFigureCount> kFigures;
 
-// The test position: rows 12..19, columns 0..9, as cell codes; -1 leaves a cell as it is.
-inline constexpr int kTestFirstRow = 12;
+// The test position: the bottom eight rows (12..19 of a 10 x 20 board), columns 0..9, as cell
+// codes; -1 leaves a cell as it is.
 extern const std::array<std::array<int, 10>, 8> kTestPosition;
 
-// The game-over picture for rows 7..19, columns 0..9: 'N' a picture cell, '.' empty.
+// The game-over picture for rows 7..19, columns 0..9 of a 10 x 20 board (a larger board: in the
+// middle of its columns, as far down in proportion): 'N' a picture cell, '.' empty.
 inline constexpr int kGameOverFirstRow = 7;
 extern const std::array<std::string_view, 13> kGameOverPicture;
 

@@ -128,9 +128,10 @@ private:
     std::vector<std::pair<int, int>> voices_;  // the heard output's voice, the timing's
 };
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
-    std::string_view TypeName() const override { return "AudioSource"; }
+    static constexpr std::string_view kTypeName = "AudioSource";
+    std::string_view TypeName() const override { return kTypeName; }
     void Awake() override;
 
     void SetClip(const AudioClip* clip) { clip_ = clip; }

@@ -27,6 +27,10 @@ public:
     virtual void OnApplicationPause(bool /*isEnabled*/) {}
     virtual void Reflect(Reflection& /*reflection*/) {}
 
+    // What the draw list makes of the component, found once when it joins its object.
+    enum class DrawRole : unsigned char { None, SpriteView, Image, Label, Particles, Custom };
+    DrawRole GetDrawRole() const { return drawRole_; }
+
     SceneObject& GetObject() const { return *object_; }
     // False for a component that belongs to no scene object (a label an overlay draws itself).
     bool IsAttached() const { return object_ != nullptr; }
@@ -39,6 +43,7 @@ protected:
 private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    DrawRole drawRole_ = DrawRole::None;
 };
 
 }  // namespace platform

@@ -29,46 +29,69 @@ public:
     }
 
 private:
+    // The camera a world object is drawn through: its tree's own, else the world's.
+    const Camera& CameraOf(const SceneObject& object) const {
+        const Camera* own = object.CameraInUse();
+        return own != nullptr ? *own : camera_;
+    }
+
     Rect WorldRect(const SceneObject& object, Vec2 size) const {
-        const Vec2 centre = camera_.WorldToCanvas(object.Position());
-        const float w = size.x * camera_.pixelsPerUnit;
-        const float h = size.y * camera_.pixelsPerUnit;
+        const Camera& camera = CameraOf(object);
+        const Vec2 centre = camera.WorldToCanvas(object.Position());
+        const float w = size.x * camera.pixelsPerUnit;
+        const float h = size.y * camera.pixelsPerUnit;
         return Rect{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     }
 
     void Append(const SceneObject& object, const Component& component) {
-        if (const auto* view = dynamic_cast<const SpriteView*>(&component)) {
-            if (view->Sprite() != kNoSprite) {
-                // A sprite view draws where its object stands: in world units, or in canvas pixels.
-                const Rect rect =
-                    object.GetSpace() == Space::Canvas ? object.CanvasRect() : WorldRect(object, object.Size());
-                list_.push_back(DrawItem{DrawItem::Kind::Sprite, rect, view->GetColor(), view->Sprite(), nullptr});
-            }
-        } else if (const auto* image = dynamic_cast<const Image*>(&component)) {
-            if (image->IsEnabled() && image->Sprite() != kNoSprite) {
-                Color tint = image->GetColor();
-                if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
-                    tint = Multiply(tint, button->pressedTint);
+        switch (component.GetDrawRole()) {
+            case Component::DrawRole::SpriteView: {
+                const auto& view = static_cast<const SpriteView&>(component);
+                if (view.Sprite() != kNoSprite) {
+                    // A sprite view draws where its object stands: in world units, or in canvas pixels.
+                    const Rect rect =
+                        object.GetSpace() == Space::Canvas ? object.CanvasRect() : WorldRect(object, object.Size());
+                    list_.push_back(DrawItem{DrawItem::Kind::Sprite, rect, view.GetColor(), view.Sprite(), nullptr});
                 }
-                list_.push_back(DrawItem{DrawItem::Kind::Sprite, object.CanvasRect(), tint, image->Sprite(), nullptr});
+                break;
             }
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
-            if (!label->Text().empty()) {
-                list_.push_back(DrawItem{DrawItem::Kind::Text, object.CanvasRect(), label->GetColor(), kNoSprite, label});
+            case Component::DrawRole::Image: {
+                const auto& image = static_cast<const Image&>(component);
+                if (image.IsEnabled() && image.Sprite() != kNoSprite) {
+                    Color tint = image.GetColor();
+                    if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
+                        tint = Multiply(tint, button->pressedTint);
+                    }
+                    list_.push_back(DrawItem{DrawItem::Kind::Sprite, object.CanvasRect(), tint, image.Sprite(), nullptr});
+                }
+                break;
             }
-        } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(&component)) {
-            AppendParticles(*effect);
-        } else if (const auto* custom = dynamic_cast<const CustomDrawable*>(&component)) {
-            custom->AppendDrawItems(list_);
+            case Component::DrawRole::Label: {
+                const auto& label = static_cast<const TextLabel&>(component);
+                if (!label.Text().empty()) {
+                    list_.push_back(
+                        DrawItem{DrawItem::Kind::Text, object.CanvasRect(), label.GetColor(), kNoSprite, &label});
+                }
+                break;
+            }
+            case Component::DrawRole::Particles:
+                AppendParticles(static_cast<const ParticleEffect&>(component));
+                break;
+            case Component::DrawRole::Custom:
+                dynamic_cast<const CustomDrawable&>(component).AppendDrawItems(list_);
+                break;
+            case Component::DrawRole::None:
+                break;
         }
     }
 
     void AppendParticles(const ParticleEffect& effect) {
         const ParticleSettings& settings = effect.settings;
+        const Camera& camera = effect.IsAttached() ? CameraOf(effect.GetObject()) : camera_;
         for (const Particle& particle : effect.Particles()) {
             const float t = std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-            const float size = (settings.sizeStart + (settings.sizeEnd - settings.sizeStart) * t) * camera_.pixelsPerUnit;
-            const Vec2 centre = camera_.WorldToCanvas(particle.position);
+            const float size = (settings.sizeStart + (settings.sizeEnd - settings.sizeStart) * t) * camera.pixelsPerUnit;
+            const Vec2 centre = camera.WorldToCanvas(particle.position);
             const auto alpha = static_cast<std::uint8_t>(255.0f * (1.0f - t * t));
             particles_.push_back(DrawItem{DrawItem::Kind::Sprite,
                                           Rect{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size},

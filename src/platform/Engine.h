@@ -9,6 +9,7 @@
 //   4. the timed sequences;
 //   5. (the backend draws the scene, and the overlays over it, if its revision changed.)
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/AdvertisingSdk.h"
 #include "platform/AndroidBridge.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameClock.h"
 #include "platform/Keyboard.h"
@@ -37,17 +39,6 @@ class Overlay;
 class ParticleEffect;
 class PointerTarget;
 
-// Maps world units onto the canvas: the world point `centre` lands on canvas point `canvasCentre`.
-struct Camera {
-    Vec2 centre{0.0f, 0.0f};
-    float pixelsPerUnit = 64.0f;
-    Vec2 canvasCentre{540.0f, 960.0f};
-
-    Vec2 WorldToCanvas(Vec3 world) const {
-        return {canvasCentre.x + (world.x - centre.x) * pixelsPerUnit,
-                canvasCentre.y - (world.y - centre.y) * pixelsPerUnit};
-    }
-};
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -115,8 +106,11 @@ public:
     // overlay must outlive the engine.
     void AddOverlay(Overlay& overlay) { overlays_.push_back(&overlay); }
     const std::vector<Overlay*>& Overlays() const { return overlays_; }
+    // The camera of the world; a subtree may be drawn through a camera of its own
+    // (SceneObject::SetCamera), made here and alive as long as the engine.
     Camera& GetCamera() { return camera_; }
     const Camera& GetCamera() const { return camera_; }
+    Camera& AddCamera() { return extraCameras_.emplace_back(camera_); }
     // The atlas the scene's sprite ids index, by which tools name sprites; nullptr until it is set.
     void SetSpriteAtlas(const SpriteAtlas* atlas) { spriteAtlas_ = atlas; }
     const SpriteAtlas* GetSpriteAtlas() const { return spriteAtlas_; }
@@ -158,6 +152,7 @@ private:
     SequenceRunner sequences_;
     DebugLog log_;
     Camera camera_;
+    std::deque<Camera> extraCameras_;
     const SpriteAtlas* spriteAtlas_ = nullptr;
     Scene scene_;
     NoticeBoard notices_;

@@ -7,11 +7,13 @@ namespace platform {
 SceneObject& Scene::Create(std::string name, SceneObject* parent, Space space) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), space));
     SceneObject& object = *objects_.back();
-    roots_.push_back(&object);
-    RootsChanged();
+    object.index_ = objects_.size() - 1;
     if (parent != nullptr) {
-        object.SetParent(parent);
-        object.SetLocalPosition({});
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+        parent->childrenInDrawOrder_.clear();
+    } else {
+        RootAdded(object);
     }
     MarkChanged();
     return object;
@@ -46,6 +48,11 @@ SceneObject* Scene::Find(std::string_view name) const {
 
 void Scene::ComponentAdded(Component& component) {
     if (component.UpdatesEveryFrame()) updatables_.push_back(&component);
+    const SceneObject& object = component.GetObject();
+    const Typed entry{object.index_, object.Components().size() - 1, &component};
+    std::vector<Typed>& same = byType_[component.TypeName()];
+    same.insert(std::upper_bound(same.begin(), same.end(), entry), entry);  // mostly at the end
+    byTypeView_.erase(component.TypeName());
     if (awakeDone_ && suspendAwake_ == 0) Awaken(component);
 }
 
@@ -77,13 +84,53 @@ void Scene::ForEachComponent(const std::function<void(Component&)>& visit) const
     }
 }
 
+const std::vector<Component*>& Scene::ComponentsOfType(std::string_view type) const {
+    static const std::vector<Component*> kNone;
+    const auto typed = byType_.find(type);
+    if (typed == byType_.end()) return kNone;
+    auto view = byTypeView_.find(type);
+    if (view == byTypeView_.end()) {
+        std::vector<Component*> components;
+        components.reserve(typed->second.size());
+        for (const Typed& entry : typed->second) components.push_back(entry.which);
+        view = byTypeView_.emplace(typed->first, std::move(components)).first;
+    }
+    return view->second;
+}
+
+std::vector<Component*> Scene::FirstOfEachType() const {
+    std::vector<Typed> firsts;
+    firsts.reserve(byType_.size());
+    for (const auto& [type, components] : byType_) firsts.push_back(components.front());
+    std::sort(firsts.begin(), firsts.end());
+    std::vector<Component*> result;
+    result.reserve(firsts.size());
+    for (const Typed& entry : firsts) result.push_back(entry.which);
+    return result;
+}
+
 void Scene::ForEachShownInDrawOrder(const SceneObject& root, const std::function<void(const SceneObject&)>& visit) {
     if (!root.IsShown()) return;
     visit(root);
-    std::vector<SceneObject*> children = root.Children();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
-    for (const SceneObject* child : children) ForEachShownInDrawOrder(*child, visit);
+    for (const SceneObject* child : root.ChildrenInDrawOrder()) ForEachShownInDrawOrder(*child, visit);
+}
+
+// The roots stay in draw order, and in creation order among equal draw orders: the newest object
+// goes after every root of its draw order or a lower one.
+void Scene::RootAdded(SceneObject& object) {
+    if (object.index_ + 1 != objects_.size()) {
+        RootsChanged();  // an older object becoming a root again: its place among equals is by age
+        return;
+    }
+    const auto place = std::upper_bound(roots_.begin(), roots_.end(), object.DrawOrder(),
+                                        [](int order, const SceneObject* root) { return order < root->DrawOrder(); });
+    roots_.insert(place, &object);
+}
+
+void Scene::RootRemoved(SceneObject& object) {
+    // Searched from the end: an object is mostly given its parent just after it was made.
+    const auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void Scene::RootsChanged() {

@@ -2,6 +2,7 @@
 // The scene: every scene object, found by name, created directly or from a template, and the
 // lifecycle that runs the components' creation and scene-start steps.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ public:
     void StartPending();
 
     void ForEachComponent(const std::function<void(Component&)>& visit) const;
+    // The components whose TypeName is `type`, in the order ForEachComponent visits them; kept as
+    // they are added, so that finding them walks no other component.
+    const std::vector<Component*>& ComponentsOfType(std::string_view type) const;
+    // The first component of each type, in the order ForEachComponent meets them.
+    std::vector<Component*> FirstOfEachType() const;
     // Every shown object of the tree under `root`, `root` first, in draw order: an object before its
     // children, children by draw order; the tree under a hidden object is skipped.
     static void ForEachShownInDrawOrder(const SceneObject& root, const std::function<void(const SceneObject&)>& visit);
@@ -56,12 +62,24 @@ private:
     void ComponentAdded(Component& component);
     void Awaken(Component& component);
     void RootsChanged();
+    void RootAdded(SceneObject& object);
+    void RootRemoved(SceneObject& object);
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> updatables_;
+    struct Typed {
+        std::size_t object;     // the object's place in objects_
+        std::size_t component;  // the component's place on its object
+        Component* which;
+        bool operator<(const Typed& other) const {
+            return object != other.object ? object < other.object : component < other.component;
+        }
+    };
+    std::map<std::string_view, std::vector<Typed>, std::less<>> byType_;
+    mutable std::map<std::string_view, std::vector<Component*>, std::less<>> byTypeView_;
     int suspendAwake_ = 0;
     bool awakeDone_ = false;
     std::uint64_t revision_ = 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -32,6 +33,8 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     const std::vector<SceneObject*>& Children() const { return children_; }
+    // The children by draw order (equal orders as they were added), kept until they change.
+    const std::vector<SceneObject*>& ChildrenInDrawOrder() const;
     // Attaches to a new parent (nullptr: a root), keeping the world position.
     void SetParent(SceneObject* parent);
 
@@ -48,6 +51,11 @@ public:
     // Draw order among siblings' subtrees of the same root; lower draws first. Roots sort by it too.
     int DrawOrder() const { return drawOrder_; }
     void SetDrawOrder(int order);
+
+    // The camera this object and the tree under it are drawn through (nullptr: its parent's; at a
+    // root, the engine's world camera).
+    void SetCamera(const Camera* camera);
+    const Camera* CameraInUse() const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -70,15 +78,20 @@ public:
 private:
     void Attach(std::unique_ptr<Component> component);
 
+    friend class Scene;
+
     Scene& scene_;
+    std::size_t index_ = 0;  // the place among the scene's objects, in the order made
     std::string name_;
     Space space_;
     bool shown_ = true;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    mutable std::vector<SceneObject*> childrenInDrawOrder_;  // empty: to be sorted again
     Vec3 local_{};
     Vec2 size_{1.0f, 1.0f};
     int drawOrder_ = 0;
+    const Camera* camera_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -10,6 +10,16 @@ namespace config {
 inline constexpr int kBoardColumns = 10;
 inline constexpr int kBoardRows = 20;
 
+// The board a game is played on: 10 x 20 unless the player asks for a larger one at start-up
+// (--board WxH); never smaller than that, in either direction.
+struct BoardSize {
+    int columns = kBoardColumns;
+    int rows = kBoardRows;
+    bool operator==(const BoardSize&) const = default;
+};
+inline constexpr int kBoardColumnsMax = 1000;  // a board larger than this would not fit in memory
+inline constexpr int kBoardRowsMax = 1000;
+
 inline constexpr float kFallInterval = 0.8f;          // starting fall interval, seconds
 inline constexpr float kFallIntervalStep = 0.05f;     // each clearing shortens it by this
 inline constexpr float kFallIntervalMin = 0.15f;      // down to about this

@@ -34,16 +34,20 @@ void ConfigureServices(platform::Engine& engine, const GameContent& content) {
 
 }  // namespace
 
-GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content) {
+GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content, config::BoardSize board) {
     platform::Scene& scene = engine.GetScene();
     platform::Camera& camera = engine.GetCamera();
     camera.pixelsPerUnit = layout::kPixelsPerUnit;
     camera.centre = {0.0f, layout::kCameraCentreY};
     camera.canvasCentre = {layout::kCanvasWidth * 0.5f, layout::kCanvasHeight * 0.5f};
     ConfigureServices(engine, content);
+    platform::Camera& boardCamera = engine.AddCamera();
+    const layout::BoardView view = layout::BoardViewFor(board.columns, board.rows);
+    boardCamera.pixelsPerUnit = view.pixelsPerUnit;
+    boardCamera.centre = {0.0f, view.centreY};
 
     platform::SceneObject& background = BuildBackground(scene, content);
-    GameManager& manager = scene::BuildWorld(scene, content);
+    GameManager& manager = scene::BuildWorld(scene, content, board, boardCamera);
     scene::BuildCanvasWorldSpace(scene, content, manager);
     scene::BuildCanvas(scene, content, manager);
     manager.GO_BG = &background;

@@ -36,6 +36,23 @@ inline constexpr float kBoardRight = kCentreX + 6.0f * kPixelsPerUnit;  // 876
 inline constexpr float kBoardBottom = kBoardTopOnCanvas + 21.0f * kPixelsPerUnit;
 inline constexpr float kBoardCentreY = (kBoardTopOnCanvas + kBoardBottom) * 0.5f;
 
+// A board of any size is drawn through a camera of its own that fits it, with its border, into the
+// place of the 10 x 20 board (its middle on the middle of that place); the 10 x 20 board's camera
+// is the world's own.
+struct BoardView {
+    float pixelsPerUnit;
+    float centreY;  // the world y that lands on the canvas's middle
+};
+constexpr BoardView BoardViewFor(int columns, int rows) {
+    const float byWidth = (kBoardRight - kBoardLeft) / static_cast<float>(columns + 2);
+    const float byHeight = (kBoardBottom - kBoardTopOnCanvas) / static_cast<float>(rows + 1);
+    const float pixelsPerUnit = byWidth < byHeight ? byWidth : byHeight;
+    const float topWorld = static_cast<float>(rows) * 0.5f + 0.5f;
+    const float topOnCanvas = kBoardCentreY - static_cast<float>(rows + 1) * pixelsPerUnit * 0.5f;
+    return BoardView{pixelsPerUnit, topWorld - (kCanvasHeight * 0.5f - topOnCanvas) / pixelsPerUnit};
+}
+static_assert(BoardViewFor(10, 20).pixelsPerUnit == kPixelsPerUnit && BoardViewFor(10, 20).centreY == kCameraCentreY);
+
 constexpr float WorldX(float canvasX) { return (canvasX - kCentreX) / kPixelsPerUnit; }
 constexpr float WorldY(float canvasY) { return kCameraCentreY + (kCanvasHeight * 0.5f - canvasY) / kPixelsPerUnit; }
 

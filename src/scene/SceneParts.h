@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/UiControls.h"
+#include "scene/GameConfig.h"
 #include "scene/GameContent.h"
 
 class GameManager;
@@ -49,8 +50,10 @@ struct MenuButton {
 MenuButton MakeMenuButton(platform::Scene& scene, const GameContent& content, const std::string& name,
                           platform::SceneObject& parent, platform::Rect rect, std::string text);
 
-// "World": the controller with every gameplay, view and audio component, the board's objects.
-GameManager& BuildWorld(platform::Scene& scene, const GameContent& content);
+// "World": the controller with every gameplay, view and audio component, the board's objects (of
+// `board`'s size, drawn through `boardCamera`).
+GameManager& BuildWorld(platform::Scene& scene, const GameContent& content, config::BoardSize board,
+                        const platform::Camera& boardCamera);
 // "Canvas_WorldSpace": the menus, screens and the score; sets the panels on the controller.
 void BuildCanvasWorldSpace(platform::Scene& scene, const GameContent& content, GameManager& manager);
 // "Canvas": the on-screen game controls; sets their panel on the controller.

@@ -64,9 +64,9 @@ platform::Prefab BoarderTilePrefab(const GameContent& content) {
     };
 }
 
-void ConfigureController(GameManager& manager) {
-    manager.sizeX = config::kBoardColumns;
-    manager.sizeY = config::kBoardRows;
+void ConfigureController(GameManager& manager, config::BoardSize board) {
+    manager.sizeX = board.columns;
+    manager.sizeY = board.rows;
     manager.timeDelay = config::kFallInterval;
     manager.timeDelayStep = config::kFallIntervalStep;
     manager.timeDelayMin = config::kFallIntervalMin;
@@ -95,15 +95,18 @@ SceneObject& BuildPreview(platform::Scene& scene, const GameContent& content, Sc
 
 }  // namespace
 
-GameManager& BuildWorld(platform::Scene& scene, const GameContent& content) {
+GameManager& BuildWorld(platform::Scene& scene, const GameContent& content, config::BoardSize board,
+                        const platform::Camera& boardCamera) {
     SceneObject& world = scene.CreateObject("World");
     SceneObject& field = scene.CreateObject("Field", &world);
     SceneObject& boarder = scene.CreateObject("Boarder", &world);
+    field.SetCamera(&boardCamera);
+    boarder.SetCamera(&boardCamera);
     SceneObject& effectsSource = scene.CreateObject("EffectsSource", &world);
     SceneObject& musicSource = scene.CreateObject("MusicSource", &world);
 
     auto& manager = world.AddComponent<GameManager>();
-    ConfigureController(manager);
+    ConfigureController(manager, board);
     world.AddComponent<FPS_Controller>().frameRate = config::kFrameRate;
     world.AddComponent<Arrays>();
     auto& drawTiles = world.AddComponent<DrawTiles>();

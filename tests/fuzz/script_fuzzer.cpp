@@ -36,12 +36,6 @@ private:
     int left_ = kFramesPerInput;
 };
 
-// The board's size is fixed once the grids exist; the driver's `set sizeX` / `set sizeY` are left
-// out here until it refuses them (see docs/reliability.md).
-bool ChangesTheBoardSize(const std::string& line) {
-    return line.find("sizeX") != std::string::npos || line.find("sizeY") != std::string::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line;
     std::string error;
     for (int count = 0; count < kLinesPerInput && std::getline(lines, line) && !os.QuitRequested(); ++count) {
-        if (ChangesTheBoardSize(line)) continue;
         driver.Execute(line, error);
     }
     return 0;

@@ -69,12 +69,36 @@ status=0
 grep -q 'the replay went another way than the recorded game: after frame 150 the state differs' "$work/changed.err" ||
     fail "no word of where the changed replay went another way: $(cat "$work/changed.err")"
 
+# The board is in the replay's start: a game on a larger board plays back on it; a replay written
+# before the board was recorded plays on 10 x 20; a board the game cannot play is refused.
+grep -q '^#@ board 10x20$' "$work/game.replay" || fail "the replay does not name its board"
+grep -v '^#@ board ' "$work/game.replay" > "$work/old.replay"
+"$stackfall" --headless --replay "$work/old.replay" > "$work/old.out" 2> "$work/old.err" ||
+    fail "a replay without its board ended with $?: $(cat "$work/old.err")"
+cmp -s "$work/old.out" "$work/headless.out" || fail "a replay without its board ended elsewhere"
+"$stackfall" --board 20x40 --record "$work/big.replay" 2> "$work/big-live.err" &
+game=$!
+sleep 2
+kill -TERM "$game"
+wait "$game" || fail "the live game on 20x40 ended with $?: $(cat "$work/big-live.err")"
+grep -q '^#@ board 20x40$' "$work/big.replay" || fail "the replay does not name the board 20x40"
+"$stackfall" --headless --replay "$work/big.replay" > "$work/big.out" 2> "$work/big.err" ||
+    fail "the replay on 20x40 ended with $?: $(cat "$work/big.err")"
+python3 -c 'import json, sys; f = json.loads(open(sys.argv[1]).readline())["field"]; assert len(f) == 40 and len(f[0]) == 20, (len(f), len(f[0]))' \
+    "$work/big.out" || fail "the replay did not play on the board 20x40"
+sed 's/^#@ board 20x40$/#@ board 9x20/' "$work/big.replay" > "$work/small.replay"
+status=0
+"$stackfall" --headless --replay "$work/small.replay" > /dev/null 2> "$work/small.err" || status=$?
+[ "$status" -eq 2 ] || fail "a replay on a board of 9x20 gave exit code $status"
+grep -q "the replay's board: --board 9x20: a board is 10x20 at least" "$work/small.err" ||
+    fail "no word of the replay's board: $(cat "$work/small.err")"
+
 # What is no replay, and options a replay does not take: exit code 2.
 status=0
 "$stackfall" --headless --replay "$work/setup.txt" 2> "$work/not.err" || status=$?
 [ "$status" -eq 2 ] || fail "a script taken for a replay gave exit code $status"
 grep -q "not a replay written by --record" "$work/not.err" || fail "no word that it is no replay: $(cat "$work/not.err")"
-for extra in "--seed 3" "--prefs $work/prefs.db" "--script $work/setup.txt"; do
+for extra in "--seed 3" "--prefs $work/prefs.db" "--script $work/setup.txt" "--board 20x40"; do
     status=0
     # shellcheck disable=SC2086
     "$stackfall" --headless --replay "$work/game.replay" $extra > /dev/null 2>&1 || status=$?

@@ -32,6 +32,12 @@ expect_failure bad_value "^script line 1: 'maybe' is not a value for isPause" $'
 expect_failure bad_figure "^script line 2: '7' is not a value for nextFigureNumber (a figure index, 0 to 6)" \
     $'set nextFigureNumber 6\nset nextFigureNumber 7\ncall DrawTiles.SetFigureOnField\n'
 expect_failure off_board "^script line 1: cell 10 0 is not on the board" $'set field 10 0 11\n'
+# The board is built with the scene: its size cannot change under it (the grids and the number
+# would disagree); neither by the shared value nor by the controller's setting.
+for name in sizeX sizeY GameManager.sizeX GameManager.sizeY; do
+    expect_failure "resize_$name" "^script line 2: $name cannot change: the board of 10x20 is built" \
+        $'call MainMenu.Button_NewGame\n'"set $name 30"$'\nframes 5\n'
+done
 expect_failure no_screenshot "^script line 1: screenshots need a backend that draws" $'screenshot shot.png\n'
 
 status=0
@@ -43,6 +49,31 @@ status=0
 "$stackfall" --headless --speed 3 < /dev/null 2> "$work/option.err" || status=$?
 [ "$status" -eq 2 ] || fail "an unknown option gave exit status $status"
 grep -q "unknown option '--speed'" "$work/option.err" || fail "no message for an unknown option"
+
+# --board takes WIDTHxHEIGHT, 10x20 at least in both; anything else is refused like any bad option.
+while read -r board pattern; do
+    status=0
+    "$stackfall" --headless --board "$board" < /dev/null > /dev/null 2> "$work/board.err" || status=$?
+    [ "$status" -eq 2 ] || fail "--board '$board' gave exit status $status"
+    grep -q -- "$pattern" "$work/board.err" || fail "--board '$board': stderr '$(cat "$work/board.err")' lacks '$pattern'"
+done << 'TABLE'
+9x20 a board is 10x20 at least
+10x19 a board is 10x20 at least
+1001x20 and 1000x1000 at most
+20x1001 and 1000x1000 at most
+20 needs WIDTHxHEIGHT
+20x needs WIDTHxHEIGHT
+x40 needs WIDTHxHEIGHT
+20X40 needs WIDTHxHEIGHT
+-20x40 needs WIDTHxHEIGHT
+20x40x2 needs WIDTHxHEIGHT
++20x40 needs WIDTHxHEIGHT
+20.5x40 needs WIDTHxHEIGHT
+TABLE
+status=0
+"$stackfall" --headless --board < /dev/null > /dev/null 2> "$work/board.err" || status=$?
+[ "$status" -eq 2 ] && grep -q -- "--board needs a value" "$work/board.err" || fail "--board without a value"
+printf 'print field\n' | "$stackfall" --headless --board 10x20 > /dev/null || fail "--board 10x20 was refused"
 
 printf 'print field\n' | "$stackfall" --headless > /dev/null || fail "a good script from standard input failed"
 echo "script_errors: ok"

@@ -128,6 +128,8 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
             const json::Value text = json::Value::parse(value, nullptr, false);
             if (!text.is_string()) return bad("the system language is no quoted text");
             replay.start.systemLanguage = text.get<std::string>();
+        } else if (word == "board") {
+            replay.start.board = value;
         } else if (word == "pref") {
             std::pair<std::string, PreferenceValue> entry;
             if (!ReadPreference(value, entry)) return bad("a preference that cannot be read: " + value.substr(0, 80));
@@ -171,6 +173,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplaySta
     Write("#@ replay 1");
     Write("#@ seed " + std::to_string(start.seed));
     Write("#@ system-language " + json::Line(start.systemLanguage));
+    if (!start.board.empty()) Write("#@ board " + start.board);
     for (const auto& [key, value] : start.preferences) Write("#@ pref " + json::Line(PreferenceEntryJson(key, value)));
     engine_.SetInputObserver(this);
 }

@@ -9,6 +9,7 @@
 //   #@ replay 1
 //   #@ seed 8143001
 //   #@ system-language "German"
+//   #@ board 20x40                                the board's columns and rows
 //   #@ pref ["bestResult","int",1500]           one line per stored preference at the start
 //   #@ pref ["timeMoveDelay","float",0.75]
 //   frames 3 0.0334201                           the frames with each one's step in seconds
@@ -43,6 +44,9 @@ struct ReplayStart {
     std::uint64_t seed = 1;
     std::string systemLanguage;
     std::vector<std::pair<std::string, PreferenceValue>> preferences;  // the store before the scene is built
+    // The board as "COLUMNSxROWS" (e.g. "20x40"), which the game reads; empty in a replay written
+    // before the board could be chosen (the game's own board).
+    std::string board;
 };
 
 // A replay file read back.

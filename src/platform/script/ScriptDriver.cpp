@@ -238,10 +238,8 @@ bool ScriptDriver::Call(const std::vector<std::string>& words, std::string& erro
     }
     const std::string type = words[1].substr(0, dot);
     const std::string operation = words[1].substr(dot + 1);
-    Component* found = nullptr;
-    engine_.GetScene().ForEachComponent([&](Component& component) {
-        if (found == nullptr && component.TypeName() == type) found = &component;
-    });
+    const std::vector<Component*>& ofType = engine_.GetScene().ComponentsOfType(type);
+    Component* found = ofType.empty() ? nullptr : ofType.front();
     if (found == nullptr) {
         error = "no component '" + type + "' in the scene";
         return false;
@@ -291,15 +289,15 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
     FieldSetter setter(dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1),
                        words[2]);
     const auto reflectComponent = [&](std::string_view type) {
-        engine_.GetScene().ForEachComponent([&](Component& component) {
-            if (!setter.found && component.TypeName() == type) component.Reflect(setter);
-        });
-    };
-    if (dot == std::string::npos) {
-        if (const std::string problem = host_.SharedValueProblem(name, words[2]); !problem.empty()) {
-            error = problem;
-            return false;
+        for (Component* component : engine_.GetScene().ComponentsOfType(type)) {
+            if (!setter.found) component->Reflect(setter);
         }
+    };
+    if (const std::string problem = host_.ValueProblem(name, words[2]); !problem.empty()) {
+        error = problem;
+        return false;
+    }
+    if (dot == std::string::npos) {
         host_.ReflectShared(setter);
         const std::string_view fallback = host_.BareNameComponent();
         if (!setter.found && !fallback.empty()) reflectComponent(fallback);

@@ -25,9 +25,10 @@ public:
     // The type of the component whose fields a bare name reaches when it is no shared value (the
     // game's controller); empty: bare names reach only the shared values.
     virtual std::string_view BareNameComponent() const { return {}; }
-    // Why `text` cannot be written to the shared value `name` (a value the game cannot hold, such
-    // as a figure index past the figure table); empty when it can.
-    virtual std::string SharedValueProblem(std::string_view /*name*/, const std::string& /*text*/) const { return {}; }
+    // Why `text` cannot be written to `name`, a shared value or a component's "Type.field" (a value
+    // the game cannot hold, such as a figure index past the figure table, or a size the game has
+    // already built its grids with); empty when it can.
+    virtual std::string ValueProblem(std::string_view /*name*/, const std::string& /*text*/) const { return {}; }
     // Writes one board cell; false when the cell is not on the board.
     virtual bool SetFieldCell(int x, int y, int code) = 0;
     // What `print field` and `print tiles` print.

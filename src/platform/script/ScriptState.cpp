@@ -182,17 +182,17 @@ json::Value PreferenceJson(const PreferenceValue& value) {
 json::Value ScriptStateJson(Engine& engine, ScriptHost& host) {
     StateCollector collector(engine.GetSpriteAtlas());
     host.ReflectShared(collector);
-    std::set<std::string> seenTypes;
+    // Each type's first component shows its fields; every audio source shows under its object's name.
+    const Scene& scene = engine.GetScene();
+    for (Component* component : scene.FirstOfEachType()) {
+        if (component->TypeName() == AudioSource::kTypeName) continue;
+        collector.prefix = std::string(component->TypeName()) + ".";
+        component->Reflect(collector);
+    }
     json::Value audio = json::Value::object();
-    engine.GetScene().ForEachComponent([&](Component& component) {
-        if (const auto* source = dynamic_cast<const AudioSource*>(&component)) {
-            audio[source->GetObject().Name()] = AudioSourceJson(*source);
-            return;
-        }
-        if (!seenTypes.insert(std::string(component.TypeName())).second) return;
-        collector.prefix = std::string(component.TypeName()) + ".";
-        component.Reflect(collector);
-    });
+    for (const Component* component : scene.ComponentsOfType(AudioSource::kTypeName)) {
+        audio[component->GetObject().Name()] = AudioSourceJson(static_cast<const AudioSource&>(*component));
+    }
 
     json::Value state = std::move(collector.scalars);
     state["shown"] = std::move(collector.shown);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A game on a larger board (--board 20x40): the grids and the tiles have its size, a figure placed
+# in the middle of the top falls the whole height, a full row of the wide board is cleared and
+# scores, and the game-over picture stands inside the board.
+# Usage: big_board_journey.sh path/to/stackfall
+set -euo pipefail
+PYTHONPATH="$(dirname "$0")/support" python3 - "$1" <<'CHECK'
+import sys
+from journey import run, cells
+
+binary = sys.argv[1]
+W, H = 20, 40
+# The straight line, placed in row 1, columns 8 to 11; the bottom row full but for those four.
+setup = "set nextFigureNumber 3\ncall MainMenu.Button_NewGame\n"
+setup += "".join(f"set field {x} {H - 1} 13\n" for x in range(W) if not 8 <= x <= 11)
+setup += "call DrawTiles.DrawStaticBlocks\nprint field\nprint tiles\nkey S down\n"
+# The fast fall moves it one row every second frame: a field after every frame until it has landed.
+script = setup + "frames 1\nprint field\n" * 84 + "key S up\nprint state\nprint field\n"
+lines = run(binary, script, "--board", f"{W}x{H}")
+start, tiles, falls, (landed, after) = lines[0], lines[1], lines[2:-2], lines[-2:]
+
+field = start["field"]
+assert len(field) == H and all(len(row) == W for row in field), "the grid has the board's size"
+assert len(tiles["tiles"]) == H and all(len(row) == W for row in tiles["tiles"]), "a tile for every cell"
+assert cells(field, lambda c: 1 <= c <= 9) == [(x, 1) for x in range(8, 12)], "placed in the middle of the top"
+
+falling_rows = [sorted({y for _, y in cells(f["field"], lambda c: 1 <= c <= 9)}) for f in falls]
+assert [H - 1] in falling_rows, "the line fell to the bottom row: %s" % falling_rows
+assert all(rows == [] or len(rows) == 1 for rows in falling_rows), "it stays one row high"
+assert landed["score"] == 100, landed["score"]
+assert landed["FallStaticBlocks.startYPosForCheckingUp"] == H - 1
+assert cells(after["field"], lambda c: c >= 10) == [], "the full row was cleared"
+
+# Topping out: the skull in the middle of the wide board.
+top_out = "call MainMenu.Button_NewGame\n" + "".join(f"set field {x} 1 12\n" for x in range(W))
+over = run(binary, top_out + "call DrawTiles.SetFigureOnField\nprint field\n", "--board", f"{W}x{H}")[0]["field"]
+skull = cells(over, lambda c: c == 99)
+assert len(skull) == 56, len(skull)
+assert min(x for x, _ in skull) >= 5 and max(x for x, _ in skull) <= 14, "in the middle columns"
+print("big_board_journey: ok")
+CHECK

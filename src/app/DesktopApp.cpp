@@ -186,7 +186,8 @@ int RunDesktop(const AppOptions& options) {
     }
 
     // The art is drawn on another core while SDL opens the window.
-    std::future<std::unique_ptr<GameContent>> loading = std::async(std::launch::async, [] { return LoadGameContent(SpritePixels::Drawn); });
+    std::future<std::unique_ptr<GameContent>> loading =
+        std::async(std::launch::async, [] { return LoadGameContent(SpritePixels::Drawn); });
     const std::unique_ptr<sdl::SdlVideo> video = sdl::SdlVideo::Init(error);
     if (!video) {
         Warn(error + " (set DISPLAY, or run under xvfb-run, or use --headless)");

@@ -50,7 +50,7 @@ import math, random, statistics, subprocess, sys, tempfile, time, os
 
 repeats, binary = int(sys.argv[1]), sys.argv[2]
 sizes = [(10, 20), (20, 40), (40, 80), (80, 160)]
-frames = 6000
+frames = 30000
 
 def play_script():
     """The same play on every board: moves to either side, turns, fast falls; a new game every 600 frames."""

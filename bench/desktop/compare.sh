@@ -1,67 +1,173 @@
 #!/bin/bash
-# Runs the reference window (clear and present at 30 fps, nothing else) and the desktop game side by
-# side under Xvfb, each alone for the same time, and prints CPU seconds, peak memory and time to the
-# first frame, with the game's ratios to the reference. Software renderer with framebuffer
-# acceleration off (SDL's GL path runs on a software GL here and would measure that instead).
+# The desktop game against the floor: the reference window (clear and present at 30 fps, nothing
+# else) and the game, each run alone for the same time in a fresh Xvfb, in rounds that alternate
+# their order, and every figure given as the game's ratio to the reference of the same round (the
+# machine's noise moves both), the minimum and the median over the rounds.
 #
-#   bench/desktop/compare.sh [BUILD_DIR] [SECONDS]     (default build/release, 20 s)
+#   bench/desktop/compare.sh [BUILD_DIR] [SECONDS] [ROUNDS]   (default build/release, 20 s, 3 rounds)
 #
-# The game runs twice: during play (a new game started by --setup, no input: the figure falls and
-# lands) and in the main menu, where it starts.
+# The game runs four ways: in the main menu where it starts (the title moving) and during play (a
+# new game started by --setup, no input: the figures fall and land), each with the music on and
+# off. Sound goes to SDL's disk audio driver (written to /dev/null in real time). Software renderer
+# with framebuffer acceleration off (SDL's GL path runs on a software GL here and would measure
+# that instead).
+#
+# Figures: CPU seconds of the program (all its threads), CPU seconds of its display server over the
+# same time (a picture not presented is one the server does not copy either), peak resident memory
+# (VmHWM) and the time from the launch to the first presented frame.
+#
+# STACKFALL_COMPARE_RUNS="reference menu play" picks runs (reference always included).
 set -euo pipefail
 
 build=${1:-build/release}
 seconds=${2:-20}
+rounds=${3:-3}
 game="$build/stackfall"
 reference="$build/stackfall_reference"
 for binary in "$game" "$reference"; do
     [[ -x $binary ]] || { echo "compare.sh: no $binary (cmake --preset release && cmake --build build/release)" >&2; exit 2; }
 done
-command -v xvfb-run > /dev/null || { echo "compare.sh: needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 2; }
+command -v Xvfb > /dev/null || { echo "compare.sh: needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
+
+read -r -a runs <<< "${STACKFALL_COMPARE_RUNS:-reference menu menu-silent play play-silent}"
+[[ " ${runs[*]} " == *" reference "* ]] || runs=(reference "${runs[@]}")
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=""
+cleanup() {
+    [[ -n $xvfb ]] && kill "$xvfb" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 ticks=$(getconf CLK_TCK)
 
-# measure NAME COMMAND...: prints "NAME CPU_SECONDS PEAK_MB FIRST_FRAME_MS"
-measure() {
-    local name=$1
-    shift
-    local log="$work/$name.log"
-    XDG_DATA_HOME="$work/data" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
-        STACKFALL_REPORT_FIRST_FRAME=1 \
-        xvfb-run -a -s "-screen 0 1080x1920x24" bash -c '
-            "$@" 2> "'"$log"'" &
-            pid=$!
-            sleep '"$seconds"'
-            read -r -a stat < /proc/$pid/stat
-            peak=$(awk "/^VmHWM:/ { print \$2 }" /proc/$pid/status)
-            kill $pid
-            wait $pid || true
-            echo "${stat[13]} ${stat[14]} $peak" > "'"$work/$name.proc"'"
-        ' _ "$@"
-    local utime stime peak first
-    read -r utime stime peak < "$work/$name.proc"
-    first=$(awk '/^first-frame-ms/ { print $2; exit }' "$log")
-    awk -v n="$name" -v u="$utime" -v s="$stime" -v t="$ticks" -v p="$peak" -v f="${first:-nan}" \
-        'BEGIN { printf "%s %.2f %.1f %s\n", n, (u + s) / t, p / 1024, f }'
+printf 'call MainMenu.Button_NewGame\n' > "$work/new-game.txt"
+# A preference file with the music switched off, as the options screen leaves it.
+printf 'frames 1\nset pref isMusic int 0\nframes 1\n' | "$game" --headless --prefs "$work/silent.db" > /dev/null
+
+cpu_ticks() {  # utime + stime of a process, all its threads
+    local stat
+    read -r -a stat < "/proc/$1/stat"
+    echo $((stat[13] + stat[14]))
 }
 
-printf 'call MainMenu.Button_NewGame\n' > "$work/new-game.txt"
-results="$work/results"
-measure reference "$reference" >> "$results"
-measure play "$game" --setup "$work/new-game.txt" >> "$results"
-measure menu "$game" >> "$results"
+# A fresh X server on a display of its own; sets xvfb (pid) and display.
+start_xvfb() {
+    local fifo="$work/displayfd"
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3> "$fifo" 2> "$work/xvfb.log" &
+    xvfb=$!
+    read -r display < "$fifo"
+    display=":$display"
+}
 
-awk -v secs="$seconds" '
-    { name[NR] = $1; cpu[NR] = $2; mem[NR] = $3; first[NR] = $4 }
-    END {
-        printf "%d s each under Xvfb, software renderer, 30 fps cap\n", secs
-        printf "%-10s %10s %12s %16s %10s %10s %12s\n", "run", "cpu s", "peak MB", "first frame ms", "cpu x", "mem x", "first x"
-        for (i = 1; i <= NR; ++i) {
-            printf "%-10s %10.2f %12.1f %16.1f", name[i], cpu[i], mem[i], first[i]
-            if (i == 1) { printf "\n"; continue }
-            printf " %10.2f %10.2f %12.2f\n", cpu[i] / (cpu[1] > 0 ? cpu[1] : 0.01), mem[i] / mem[1], first[i] / first[1]
+# measure NAME: one run in a fresh Xvfb; prints "NAME CPU_S SERVER_CPU_S PEAK_MB FIRST_FRAME_MS".
+measure() {
+    local name=$1 dir="$work/$1"
+    rm -rf "$dir"
+    mkdir -p "$dir/data"
+    local command=("$game" --prefs "$dir/preferences.db")
+    case $name in
+        reference) command=("$reference") ;;
+        menu) ;;
+        menu-silent) cp "$work/silent.db" "$dir/preferences.db" ;;
+        play) command+=(--setup "$work/new-game.txt") ;;
+        play-silent) cp "$work/silent.db" "$dir/preferences.db"; command+=(--setup "$work/new-game.txt") ;;
+        *) echo "compare.sh: no run '$name'" >&2; exit 2 ;;
+    esac
+    start_xvfb
+    sleep 0.5  # the server settled: its own start is not counted
+    local server_before
+    server_before=$(cpu_ticks "$xvfb")
+    local launched
+    launched=$(date +%s%N)
+    DISPLAY=$display XDG_DATA_HOME="$dir/data" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null STACKFALL_REPORT_FIRST_FRAME=1 \
+        "${command[@]}" > /dev/null 2> "$dir/log" &
+    local pid=$!
+    sleep "$seconds"
+    local cpu peak server_after
+    cpu=$(cpu_ticks "$pid")
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    server_after=$(cpu_ticks "$xvfb")
+    kill "$pid"
+    wait "$pid" || true
+    kill "$xvfb"
+    wait "$xvfb" 2> /dev/null || true
+    xvfb=""
+    local shown
+    shown=$(awk '/^first-frame-unix-ns/ { print $2; exit }' "$dir/log")
+    local first=-1000000  # no frame shown: -1 ms
+    [[ -n $shown ]] && first=$((shown - launched))
+    awk -v n="$name" -v c="$cpu" -v s="$((server_after - server_before))" -v t="$ticks" -v p="$peak" -v f="$first" \
+        'BEGIN { printf "%s %.2f %.2f %.1f %.1f\n", n, c / t, s / t, p / 1024, f / 1e6 }'
+}
+
+results="$work/results"
+for ((round = 1; round <= rounds; ++round)); do
+    order=("${runs[@]}")
+    if ((round % 2 == 0)); then  # every other round backwards: the reference last
+        order=()
+        for ((i = ${#runs[@]} - 1; i >= 0; --i)); do order+=("${runs[i]}"); done
+    fi
+    for name in "${order[@]}"; do
+        line=$(measure "$name")
+        echo "round $round: $line" >&2
+        echo "$round $line" >> "$results"
+    done
+done
+
+echo
+echo "$rounds rounds of $seconds s per run, each in a fresh Xvfb 1080x1920x24, software renderer, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v rounds="$rounds" '
+    function sort(a, n,    i, j, t) { for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
+    function median(a, n) { return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+    function report(label, name, kind,    r, n, v) {
+        n = 0
+        for (r = 1; r <= rounds; ++r) {
+            if (!((r, name) in cpu)) continue
+            if (kind == "cpu") v[++n] = cpu[r, name]
+            else if (kind == "server") v[++n] = server[r, name]
+            else if (kind == "both") v[++n] = cpu[r, name] + server[r, name]
+            else if (kind == "mem") v[++n] = mem[r, name]
+            else v[++n] = first[r, name]
         }
-        print "aim: cpu x <= 1.5, mem x <= 2.5, first x <= 2"
+        sort(v, n)
+        return sprintf("%8.2f %8.2f", v[1], median(v, n))
+    }
+    function ratio(name, kind, base,    r, n, v, a, b) {
+        n = 0
+        for (r = 1; r <= rounds; ++r) {
+            if (!((r, name) in cpu) || !((r, base) in cpu)) continue
+            if (kind == "cpu") { a = cpu[r, name]; b = cpu[r, base] }
+            else if (kind == "both") { a = cpu[r, name] + server[r, name]; b = cpu[r, base] + server[r, base] }
+            else if (kind == "mem") { a = mem[r, name]; b = mem[r, base] }
+            else { a = first[r, name]; b = first[r, base] }
+            v[++n] = a / (b > 0 ? b : 0.01)
+        }
+        sort(v, n)
+        return sprintf("%6.2f %6.2f", v[1], median(v, n))
+    }
+    { round = $1; name = $2; cpu[round, name] = $3; server[round, name] = $4; mem[round, name] = $5; first[round, name] = $6
+      if (!(name in seen)) { seen[name] = 1; names[++count] = name } }
+    END {
+        print "figures: min and median over the rounds"
+        printf "%-12s %17s %17s %17s %17s\n", "run", "cpu s", "server cpu s", "peak MB", "first frame ms"
+        for (i = 1; i <= count; ++i)
+            printf "%-12s %17s %17s %17s %17s\n", names[i], report("", names[i], "cpu"), report("", names[i], "server"),
+                   report("", names[i], "mem"), report("", names[i], "first")
+        print ""
+        print "ratios to the reference of the same round: min and median"
+        printf "%-12s %13s %13s %13s %13s\n", "run", "cpu x", "cpu+server x", "mem x", "first x"
+        for (i = 2; i <= count; ++i)
+            printf "%-12s %13s %13s %13s %13s\n", names[i], ratio(names[i], "cpu", "reference"),
+                   ratio(names[i], "both", "reference"), ratio(names[i], "mem", "reference"), ratio(names[i], "first", "reference")
+        if (("menu" in seen) && ("menu-silent" in seen)) {
+            print ""
+            print "music on against off (cpu x, same round): menu " ratio("menu", "cpu", "menu-silent") \
+                  (("play" in seen) && ("play-silent" in seen) ? ", play " ratio("play", "cpu", "play-silent") : "")
+        }
+        print ""
+        print "aims: cpu x <= 1.0 in the menu and in play, mem x <= 2.0, first x <= 1.5"
     }' "$results"

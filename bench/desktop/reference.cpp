@@ -1,7 +1,8 @@
 // The floor the desktop game is measured against: a window like the game's (1080 x 1920 logical
 // canvas, letterboxed, high-DPI) that only clears and presents, 30 times a second, paced with
 // SDL_Delay. Runs until the window closes (or SIGTERM). With STACKFALL_REPORT_FIRST_FRAME=1 it
-// prints "first-frame-ms N" (from the start of main to the first present) on stderr.
+// prints "first-frame-ms N" (from the start of main to the first present) and "first-frame-unix-ns T"
+// (the wall clock at the first present) on stderr, as the game does.
 #include <SDL.h>
 
 #include <chrono>
@@ -45,7 +46,9 @@ int main(int /*argc*/, char** /*argv*/) {
         SDL_RenderPresent(renderer);
         if (report) {
             const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::fprintf(stderr, "first-frame-ms %.1f\n", ms);
+            const auto unixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(stderr, "first-frame-ms %.1f\nfirst-frame-unix-ns %lld\n", ms, static_cast<long long>(unixNs));
             report = false;
         }
         next += 1000 / kFrameRate;

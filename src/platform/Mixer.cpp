@@ -111,7 +111,18 @@ void Mixer::MixVoice(Voice& voice, int frames) {
     }
 }
 
+bool Mixer::Sounding() const {
+    for (const std::unique_ptr<Voice>& voice : voices_) {
+        if (voice->playing || voice->cutOff != 0.0f) return true;
+    }
+    return false;
+}
+
 void Mixer::Mix(std::int16_t* out, int frames) {
+    if (!Sounding()) {  // the game is silent: what the sum would give, without summing
+        std::fill_n(out, static_cast<std::ptrdiff_t>(std::max(frames, 0)) * channels_, std::int16_t{0});
+        return;
+    }
     for (int done = 0; done < frames; done += kChunkFrames) {
         const int chunk = std::min(kChunkFrames, frames - done);
         std::fill_n(sum_.begin(), chunk, 0.0f);

@@ -47,8 +47,11 @@ public:
     // 0 to 1 (values outside are held to that range); kept from stream to stream.
     void SetVolume(int voice, float volume);
 
-    // Fills `frames` frames of interleaved output (frames * channels samples).
+    // Fills `frames` frames of interleaved output (frames * channels samples). While no voice plays
+    // and no cut-off voice is still falling, that is zeros, written at once.
     void Mix(std::int16_t* out, int frames);
+    // A voice plays, or a cut-off one has not yet fallen to silence.
+    bool Sounding() const;
 
     int OutputRate() const { return outputRate_; }
     int Channels() const { return channels_; }

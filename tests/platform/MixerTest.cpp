@@ -176,6 +176,36 @@ TEST(Mixer, StopSilencesAVoiceAtOnceWithoutAClick) {
     EXPECT_EQ(mixer.Stop(effects), nullptr);
 }
 
+// With nothing sounding the output is zeros on every channel; a voice stopped while it sounded still
+// falls to silence first, and the one that ended by itself leaves none.
+TEST(Mixer, NothingSoundingWritesSilenceAfterTheLastCutOffHasFallen) {
+    struct SilenceCase {
+        const char* name;
+        std::function<void(Mixer&, int voice)> before;  // what happens to the one voice first
+        bool fallsFirst;                                // a cut-off is still falling
+    };
+    const SilenceCase cases[] = {
+        {"never played", [](Mixer&, int) {}, false},
+        {"played to its end", [](Mixer& m, int v) { m.Play(v, Constant(8000, 100)); MixFrames(m, 200); }, false},
+        {"stopped while it sounded", [](Mixer& m, int v) { m.Play(v, Constant(8000, 48000)); MixFrames(m, 10); m.Stop(v); }, true},
+        {"replaced by nothing", [](Mixer& m, int v) { m.Play(v, Constant(-8000, 48000)); MixFrames(m, 10); m.Play(v, nullptr); }, true},
+    };
+    for (const SilenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer mixer(48000, 2);
+        const int voice = mixer.AddVoice();
+        c.before(mixer, voice);
+        EXPECT_EQ(mixer.Sounding(), c.fallsFirst);
+        const std::vector<std::int16_t> tail = MixFrames(mixer, 48 * 40);  // 20 time constants
+        if (c.fallsFirst) {
+            EXPECT_NE(tail.front(), 0) << "the cut-off voice falls, it does not jump to silence";
+            for (std::size_t i = 1; i < tail.size(); ++i) ASSERT_LE(std::abs(tail[i]), std::abs(tail[i - 1]));
+        }
+        EXPECT_FALSE(mixer.Sounding());
+        EXPECT_EQ(MixFrames(mixer, 300), std::vector<std::int16_t>(600, 0)) << "zeros on both channels";
+    }
+}
+
 TEST(Mixer, PlayingAgainStartsTheNewStreamFromItsStartAndHandsBackTheOld) {
     Mixer mixer(48000, 1);
     const int voice = mixer.AddVoice();

@@ -182,6 +182,62 @@ TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
     }
 }
 
+// The game's frame painted into a target of `width` x `height` output pixels, letterboxed, read back.
+std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::FramePainter& painter,
+                                      const platform::DrawList& list, int width, int height) {
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    EXPECT_NE(target, nullptr) << SDL_GetError();
+    if (target == nullptr) return {};
+    SDL_SetRenderTarget(renderer, target);
+    painter.Paint(list, platform::CanvasMapping::Letterbox(width, height, 1080.0f, 1920.0f), width, height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4), 0);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    return rgba;
+}
+
+// The backdrop is composed once per size and copied from then on; what it leaves is, pixel for
+// pixel, what the scaled copy of every frame drew, at the window's size, the canvas's, and
+// letterboxed either way.
+TEST(DesktopDrawing, TheComposedBackdropDrawsWhatTheScaledCopyDrew) {
+    const std::unique_ptr<GameContent> content = LoadGameContent();
+    sdltest::SetTestDrivers();
+    std::string error;
+    const auto video = platform::sdl::SdlVideo::Init(error);
+    ASSERT_TRUE(video) << error;
+    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
+    ASSERT_TRUE(window) << error;
+    const auto painter = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites,
+                                                             content->Sprite("background"), nullptr, error);
+    ASSERT_TRUE(painter) << error;
+    GameSession session(platform::EngineServices{}, 1, *content);
+    session.Manager().script_mainMenu->Button_NewGame();
+    session.GetEngine().RunFrame(1.0f / 30.0f);
+    platform::DrawList list;
+    platform::BuildDrawList(session.GetEngine(), list);
+    ASSERT_FALSE(list.empty());
+    ASSERT_EQ(list.front().sprite, content->Sprite("background"));
+
+    struct Size {
+        int width, height;
+    };
+    int compositions = painter->BackdropCompositions();
+    for (const Size size : {Size{540, 960}, Size{1080, 1920}, Size{700, 900}, Size{333, 1001}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        painter->ComposeBackdrop(false);
+        const std::vector<std::uint8_t> scaled = PaintAtSize(window->Renderer(), *painter, list, size.width, size.height);
+        painter->ComposeBackdrop(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            const std::vector<std::uint8_t> composed =
+                PaintAtSize(window->Renderer(), *painter, list, size.width, size.height);
+            ASSERT_EQ(composed.size(), scaled.size());
+            EXPECT_TRUE(composed == scaled) << "frame " << frame << " differs from the scaled copy";
+        }
+        EXPECT_EQ(painter->BackdropCompositions(), ++compositions) << "composed once for the size";
+    }
+}
+
 // The columns and rows where a label's glyphs drew bright pixels.
 struct Ink {
     int left = 100000, right = -1, top = 100000, bottom = -1;

@@ -77,6 +77,11 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
             return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            painter_.ForgetComposedBackdrop();  // its picture may be gone with the targets
+            redrawNeeded_ = true;
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);
@@ -175,7 +180,9 @@ void DesktopLoop::Present() {
     redrawNeeded_ = false;
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
-        std::fprintf(stderr, "first-frame-ms %.1f\n", elapsed);
+        const auto unixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch()).count();
+        std::fprintf(stderr, "first-frame-ms %.1f\nfirst-frame-unix-ns %lld\n", elapsed, static_cast<long long>(unixNs));
         firstFrameStart_.reset();
     }
 }

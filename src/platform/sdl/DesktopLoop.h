@@ -44,7 +44,8 @@ public:
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
 
-    // With STACKFALL_REPORT_FIRST_FRAME=1, "first-frame-ms N" (since `start`) goes to stderr once.
+    // With STACKFALL_REPORT_FIRST_FRAME=1, "first-frame-ms N" (since `start`) and "first-frame-unix-ns
+    // T" (the wall clock at the first present, for a measure from the launch) go to stderr once.
     void ReportFirstFrameSince(Clock::time_point start);
 
     // Live: runs until the window closes or the game quits, then delivers the background notice.

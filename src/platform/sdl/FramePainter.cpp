@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/Engine.h"
 
@@ -92,33 +93,112 @@ std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::unique_ptr<FramePainter>(
-        new FramePainter(renderer, texture, atlas, EdgeColour(atlas, barSprite), std::move(texts)));
+        new FramePainter(renderer, texture, atlas, EdgeColour(atlas, barSprite), barSprite, std::move(texts)));
 }
 
 FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
-                           std::unique_ptr<TextCache> texts)
-    : renderer_(renderer), texture_(texture), atlas_(atlas), texts_(std::move(texts)), barColour_(barColour) {}
+                           SpriteId backdrop, std::unique_ptr<TextCache> texts)
+    : renderer_(renderer),
+      texture_(texture),
+      atlas_(atlas),
+      texts_(std::move(texts)),
+      barColour_(barColour),
+      backdrop_(backdrop) {}
 
 FramePainter::~FramePainter() {
     texts_.reset();  // its textures belong to the renderer, like the atlas
+    ForgetComposedBackdrop();
     SDL_DestroyTexture(texture_);
+}
+
+void FramePainter::ComposeBackdrop(bool on) {
+    composeBackdrop_ = on;
+    if (!on) ForgetComposedBackdrop();
+}
+
+void FramePainter::ForgetComposedBackdrop() {
+    if (composed_ != nullptr) SDL_DestroyTexture(composed_);
+    composed_ = nullptr;
+}
+
+// The picture the backdrop leaves over the cleared target, at its size on the output: drawn with the
+// same scaled copy as a frame's, onto the same clear colour, into a texture of the window's format (so
+// that copying it is a plain copy of rows).
+bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& size, Color tint) {
+    ForgetComposedBackdrop();
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    composed_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
+    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
+    if (composed_ == nullptr || SDL_SetRenderTarget(renderer_, composed_) != 0) {
+        ForgetComposedBackdrop();
+        SDL_SetRenderTarget(renderer_, target);
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture_, tint.a);
+    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
+    const SDL_Rect whole{0, 0, size.w, size.h};
+    const bool drawn = SDL_RenderCopy(renderer_, texture_, &src, &whole) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (!drawn) {
+        ForgetComposedBackdrop();
+        return false;
+    }
+    SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);  // it replaces what is under it
+    composedSize_ = size;
+    composedTint_ = tint;
+    ++compositions_;
+    return true;
+}
+
+// Where the composed backdrop goes, when the item is the backdrop and lies wholly inside the target
+// (then nothing of it is clipped, and the composed picture is what the scaled copy would draw);
+// composed first if its size or tint changed.
+std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping,
+                                                      int targetWidth, int targetHeight) {
+    if (!composeBackdrop_ || composingFailed_ || item.kind != DrawItem::Kind::Sprite || item.sprite != backdrop_ ||
+        item.tint.a == 0) {
+        return std::nullopt;
+    }
+    const AtlasSprite* sprite = atlas_.Get(item.sprite);
+    const PixelRect dst = ToPixels(mapping, item.dst);
+    if (sprite == nullptr || sprite->border > 0 || dst.w <= 0 || dst.h <= 0 || dst.x < 0 || dst.y < 0 ||
+        dst.x + dst.w > targetWidth || dst.y + dst.h > targetHeight) {
+        return std::nullopt;
+    }
+    const bool same = composed_ != nullptr && composedSize_.w == dst.w && composedSize_.h == dst.h &&
+                      composedTint_ == item.tint;
+    if (!same && !ComposeBackdropPicture(*sprite, dst, item.tint)) {
+        composingFailed_ = true;  // no render targets here: drawn as any sprite from now on
+        return std::nullopt;
+    }
+    return ToSdl(dst);
 }
 
 void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Composed (when it must be) before this frame's drawing starts: composing switches targets.
+    const std::optional<SDL_Rect> backdrop =
+        list.empty() ? std::nullopt : PrepareBackdrop(list.front(), mapping, targetWidth, targetHeight);
     SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
     SDL_RenderClear(renderer_);
+    auto item = list.begin();
+    if (backdrop && SDL_RenderCopy(renderer_, composed_, nullptr, &*backdrop) == 0) ++item;
     const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, Engine::kCanvasHeight});
     const SDL_Rect clip = ToSdl(canvas);
     // Nothing (a particle flying off, a text too wide) draws over the bars.
     if (canvas.x > 0 || canvas.y > 0 || canvas.w < targetWidth || canvas.h < targetHeight) {
         SDL_RenderSetClipRect(renderer_, &clip);
     }
-    for (const DrawItem& item : list) {
-        if (item.kind == DrawItem::Kind::Sprite) {
-            PaintSprite(item, mapping);
+    for (; item != list.end(); ++item) {
+        if (item->kind == DrawItem::Kind::Sprite) {
+            PaintSprite(*item, mapping);
         } else {
-            PaintText(item, mapping);
+            PaintText(*item, mapping);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

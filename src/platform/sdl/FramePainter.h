@@ -2,9 +2,16 @@
 // Draws a frame's draw list with SDL's 2D renderer: sprites from one atlas texture (tinted by colour
 // and alpha modulation, nine-slice where the sprite has a border), texts from the text cache, in
 // list order, into the canvas area of the current render target.
+//
+// The backdrop (the sprite the bars take their colour from, drawn first over the whole canvas) is a
+// small picture stretched and filtered to the full canvas: in the software renderer that one scaled
+// copy was most of a frame's work. It is composed once for its size and tint (the clear colour, then
+// the sprite scaled onto it, exactly as a frame draws it) and copied unscaled from then on; a new
+// window size or tint composes it again.
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/DrawList.h"
@@ -27,13 +34,23 @@ public:
 
     // Clears the whole target (the bars around the canvas too) and draws the list.
     void Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight);
+    // On (the default): the backdrop is copied from its composed picture; off: scaled every frame,
+    // as any sprite (the composed picture is checked against it).
+    void ComposeBackdrop(bool on);
+    // The composed backdrop is made again at the next frame (the renderer lost its targets).
+    void ForgetComposedBackdrop();
+    // How many times the backdrop has been composed.
+    int BackdropCompositions() const { return compositions_; }
     TextCache* Texts() const { return texts_.get(); }
     Color BarColour() const { return barColour_; }
 
 private:
     FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
-                 std::unique_ptr<TextCache> texts);
+                 SpriteId backdrop, std::unique_ptr<TextCache> texts);
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
+    std::optional<SDL_Rect> PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping, int targetWidth,
+                                            int targetHeight);
+    bool ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& size, Color tint);
     void PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping);
     void PaintText(const DrawItem& item, const CanvasMapping& mapping);
 
@@ -42,6 +59,13 @@ private:
     const SpriteAtlas& atlas_;
     std::unique_ptr<TextCache> texts_;
     Color barColour_;
+    SpriteId backdrop_;
+    bool composeBackdrop_ = true;
+    bool composingFailed_ = false;
+    SDL_Texture* composed_ = nullptr;  // the backdrop at composedSize_ in composedTint_
+    PixelRect composedSize_;
+    Color composedTint_;
+    int compositions_ = 0;
 };
 
 }  // namespace platform::sdl

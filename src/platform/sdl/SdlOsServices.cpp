@@ -15,32 +15,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/Languages.h"
+#include "platform/Links.h"
+
 extern char** environ;
 
 namespace platform::sdl {
 
-namespace {
-struct NamedLanguage {
-    std::string_view code;
-    std::string_view name;
-};
-
-// The nine languages of the game first, then a few common others.
-constexpr std::array<NamedLanguage, 24> kLanguages = {{
-    {"en", "English"},    {"de", "German"},     {"fr", "French"},    {"it", "Italian"},  {"pt", "Portuguese"},
-    {"ru", "Russian"},    {"es", "Spanish"},    {"tr", "Turkish"},   {"uk", "Ukrainian"}, {"be", "Belarusian"},
-    {"nl", "Dutch"},      {"pl", "Polish"},     {"cs", "Czech"},     {"sk", "Slovak"},    {"sv", "Swedish"},
-    {"da", "Danish"},     {"fi", "Finnish"},    {"no", "Norwegian"}, {"el", "Greek"},     {"hu", "Hungarian"},
-    {"ro", "Romanian"},   {"ja", "Japanese"},   {"zh", "Chinese"},   {"ko", "Korean"},
-}};
-}  // namespace
-
-std::string LanguageName(std::string_view code) {
-    for (const NamedLanguage& language : kLanguages) {
-        if (language.code == code) return std::string(language.name);
-    }
-    return {};
-}
+std::string LanguageName(std::string_view code) { return platform::LanguageName(code); }
 
 std::string PreferredSystemLanguage() {
     SDL_Locale* locales = SDL_GetPreferredLocales();
@@ -55,8 +37,6 @@ std::string PreferredSystemLanguage() {
 
 namespace {
 
-constexpr std::string_view kStoreLink = "market://details?id=";
-constexpr std::string_view kStorePage = "/store/apps/details?id=";
 constexpr auto kLookupTimeout = std::chrono::seconds(2);
 
 bool IsSchemeChar(char c) {
@@ -117,20 +97,12 @@ bool XdgSchemeHandlerExists(std::string_view scheme) {
 }
 
 std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, const SchemeHandlerLookup& hasHandler) {
-    if (storeWebHost.empty() || !url.starts_with(kStoreLink) || (hasHandler && hasHandler("market"))) return url;
-    std::string page = "https://";
-    page.append(storeWebHost);
-    page.append(kStorePage);
-    page.append(std::string_view(url).substr(kStoreLink.size()));
+    std::string page = StoreWebUrl(url, storeWebHost);
+    if (page == url || (hasHandler && hasHandler("market"))) return url;
     return page;
 }
 
-bool IsOpenableUrl(std::string_view url) {
-    const bool knownScheme = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");
-    return knownScheme && std::none_of(url.begin(), url.end(), [](char c) {
-               return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
-           });
-}
+bool IsOpenableUrl(std::string_view url) { return platform::IsOpenableUrl(url); }
 
 SdlOsServices::SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost, SchemeHandlerLookup hasHandler)

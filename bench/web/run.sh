@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The browser game's figures (docs/performance.md, "Browser"): builds the site, builds the empty
+# emscripten page (bench/web/empty.c) with the browser build's flags into a site of its own with the
+# same page, and measures both in headless Chromium on 127.0.0.1.
+# usage: bench/web/run.sh [RUNS]     (default 10 first visits and 10 reloads of each)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source tools/packages.sh
+ensure_packages python3 "${STACKFALL_WEB_TEST_PACKAGES[@]}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+tools/web_site.sh >/dev/null
+# The browser build's own flags (src/platform/web/web.cmake and the web preset), on a program that
+# does nothing but clear its canvas each frame.
+empty=build/web/empty
+mkdir -p "$empty"
+emcc -Oz -sMODULARIZE=1 -sEXPORT_NAME=createStackfall -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 \
+    bench/web/empty.c -o "$empty/stackfall.js"
+python3 tools/web_site.py assemble "$empty" build/web/icons build/web/empty-site >/dev/null
+(cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund >/dev/null; })
+node bench/web/measure.mjs --runs "${1:-10}" stackfall=build/web/site empty=build/web/empty-site

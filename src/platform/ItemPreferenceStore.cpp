@@ -1,0 +1,194 @@
+#include "platform/ItemPreferenceStore.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/TextExcerpt.h"
+#include "platform/script/Json.h"
+
+namespace platform {
+
+namespace {
+
+using json::Value;
+
+constexpr std::size_t kSkippedShown = 5;
+constexpr std::size_t kExcerptLength = 24;
+constexpr int kMostAsideItems = 1000;
+
+const char* KindOf(const Value& value) {
+    switch (value.type()) {
+        case Value::value_t::null: return "null";
+        case Value::value_t::boolean: return "a boolean";
+        case Value::value_t::string: return "a text";
+        case Value::value_t::array: return "a list";
+        case Value::value_t::object: return "an object";
+        case Value::value_t::number_float: return "a fraction";
+        default: return "a whole number";
+    }
+}
+
+// The value of one entry, or why it cannot be used.
+std::string ReadEntry(const Value& entry, PreferenceValue& value) {
+    if (!entry.is_object()) return std::string("not an object but ") + KindOf(entry);
+    const auto type = entry.find("type");
+    const auto stored = entry.find("value");
+    if (type == entry.end() || !type->is_string()) return "no type";
+    if (stored == entry.end()) return "no value";
+    const std::string& name = type->get_ref<const std::string&>();
+    if (name == "int") {
+        if (!stored->is_number_integer()) return std::string("type int but ") + KindOf(*stored);
+        const bool fits = stored->is_number_unsigned()
+                              ? stored->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : stored->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    stored->get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) return "type int but out of range";
+        value = static_cast<int>(stored->get<std::int64_t>());
+        return {};
+    }
+    if (name == "float") {
+        if (stored->is_null()) {
+            value = std::numeric_limits<float>::quiet_NaN();
+            return {};
+        }
+        if (!stored->is_number()) return std::string("type float but ") + KindOf(*stored);
+        value = static_cast<float>(stored->get<double>());
+        return {};
+    }
+    if (name == "text") {
+        if (!stored->is_string()) return std::string("type text but ") + KindOf(*stored);
+        value = stored->get<std::string>();
+        return {};
+    }
+    return "unknown type " + QuotedExcerpt(name, kExcerptLength);
+}
+
+Value EntryJson(const PreferenceValue& value) {
+    Value entry = Value::object();
+    if (const int* whole = std::get_if<int>(&value)) {
+        entry["type"] = "int";
+        entry["value"] = *whole;
+    } else if (const float* fraction = std::get_if<float>(&value)) {
+        entry["type"] = "float";
+        entry["value"] = json::Number(*fraction);
+    } else {
+        entry["type"] = "text";
+        entry["value"] = std::get<std::string>(value);
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::optional<std::string> MemoryItemStorage::Get(const std::string& name) const {
+    if (!available) return std::nullopt;
+    const auto it = items.find(name);
+    if (it == items.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryItemStorage::Set(const std::string& name, const std::string& text) {
+    if (!available || refuseWrites) return false;
+    items[name] = text;
+    ++writes;
+    return true;
+}
+
+ItemPreferenceStore::ItemPreferenceStore(ItemStorage& storage, std::string name, WarningHandler warn)
+    : storage_(storage), name_(std::move(name)), warn_(std::move(warn)) {
+    Load();
+}
+
+void ItemPreferenceStore::Warn(const std::string& warning) const {
+    if (warn_) warn_(warning);
+}
+
+void ItemPreferenceStore::Load() {
+    if (!storage_.Available()) {
+        Warn("the browser's storage cannot be used; the preferences are kept in memory for this page");
+        return;
+    }
+    const std::optional<std::string> text = storage_.Get(name_);
+    if (!text) return;
+    const Value document = Value::parse(*text, nullptr, false);
+    if (document.is_discarded()) {
+        MoveAside(*text, "it is not JSON");
+        return;
+    }
+    if (!document.is_object()) {
+        MoveAside(*text, std::string("it is ") + KindOf(document) + ", not an object");
+        return;
+    }
+    std::vector<std::string> shown;
+    std::size_t skipped = 0;
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        PreferenceValue value;
+        const std::string problem = IsValidUtf8(it.key()) ? ReadEntry(it.value(), value) : "a key that is not UTF-8";
+        if (problem.empty()) {
+            values_.emplace(it.key(), std::move(value));
+            continue;
+        }
+        unusable_.emplace(it.key(), json::Line(it.value()));
+        if (++skipped <= kSkippedShown) shown.push_back(QuotedExcerpt(it.key(), kExcerptLength) + " (" + problem + ")");
+    }
+    if (skipped == 0) return;
+    std::string warning = name_ + ": skipped " + std::to_string(skipped) + (skipped == 1 ? " entry" : " entries") +
+                          " that cannot be used: ";
+    for (std::size_t i = 0; i < shown.size(); ++i) warning += (i == 0 ? "" : "; ") + shown[i];
+    if (skipped > shown.size()) warning += "; and " + std::to_string(skipped - shown.size()) + " more";
+    Warn(warning);
+}
+
+void ItemPreferenceStore::MoveAside(const std::string& text, const std::string& reason) {
+    for (int number = 1; number <= kMostAsideItems; ++number) {
+        const std::string aside = name_ + ".damaged-" + std::to_string(number);
+        if (storage_.Get(aside)) continue;
+        if (!storage_.Set(aside, text)) break;
+        Warn(name_ + " cannot be used (" + reason + "); it was copied to " + aside +
+             " and the preferences start afresh");
+        dirty_ = true;
+        Flush();
+        return;
+    }
+    // With no copy aside, the item itself is the only copy: it is left as it is.
+    leftAsItIs_ = true;
+    Warn(name_ + " cannot be used (" + reason + ") and cannot be copied aside; it is left as it is and the " +
+         "preferences are kept in memory for this page");
+}
+
+void ItemPreferenceStore::Changed(const std::string& key) {
+    unusable_.erase(key);
+    dirty_ = true;
+}
+
+std::string ItemPreferenceStore::Serialise(const std::map<std::string, PreferenceValue, std::less<>>& values,
+                                           const std::map<std::string, std::string>& keptAsTheyWere) {
+    std::map<std::string, Value> entries;
+    for (const auto& [key, value] : values) entries.emplace(key, EntryJson(value));
+    for (const auto& [key, text] : keptAsTheyWere) entries.emplace(key, Value::parse(text, nullptr, false));
+    Value document = Value::object();
+    for (auto& [key, entry] : entries) document[key] = std::move(entry);
+    return json::Line(document);
+}
+
+bool ItemPreferenceStore::Write() { return storage_.Set(name_, Serialise(values_, unusable_)); }
+
+void ItemPreferenceStore::Flush() {
+    if (!dirty_ || leftAsItIs_ || !storage_.Available()) return;
+    if (failing_ && --flushesUntilRetry_ > 0) return;
+    if (!Write()) {
+        if (!failing_) {
+            Warn("cannot save the preferences in " + name_ +
+                 " (the browser's storage refuses it: full?); they are kept in memory and saved once it works again");
+        }
+        failing_ = true;
+        flushesUntilRetry_ = kFlushesBetweenRetries;
+        return;
+    }
+    failing_ = false;
+    dirty_ = false;
+}
+
+}  // namespace platform

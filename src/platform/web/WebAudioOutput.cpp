@@ -1,0 +1,102 @@
+#include "platform/web/WebAudioOutput.h"
+
+#include <emscripten.h>
+
+namespace platform::web {
+
+namespace {
+WebAudioOutput* gOutput = nullptr;
+
+EM_JS(int, sf_audio_available, (), {
+    return (typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext)) ? 1 : 0;
+});
+
+// The context is made at the player's first touch, click or key (and resumed at any later one while
+// it is suspended by the browser); the node pulls the mixer's blocks from then on.
+EM_JS(void, sf_audio_listen, (int rate, int blockFrames), {
+    function unlock() {
+        if (SF.hidden) return;
+        if (!SF.audio) {
+            var Context = window.AudioContext || window.webkitAudioContext;
+            try {
+                SF.audio = new Context({sampleRate: rate});
+            } catch (e) {
+                try {
+                    SF.audio = new Context();
+                } catch (e2) {
+                    SF.audio = null;
+                }
+            }
+            if (!SF.audio) {
+                console.warn('stackfall: the browser gives no audio; the game is silent');
+                SF.audioFailed = true;
+                removeListeners();
+                return;
+            }
+            if (SF.audio.sampleRate != rate) {
+                console.warn('stackfall: the audio plays at ' + SF.audio.sampleRate + ' Hz, not ' + rate + ' Hz');
+            }
+            var node = SF.audio.createScriptProcessor(blockFrames, 0, 2);
+            node.onaudioprocess = function (event) {
+                var out = event.outputBuffer;
+                var frames = out.length;
+                var at = _sf_audio_render(frames) >> 1;
+                var left = out.getChannelData(0);
+                var right = out.getChannelData(1);
+                for (var i = 0; i < frames; i++) {
+                    left[i] = HEAP16[at + 2 * i] / 32768;
+                    right[i] = HEAP16[at + 2 * i + 1] / 32768;
+                }
+            };
+            node.connect(SF.audio.destination);
+            SF.audioNode = node;
+        }
+        if (SF.audio.state !== 'running') SF.audio.resume();
+    }
+    var kinds = ['touchstart', 'touchend', 'mousedown', 'keydown'];
+    function removeListeners() {
+        kinds.forEach(function (kind) { window.removeEventListener(kind, unlock, true); });
+    }
+    kinds.forEach(function (kind) { window.addEventListener(kind, unlock, true); });
+});
+
+EM_JS(void, sf_audio_hidden, (int hidden), {
+    SF.hidden = !!hidden;
+    if (!SF.audio) return;
+    if (hidden) {
+        SF.audio.suspend();
+    } else {
+        SF.audio.resume();
+    }
+});
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* sf_audio_render(int frames) {
+    return gOutput != nullptr ? gOutput->Render(frames) : nullptr;
+}
+
+std::unique_ptr<WebAudioOutput> WebAudioOutput::Open() {
+    if (sf_audio_available() == 0) return nullptr;
+    std::unique_ptr<WebAudioOutput> output(new WebAudioOutput());
+    gOutput = output.get();
+    sf_audio_listen(kRate, kBlockFrames);
+    return output;
+}
+
+WebAudioOutput::WebAudioOutput() : mixer_(kRate, 2) {}
+
+WebAudioOutput::~WebAudioOutput() {
+    if (gOutput == this) gOutput = nullptr;
+}
+
+void WebAudioOutput::Play(int voice, const AudioClip& clip) { mixer_.Play(voice, clip.Open(kRate)); }
+
+void WebAudioOutput::SetHidden(bool hidden) { sf_audio_hidden(hidden ? 1 : 0); }
+
+const std::int16_t* WebAudioOutput::Render(int frames) {
+    block_.resize(static_cast<std::size_t>(frames) * 2);
+    mixer_.Mix(block_.data(), frames);
+    return block_.data();
+}
+
+}  // namespace platform::web

@@ -1,0 +1,276 @@
+#include "platform/web/WebLoop.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace platform::web {
+
+namespace {
+constexpr int kFallbackFrameRate = 60;  // when the game sets none
+constexpr float kLongestStep = 0.1f;    // seconds; a stalled frame does not become a leap
+// An animation frame a little early still runs the game's frame: a 60 Hz display keeps a 60 Hz game
+// at every frame, a 120 Hz one runs it at every second.
+constexpr double kEarlyFraction = 0.1;
+
+WebLoop* gLoop = nullptr;
+
+void TickLoop() {
+    if (gLoop != nullptr) gLoop->Tick();
+}
+
+// The canvas's size in CSS pixels and its backing store: the CSS size times devicePixelRatio, set
+// whenever it differs. `size`: CSS width, CSS height, backing width, backing height; true when the
+// backing store changed.
+EM_JS(int, sf_canvas_fit, (int* size), {
+    var canvas = Module['canvas'];
+    var box = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var width = Math.max(1, Math.round(box.width * ratio));
+    var height = Math.max(1, Math.round(box.height * ratio));
+    var changed = 0;
+    if (canvas.width != width || canvas.height != height) {
+        canvas.width = width;
+        canvas.height = height;
+        changed = 1;
+    }
+    HEAP32[size >> 2] = Math.max(1, Math.round(box.width));
+    HEAP32[(size >> 2) + 1] = Math.max(1, Math.round(box.height));
+    HEAP32[(size >> 2) + 2] = width;
+    HEAP32[(size >> 2) + 3] = height;
+    return changed;
+});
+
+// The page's listeners: keys on the window (a game key's own use prevented), touches and the mouse
+// on the canvas (a touch's scrolling, zooming and copied mouse events prevented; a drag goes on
+// outside the canvas), focus lost, the page hidden or left, and back.
+EM_JS(void, sf_listen, (), {
+    var canvas = Module['canvas'];
+    function withText(text, call) {
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        stringToUTF8(text, at, size);
+        var result = call(at);
+        _free(at);
+        return result;
+    }
+    function key(down) {
+        return function (event) {
+            var game = withText(event.code || "", function (code) { return _sf_key(code, down, event.repeat ? 1 : 0); });
+            if (game) event.preventDefault();
+        };
+    }
+    window.addEventListener('keydown', key(1));
+    window.addEventListener('keyup', key(0));
+    function touch(phase) {
+        return function (event) {
+            if (event.cancelable) event.preventDefault();
+            var box = canvas.getBoundingClientRect();
+            for (var i = 0; i < event.changedTouches.length; i++) {
+                var t = event.changedTouches[i];
+                _sf_touch(t.identifier, phase, t.clientX - box.left, t.clientY - box.top);
+            }
+        };
+    }
+    var options = {passive: false};
+    canvas.addEventListener('touchstart', touch(0), options);
+    canvas.addEventListener('touchmove', touch(1), options);
+    canvas.addEventListener('touchend', touch(2), options);
+    canvas.addEventListener('touchcancel', touch(2), options);
+    function mouse(phase) {
+        return function (event) {
+            if (event.button !== 0 && phase !== 1) return;
+            var box = canvas.getBoundingClientRect();
+            _sf_mouse(phase, event.clientX - box.left, event.clientY - box.top);
+        };
+    }
+    canvas.addEventListener('mousedown', mouse(0));
+    window.addEventListener('mousemove', mouse(1));
+    window.addEventListener('mouseup', mouse(2));
+    window.addEventListener('blur', function () { _sf_let_go(); });
+    document.addEventListener('visibilitychange', function () {
+        _sf_background(document.visibilityState === 'hidden' ? 1 : 0);
+    });
+    window.addEventListener('pagehide', function () { _sf_background(1); });
+    window.addEventListener('pageshow', function (event) { if (event.persisted) _sf_background(0); });
+});
+
+// After the first picture: the test hook and the page's mark that the game is there.
+EM_JS(void, sf_announce, (), {
+    var hook = {};
+    hook['firstFrameMs'] = performance.now();
+    hook['script'] = function (text) {
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        stringToUTF8(text, at, size);
+        var printed = UTF8ToString(_sf_script(at));
+        _free(at);
+        return printed;
+    };
+    Object.defineProperty(hook, 'frames', {get: function () { return _sf_frames(); }, enumerable: true});
+    window['stackfall'] = hook;
+    document.body.dataset['stackfall'] = 'ready';
+});
+
+EM_JS(void, sf_stopped, (), {
+    Module['canvas'].dataset['stackfall'] = 'closed';
+    window.dispatchEvent(new Event('stackfall-closed'));
+});
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int sf_key(const char* code, int down, int repeat) {
+    if (gLoop == nullptr) return 0;
+    if (repeat != 0) return KeyForCode(code) ? 1 : 0;  // the game repeats held keys itself
+    return gLoop->Key(code, down != 0) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void sf_touch(int identifier, int phase, float x, float y) {
+    if (gLoop != nullptr) {
+        gLoop->Touch(identifier, phase == 0 ? TouchPhase::Start : phase == 1 ? TouchPhase::Move : TouchPhase::End, x, y);
+    }
+}
+EMSCRIPTEN_KEEPALIVE void sf_mouse(int phase, float x, float y) {
+    if (gLoop != nullptr) {
+        gLoop->Mouse(phase == 0 ? PointerPhase::Down : phase == 1 ? PointerPhase::Move : PointerPhase::Up, x, y);
+    }
+}
+EMSCRIPTEN_KEEPALIVE void sf_let_go() {
+    if (gLoop != nullptr) gLoop->LetGoAll();
+}
+EMSCRIPTEN_KEEPALIVE void sf_background(int background) {
+    if (gLoop != nullptr) gLoop->SetBackground(background != 0);
+}
+EMSCRIPTEN_KEEPALIVE double sf_frames() { return gLoop != nullptr ? static_cast<double>(gLoop->Frames()) : 0.0; }
+}
+
+WebLoop::WebLoop(Engine& engine, WebPainter& painter, PreferenceStore& preferences, WebAudioOutput* audio)
+    : engine_(engine), painter_(painter), preferences_(preferences), audio_(audio), keys_(engine.Keys()) {
+    gLoop = this;
+}
+
+WebLoop::~WebLoop() {
+    if (gLoop == this) gLoop = nullptr;
+}
+
+void WebLoop::Start() {
+    FitCanvas();
+    sf_listen();
+    emscripten_set_main_loop(TickLoop, 0, 0);
+}
+
+double WebLoop::FramePeriodMs() const {
+    const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
+    return 1000.0 / rate;
+}
+
+void WebLoop::FitCanvas() {
+    int size[4] = {1, 1, 1, 1};
+    const bool changed = sf_canvas_fit(size) != 0;
+    if (changed || size[0] != view_.windowWidth || size[1] != view_.windowHeight) {
+        view_ = ViewGeometry::Make(size[0], size[1], size[2], size[3], Engine::kCanvasWidth, Engine::kCanvasHeight);
+        redrawNeeded_ = true;
+    }
+}
+
+void WebLoop::Tick() {
+    if (stopped_) return;
+    FitCanvas();
+    const double now = emscripten_get_now();
+    const double period = FramePeriodMs();
+    if (!lastFrame_ || now - *lastFrame_ >= period * (1.0 - kEarlyFraction)) {
+        const float step = lastFrame_ ? static_cast<float>((now - *lastFrame_) / 1000.0) : static_cast<float>(period / 1000.0);
+        lastFrame_ = now;
+        engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
+        ++frames_;
+    }
+    if (engine_.Os().QuitRequested()) {
+        Stop();
+        return;
+    }
+    PresentIfChanged();
+}
+
+void WebLoop::PresentIfChanged() {
+    if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return;
+    BuildDrawList(engine_, list_);
+    painter_.Paint(list_, view_.mapping, view_.outputWidth, view_.outputHeight);
+    presentedRevision_ = engine_.GetScene().Revision();
+    redrawNeeded_ = false;
+    if (!announced_) {
+        announced_ = true;
+        sf_announce();
+    }
+}
+
+void WebLoop::Stop() {
+    PresentIfChanged();
+    if (!inBackground_) engine_.NotifyApplicationPause(true);  // as a phone does before closing an app
+    inBackground_ = true;
+    preferences_.Flush();
+    stopped_ = true;
+    emscripten_cancel_main_loop();
+    if (audio_ != nullptr) audio_->SetHidden(true);
+    sf_stopped();
+}
+
+bool WebLoop::Key(const std::string& code, bool down) {
+    if (stopped_) return KeyForCode(code).has_value();
+    return keys_.Handle(code, down);
+}
+
+void WebLoop::Touch(int identifier, TouchPhase phase, float x, float y) {
+    if (stopped_) return;
+    if (const auto event = pointers_.Touch(identifier, phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
+}
+
+void WebLoop::Mouse(PointerPhase phase, float x, float y) {
+    if (stopped_) return;
+    if (const auto event = pointers_.Mouse(phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
+}
+
+void WebLoop::LetGoAll() {
+    for (const PointerEvent& lift : pointers_.ReleaseAll()) engine_.QueuePointer(lift);
+    keys_.LetGoAll();
+}
+
+void WebLoop::SetBackground(bool background) {
+    if (stopped_ || background == inBackground_) return;
+    inBackground_ = background;
+    if (background) LetGoAll();  // what is held now would otherwise stay held until the player comes back
+    engine_.NotifyApplicationPause(background);
+    preferences_.Flush();  // a hidden page may be closed without another word
+    if (audio_ != nullptr) audio_->SetHidden(background);
+    if (!background) {
+        lastFrame_.reset();  // the time away is no step of the game
+        redrawNeeded_ = true;
+    }
+}
+
+std::string WebLoop::RunScript(const std::string& text, ScriptHost& host) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptDriver driver(engine_, host, *this, out, err);
+    std::istringstream lines(text);
+    driver.Run(lines);
+    if (!err.str().empty()) std::fprintf(stderr, "%s", err.str().c_str());
+    if (engine_.Os().QuitRequested() && !stopped_) Stop();
+    PresentIfChanged();
+    return out.str();
+}
+
+void WebLoop::RunFrames(int count, float deltaTime) {
+    for (int i = 0; i < count && !engine_.Os().QuitRequested(); ++i) {
+        engine_.RunFrame(deltaTime);
+        ++frames_;
+    }
+    lastFrame_ = emscripten_get_now();
+}
+
+bool WebLoop::Screenshot(const std::string& /*path*/, std::string& error) {
+    error = "screenshots are not taken in the browser: take one of the page";
+    return false;
+}
+
+}  // namespace platform::web

@@ -1,0 +1,78 @@
+#pragma once
+// The browser's frame loop: on every animation frame (requestAnimationFrame, through
+// emscripten_set_main_loop) an engine frame runs when the game's frame period has passed, as the
+// desktop loop paces its frames; the picture is drawn only when the scene changed or the canvas was
+// resized. Input arrives from the page's event listeners between frames. The page going to the
+// background (visibilitychange, pagehide) is the engine's background notice, and the preferences
+// are written at once; coming back is the return. When the game quits, the loop stops after the
+// background notice and the last picture stays.
+//
+// Scripted (the FrameRunner side, the page's test hook): frames run at once, in game time, and the
+// picture is drawn after them; the live loop then goes on.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ViewGeometry.h"
+#include "platform/script/ScriptDriver.h"
+#include "platform/web/WebAudioOutput.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebPainter.h"
+
+namespace platform::web {
+
+class WebLoop : public FrameRunner {
+public:
+    // `audio` may be null (silent).
+    WebLoop(Engine& engine, WebPainter& painter, PreferenceStore& preferences, WebAudioOutput* audio);
+    ~WebLoop() override;
+    WebLoop(const WebLoop&) = delete;
+    WebLoop& operator=(const WebLoop&) = delete;
+
+    // Starts the animation frames and the page's listeners; returns at once.
+    void Start();
+    // One animation frame.
+    void Tick();
+
+    // From the page's listeners (CSS pixels of the canvas).
+    bool Key(const std::string& code, bool down);
+    void Touch(int identifier, TouchPhase phase, float x, float y);
+    void Mouse(PointerPhase phase, float x, float y);
+    void SetBackground(bool background);
+    void LetGoAll();
+
+    // The test hook's script: the lines run as the headless script driver runs them; what they print.
+    std::string RunScript(const std::string& text, ScriptHost& host);
+    std::uint64_t Frames() const { return frames_; }
+
+    // FrameRunner.
+    void RunFrames(int count, float deltaTime) override;
+    bool Screenshot(const std::string& path, std::string& error) override;
+
+private:
+    void FitCanvas();
+    void PresentIfChanged();
+    void Stop();
+    double FramePeriodMs() const;
+
+    Engine& engine_;
+    WebPainter& painter_;
+    PreferenceStore& preferences_;
+    WebAudioOutput* audio_;
+    KeyTracker keys_;
+    PointerTracker pointers_;
+    ViewGeometry view_;
+    DrawList list_;
+    std::optional<std::uint64_t> presentedRevision_;
+    std::optional<double> lastFrame_;
+    bool redrawNeeded_ = true;
+    bool inBackground_ = false;
+    bool stopped_ = false;
+    bool announced_ = false;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace platform::web

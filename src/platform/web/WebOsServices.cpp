@@ -1,0 +1,113 @@
+#include "platform/web/WebOsServices.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
+#include "platform/Languages.h"
+#include "platform/Links.h"
+
+namespace platform::web {
+
+namespace {
+WebShare* gShare = nullptr;
+
+// navigator.languages, else navigator.language, one tag a line (freed by the caller).
+EM_JS(char*, sf_browser_languages, (), {
+    var tags = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+    var text = Array.prototype.join.call(tags, '\n');
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+
+EM_JS(void, sf_open_url, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+
+EM_JS(void, sf_share, (const char* text), {
+    var shared = UTF8ToString(text);
+    function copy() {
+        function done(ok) { _sf_share_copied(ok ? 1 : 0); }
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(shared).then(function () { done(true); }, function () { done(copyByHand()); });
+        } else {
+            done(copyByHand());
+        }
+    }
+    function copyByHand() {
+        var area = document.createElement('textarea');
+        area.value = shared;
+        area.style.position = 'fixed';
+        area.style.opacity = '0';
+        document.body.appendChild(area);
+        area.select();
+        var ok = false;
+        try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+        document.body.removeChild(area);
+        return ok;
+    }
+    if (navigator.share) {
+        navigator.share({text: shared}).then(function () {}, function (error) {
+            if (!error || error.name !== 'AbortError') copy();
+        });
+    } else {
+        copy();
+    }
+});
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sf_share_copied(int copied) {
+    if (gShare != nullptr) gShare->Copied(copied != 0);
+}
+
+WebOsServices::WebOsServices(std::optional<std::string> languageOverride, std::string applicationId,
+                             std::string version, std::string storeWebHost)
+    : languageOverride_(std::move(languageOverride)),
+      applicationId_(std::move(applicationId)),
+      version_(std::move(version)),
+      storeWebHost_(std::move(storeWebHost)) {}
+
+std::string WebOsServices::SystemLanguage() const {
+    if (languageOverride_) return *languageOverride_;
+    char* text = sf_browser_languages();
+    std::vector<std::string> tags;
+    std::istringstream lines(text);
+    std::free(text);
+    for (std::string tag; std::getline(lines, tag);) tags.push_back(tag);
+    return FirstNamedLanguage(tags);
+}
+
+void WebOsServices::OpenUrl(const std::string& url) {
+    openedUrls_.push_back(url);
+    if (!IsOpenableUrl(url)) {
+        std::fprintf(stderr, "stackfall: not opening a link that is not http, https or market\n");
+        return;
+    }
+    sf_open_url(StoreWebUrl(url, storeWebHost_).c_str());
+}
+
+WebShare::WebShare() { gShare = this; }
+
+WebShare::~WebShare() {
+    if (gShare == this) gShare = nullptr;
+}
+
+void WebShare::Share(const ShareRequest& request) {
+    pending_ = request.text;
+    sf_share(request.text.c_str());
+}
+
+void WebShare::Copied(bool copied) {
+    if (!copied) {
+        std::fprintf(stderr, "stackfall: cannot put the link on the clipboard\n");
+        return;
+    }
+    if (board_ != nullptr) board_->Show(Notice{kIcon, BreakLink(pending_, kNoticeLineLength), kNoticeSeconds});
+}
+
+}  // namespace platform::web

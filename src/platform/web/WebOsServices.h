@@ -1,0 +1,63 @@
+#pragma once
+// What the game asks of the system, answered by the browser: the language from
+// navigator.languages (or navigator.language), links in a new tab (only http, https and market
+// links; a store link opens the store's web page), and quitting (the loop stops after the frame
+// that asked). Sharing goes to the Web Share API, or else onto the clipboard with a notice.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Notice.h"
+#include "platform/OsServices.h"
+#include "platform/ShareSheetBridge.h"
+
+namespace platform::web {
+
+class WebOsServices : public OsServices {
+public:
+    // `languageOverride` (?lang=) replaces what the browser reports.
+    WebOsServices(std::optional<std::string> languageOverride, std::string applicationId, std::string version,
+                  std::string storeWebHost);
+
+    std::string SystemLanguage() const override;
+    std::string ApplicationId() const override { return applicationId_; }
+    std::string ApplicationVersion() const override { return version_; }
+    void OpenUrl(const std::string& url) override;
+    const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+
+private:
+    std::optional<std::string> languageOverride_;
+    std::string applicationId_;
+    std::string version_;
+    std::string storeWebHost_;
+    std::vector<std::string> openedUrls_;
+    bool quitRequested_ = false;
+};
+
+// The browser's share target: the system's share sheet where the browser has one (navigator.share);
+// else, or when it fails for another reason than the player closing it, the link goes on the
+// clipboard and a notice shows it for two seconds, as on the desktop.
+class WebShare : public ShareTarget {
+public:
+    static constexpr const char* kIcon = "notice_clipboard";
+    static constexpr float kNoticeSeconds = 2.0f;
+    static constexpr std::size_t kNoticeLineLength = 36;
+
+    WebShare();
+    ~WebShare() override;
+    WebShare(const WebShare&) = delete;
+    WebShare& operator=(const WebShare&) = delete;
+
+    void ShowNoticesOn(NoticeBoard* board) { board_ = board; }
+    void Share(const ShareRequest& request) override;
+    // The browser put the text of the latest share on the clipboard (or could not).
+    void Copied(bool copied);
+
+private:
+    NoticeBoard* board_ = nullptr;
+    std::string pending_;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,245 @@
+#include "platform/web/WebPainter.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/UiControls.h"
+
+namespace platform::web {
+
+namespace {
+constexpr std::uint64_t kKeepFrames = 600;  // drawn frames a text stays cached after its last use
+constexpr std::size_t kMostQuadsPerDraw = 16383;  // the index buffer's 16-bit indices reach this far
+
+// The context, the one shader (position in output pixels, texture coordinates, colour; the texel
+// times the colour), a vertex buffer refilled per draw, a fixed index buffer of quads, the atlas as
+// texture 0. The bars' colour is the clear colour.
+EM_JS(int, sf_gl_open, (const std::uint8_t* rgba, int width, int height), {
+    var canvas = Module['canvas'];
+    var gl = canvas && canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
+                                                   premultipliedAlpha: false, preserveDrawingBuffer: false});
+    if (!gl) return 0;
+    function shader(type, text) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, text);
+        gl.compileShader(s);
+        return s;
+    }
+    var program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+        'attribute vec2 p;attribute vec2 t;attribute vec4 c;uniform vec2 s;varying vec2 v;varying vec4 k;' +
+        'void main(){v=t;k=c;gl_Position=vec4(p.x*2.0/s.x-1.0,1.0-p.y*2.0/s.y,0.0,1.0);}'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'uniform sampler2D u;varying vec2 v;varying vec4 k;void main(){gl_FragColor=texture2D(u,v)*k;}'));
+    gl.bindAttribLocation(program, 0, 'p');
+    gl.bindAttribLocation(program, 1, 't');
+    gl.bindAttribLocation(program, 2, 'c');
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return 0;
+    gl.useProgram(program);
+    SF.size = gl.getUniformLocation(program, 's');
+    gl.uniform1i(gl.getUniformLocation(program, 'u'), 0);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 8);
+    gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+    var quads = 16383;
+    var indices = new Uint16Array(quads * 6);
+    for (var q = 0; q < quads; q++) {
+        indices.set([q * 4, q * 4 + 1, q * 4 + 2, q * 4 + 2, q * 4 + 1, q * 4 + 3], q * 6);
+    }
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW);
+    gl.enable(gl.BLEND);
+    gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+    SF.gl = gl;
+    SF.textures = [SF.texture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height)];
+    return 1;
+});
+
+EM_JS(void, sf_gl_begin, (int width, int height, int r, int g, int b, int clipX, int clipY, int clipW, int clipH), {
+    var gl = SF.gl;
+    gl.viewport(0, 0, width, height);
+    gl.uniform2f(SF.size, width, height);
+    gl.disable(gl.SCISSOR_TEST);
+    gl.clearColor(r / 255, g / 255, b / 255, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.enable(gl.SCISSOR_TEST);  // nothing (a particle flying off, a text too wide) draws over the bars
+    gl.scissor(clipX, height - clipY - clipH, clipW, clipH);
+});
+
+EM_JS(void, sf_gl_draw, (int texture, const void* vertices, int quads), {
+    var gl = SF.gl;
+    gl.bindTexture(gl.TEXTURE_2D, SF.textures[texture]);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + quads * 80), gl.STREAM_DRAW);
+    gl.drawElements(gl.TRIANGLES, quads * 6, gl.UNSIGNED_SHORT, 0);
+});
+
+// A text in white on a transparent canvas of its own size, as its own texture; its handle, or -1
+// for a text with nothing to draw. `size` receives the width and height in pixels.
+EM_JS(int, sf_text_make, (const char* text, int pixels, int bold, int wrapWidth, int align, int* size), {
+    var lines = SF.layOut(UTF8ToString(text), pixels, bold, wrapWidth);
+    var width = 0;
+    for (var i = 0; i < lines.widths.length; i++) width = Math.max(width, lines.widths[i]);
+    width = Math.ceil(width);
+    var height = lines.lineHeight * lines.texts.length;
+    HEAP32[size >> 2] = width;
+    HEAP32[(size >> 2) + 1] = height;
+    if (width <= 0 || height <= 0) return -1;
+    var canvas = SF.textCanvas;
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    context.font = lines.font;
+    context.fillStyle = '#fff';
+    context.textBaseline = 'alphabetic';
+    for (var j = 0; j < lines.texts.length; j++) {
+        var x = align == 0 ? 0 : align == 2 ? width - lines.widths[j] : (width - lines.widths[j]) / 2;
+        context.fillText(lines.texts[j], x, j * lines.lineHeight + lines.ascent);
+    }
+    var handle = SF.textures.indexOf(null);
+    if (handle < 0) handle = SF.textures.length;
+    SF.textures[handle] = SF.texture(canvas, width, height);
+    return handle;
+});
+
+EM_JS(void, sf_text_free, (int handle), {
+    SF.gl.deleteTexture(SF.textures[handle]);
+    SF.textures[handle] = null;
+});
+
+std::uint32_t Packed(Color c) {
+    return static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
+           (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24);
+}
+
+int AlignCode(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left: return 0;
+        case TextAlign::Right: return 2;
+        case TextAlign::Centre: break;
+    }
+    return 1;
+}
+}  // namespace
+
+std::unique_ptr<WebPainter> WebPainter::Create(const SpriteAtlas& atlas, SpriteId barSprite, std::string& error) {
+    if (!atlas.pixels.HasPixels()) {
+        error = "the sprite sheet has no pixels";
+        return nullptr;
+    }
+    if (sf_gl_open(atlas.pixels.rgba.data(), atlas.pixels.width, atlas.pixels.height) == 0) {
+        error = "this browser gives the page no WebGL";
+        return nullptr;
+    }
+    return std::unique_ptr<WebPainter>(new WebPainter(atlas, BarColour(atlas, barSprite)));
+}
+
+WebPainter::WebPainter(const SpriteAtlas& atlas, Color bars)
+    : atlas_(atlas),
+      bars_(bars),
+      atlasWidth_(static_cast<float>(atlas.pixels.width)),
+      atlasHeight_(static_cast<float>(atlas.pixels.height)) {}
+
+WebPainter::~WebPainter() {
+    for (const auto& [key, text] : texts_) {
+        if (text.handle >= 0) sf_text_free(text.handle);
+    }
+}
+
+void WebPainter::AddQuad(const PixelRect& dst, float u0, float v0, float u1, float v1, Color tint) {
+    const std::uint32_t rgba = Packed(tint);
+    const float x0 = static_cast<float>(dst.x);
+    const float y0 = static_cast<float>(dst.y);
+    const float x1 = static_cast<float>(dst.x + dst.w);
+    const float y1 = static_cast<float>(dst.y + dst.h);
+    vertices_.push_back({x0, y0, u0, v0, rgba});
+    vertices_.push_back({x1, y0, u1, v0, rgba});
+    vertices_.push_back({x0, y1, u0, v1, rgba});
+    vertices_.push_back({x1, y1, u1, v1, rgba});
+    if (vertices_.size() / 4 >= kMostQuadsPerDraw) Submit(batchTexture_);
+}
+
+void WebPainter::Submit(int texture) {
+    if (!vertices_.empty()) sf_gl_draw(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size() / 4));
+    vertices_.clear();
+    batchTexture_ = texture;
+}
+
+const WebPainter::Text* WebPainter::TextFor(const DrawItem& item, const CanvasMapping& mapping) {
+    const TextLabel& label = *item.label;
+    if (label.Text().empty()) return nullptr;
+    const PixelRect box = ToPixels(mapping, item.dst);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * mapping.scale)));
+    const int wrapWidth = label.wrap ? std::max(box.w, 1) : 0;
+    TextKey key{label.Text(), pixelSize, label.bold, wrapWidth, AlignCode(label.align)};
+    if (const auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    int size[2] = {0, 0};
+    Text made;
+    made.handle = sf_text_make(label.Text().c_str(), pixelSize, label.bold ? 1 : 0, wrapWidth, AlignCode(label.align), size);
+    made.width = size[0];
+    made.height = size[1];
+    made.lastUsed = frame_;
+    return &texts_.emplace(std::move(key), made).first->second;
+}
+
+void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight) {
+    const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, Engine::kCanvasHeight});
+    sf_gl_begin(outputWidth, outputHeight, bars_.r, bars_.g, bars_.b, canvas.x, canvas.y, canvas.w, canvas.h);
+    vertices_.clear();
+    batchTexture_ = 0;
+    for (const DrawItem& item : list) {
+        if (item.tint.a == 0) continue;
+        if (item.kind == DrawItem::Kind::Sprite) {
+            const AtlasSprite* sprite = atlas_.Get(item.sprite);
+            if (sprite == nullptr) continue;
+            if (batchTexture_ != 0) Submit(0);
+            quads_.clear();
+            AppendSpriteQuads(*sprite, ToPixels(mapping, item.dst), mapping.scale, quads_);
+            for (const SpriteQuad& quad : quads_) {
+                AddQuad(quad.dst, static_cast<float>(quad.src.x) / atlasWidth_, static_cast<float>(quad.src.y) / atlasHeight_,
+                        static_cast<float>(quad.src.x + quad.src.w) / atlasWidth_,
+                        static_cast<float>(quad.src.y + quad.src.h) / atlasHeight_, item.tint);
+            }
+            continue;
+        }
+        if (item.label == nullptr) continue;
+        const Text* text = TextFor(item, mapping);
+        if (text == nullptr || text->handle < 0) continue;
+        Submit(text->handle);
+        const PixelRect box = ToPixels(mapping, item.dst);
+        const PixelRect at{TextStartX(box, text->width, item.label->align), TextStartY(box, text->height), text->width,
+                           text->height};
+        AddQuad(at, 0.0f, 0.0f, 1.0f, 1.0f, item.tint);
+        Submit(0);
+    }
+    Submit(0);
+    EndFrame();
+}
+
+void WebPainter::EndFrame() {
+    ++frame_;
+    if (frame_ < kKeepFrames) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame_) {
+            if (it->second.handle >= 0) sf_text_free(it->second.handle);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::web

@@ -1,0 +1,64 @@
+#pragma once
+// Draws a frame's draw list with WebGL 1 into the page's canvas: the atlas uploaded once as one
+// texture, the sprites as tinted quads from it (nine pieces for a nine-slice sprite), batched into
+// one draw call per run of quads from the same texture; each text drawn once by the browser's 2D
+// canvas in our font (white, tinted when drawn, as on the desktop) into a texture of its own, kept
+// while it is drawn. The bars beside the canvas take the colour of the background's edge.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/SpriteAtlas.h"
+#include "platform/SpriteQuads.h"
+#include "platform/ViewGeometry.h"
+
+namespace platform::web {
+
+class WebPainter {
+public:
+    // Uploads the atlas (its pixels may go after this) into a WebGL context on the module's canvas;
+    // nullptr with `error` set when there is no WebGL.
+    static std::unique_ptr<WebPainter> Create(const SpriteAtlas& atlas, SpriteId barSprite, std::string& error);
+    ~WebPainter();
+    WebPainter(const WebPainter&) = delete;
+    WebPainter& operator=(const WebPainter&) = delete;
+
+    // Clears the whole canvas (the bars too) and draws the list into the letterboxed canvas area.
+    void Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight);
+    std::size_t CachedTexts() const { return texts_.size(); }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint32_t rgba;  // R, G, B, A bytes in memory order
+    };
+    struct Text {
+        int handle = -1;  // the browser's texture, -1: nothing to draw
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, bool, int, int>;
+
+    WebPainter(const SpriteAtlas& atlas, Color bars);
+    void AddQuad(const PixelRect& dst, float u0, float v0, float u1, float v1, Color tint);
+    void Submit(int texture);
+    const Text* TextFor(const DrawItem& item, const CanvasMapping& mapping);
+    void EndFrame();
+
+    const SpriteAtlas& atlas_;
+    Color bars_;
+    float atlasWidth_;
+    float atlasHeight_;
+    std::vector<Vertex> vertices_;
+    int batchTexture_ = 0;  // 0: the atlas
+    std::vector<SpriteQuad> quads_;
+    std::map<TextKey, Text> texts_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform::web

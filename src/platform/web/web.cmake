@@ -1,0 +1,26 @@
+# The browser build (emcc, preset `web`): stackfall.js + stackfall.wasm and the fonts beside them in
+# the build folder; nothing native (no SQLite, no tests) is built. Included by CMakeLists.txt.
+file(GLOB STACKFALL_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+add_executable(stackfall_web ${STACKFALL_WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/app/WebApp.cpp
+               ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+target_link_libraries(stackfall_web PRIVATE stackfall_game)
+set(STACKFALL_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/web/stackfall_pre.js)
+set_target_properties(stackfall_web PROPERTIES OUTPUT_NAME stackfall SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINK_DEPENDS ${STACKFALL_WEB_PRE_JS})
+target_link_options(stackfall_web PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=createStackfall -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free --pre-js ${STACKFALL_WEB_PRE_JS} ${STACKFALL_WEB_LINK_OPTIONS})
+
+# Our subset of DejaVu Sans (and Bold): the characters of the language packs and ASCII.
+set(STACKFALL_WEB_FONTS ${CMAKE_BINARY_DIR}/stackfall-sans.woff2 ${CMAKE_BINARY_DIR}/stackfall-sans-bold.woff2)
+set(STACKFALL_FONT_FOLDER /usr/share/fonts/truetype/dejavu)
+# Debian's Python, which has Debian's fonttools (another python3 first on the PATH may not).
+find_program(STACKFALL_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_custom_command(OUTPUT ${STACKFALL_WEB_FONTS}
+                   COMMAND ${STACKFALL_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/subset_fonts.py ${STACKFALL_FONT_FOLDER}
+                           ${CMAKE_SOURCE_DIR}/src/content/lang ${CMAKE_BINARY_DIR}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/tools/subset_fonts.py ${STACKFALL_LANGUAGE_PACKS}
+                           ${STACKFALL_FONT_FOLDER}/DejaVuSans.ttf ${STACKFALL_FONT_FOLDER}/DejaVuSans-Bold.ttf
+                   COMMENT "Cutting the fonts down to the game's characters" VERBATIM)
+add_custom_target(stackfall_web_fonts ALL DEPENDS ${STACKFALL_WEB_FONTS})
+add_dependencies(stackfall_web stackfall_web_fonts)

@@ -1,0 +1,428 @@
+// The browser game on a phone: the page, touch play, the options, saving through the page's life,
+// damaged storage, offline starts and updates, and the same game as the native build for one seed.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+    repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, openGame, waitReady, script, state,
+    field, touchscreen, waitState, waitField, screen, litCells, decodePng,
+} from './helpers.mjs';
+
+// Canvas pixels (1080 × 1920) of what the tests touch.
+const at = {
+    menuLoad: [540, 712], menuNewGame: [540, 884], menuOptions: [540, 1056],
+    optionsLanguage: [540, 754], optionsControls: [540, 926], screenBack: [540, 1672],
+    languageDE: [250, 890], floatingJoystick: [540, 1050], layoutButtons: [250, 680],
+    pause: [982, 286],
+    moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnLeft: [768, 1762], turnRight: [968, 1762],
+    joystickBand: [300, 1760],
+};
+const german = JSON.parse(readFileSync(join(repo, 'src/content/lang/DE.json'), 'utf8'));
+const english = JSON.parse(readFileSync(join(repo, 'src/content/lang/EN.json'), 'utf8'));
+
+let server;
+let browser;
+before(async () => {
+    server = await serve();
+    browser = await launchBrowser();
+});
+after(async () => {
+    await browser?.close();
+    server?.stop();
+});
+
+// A phone with the game open; `close` ends it.
+async function phoneWithGame(query = '?seed=1') {
+    const context = await newPhone(browser);
+    const page = await openGame(context, server.url, query);
+    return { context, page, touch: await touchscreen(page) };
+}
+
+function tap(touch, [x, y]) {
+    return touch.tap(x, y);
+}
+
+// The cells of the falling figure, as "x,y" strings, sorted.
+function figureCells(rows) {
+    const cells = [];
+    rows.forEach((row, y) => row.forEach((code, x) => { if (code >= 1 && code <= 9) cells.push([x, y]); }));
+    return cells;
+}
+
+function shape(cells) {
+    const minX = Math.min(...cells.map((c) => c[0])), minY = Math.min(...cells.map((c) => c[1]));
+    return cells.map(([x, y]) => `${x - minX},${y - minY}`).sort().join(' ');
+}
+
+// The screen shows a block in exactly the cells the field holds one in.
+async function assertScreenShowsField(page) {
+    const rows = await field(page);
+    const shot = await screen(page);
+    assert.deepEqual(litCells(shot), rows.map((row) => row.map((code) => (code === 0 ? 0 : 1))),
+        'the blocks on the screen are not those of the field');
+}
+
+test('the page fills a phone screen: no zoom, scrolling, selection or long-press menu; files served with their types', async () => {
+    const { context, page } = await phoneWithGame();
+    try {
+        const look = await page.evaluate(() => {
+            const canvas = document.getElementById('game');
+            const box = canvas.getBoundingClientRect();
+            const style = (el) => getComputedStyle(el);
+            const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+            canvas.dispatchEvent(menu);
+            window.scrollTo(0, 500);
+            return {
+                viewport: document.querySelector('meta[name=viewport]').content,
+                canvas: [box.left, box.top, box.width, box.height],
+                touchAction: [style(document.body).touchAction, style(canvas).touchAction],
+                userSelect: style(document.body).userSelect,
+                menuPrevented: menu.defaultPrevented,
+                scrolled: window.scrollY + document.scrollingElement.scrollTop,
+                background: style(document.documentElement).backgroundColor,
+                build: document.querySelector('meta[name=stackfall-build]').content,
+            };
+        });
+        assert.match(look.viewport, /width=device-width/);
+        assert.match(look.viewport, /initial-scale=1/);
+        assert.match(look.viewport, /user-scalable=no/);
+        // 9 : 16 across the whole width of a 412 × 915 screen, centred.
+        assert.deepEqual(look.canvas.map((v) => Math.round(v)), [0, Math.round((915 - 412 * 16 / 9) / 2), 412, Math.round(412 * 16 / 9)]);
+        assert.deepEqual(look.touchAction, ['none', 'none']);
+        assert.equal(look.userSelect, 'none');
+        assert.equal(look.menuPrevented, true);
+        assert.equal(look.scrolled, 0);
+        assert.equal(look.background, 'rgb(28, 33, 80)');
+        assert.match(look.build, /^[0-9a-f]{12}$/);
+
+        const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+        assert.equal(manifest.name, 'Stackfall');
+        assert.equal(manifest.display, 'standalone');
+        assert.equal(manifest.orientation, 'portrait');
+        for (const icon of manifest.icons) {
+            const response = await page.request.get(server.url + icon.src);
+            assert.equal(response.headers()['content-type'], 'image/png');
+            const png = decodePng(await response.body());
+            assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+        }
+        for (const [file, type] of [['', 'text/html'], ['stackfall.js', 'text/javascript'],
+            ['stackfall.wasm', 'application/wasm'], ['manifest.webmanifest', 'application/manifest+json'],
+            ['sw.js', 'text/javascript']]) {
+            const response = await page.request.get(server.url + file);
+            assert.equal(response.status(), 200, file);
+            assert.equal(response.headers()['content-type'].split(';')[0], type, file);
+            assert.equal(response.headers()['cache-control'], 'no-cache', file);
+        }
+    } finally {
+        await context.close();
+    }
+});
+
+test('a browser without WebAssembly or WebGL is told what it lacks', async () => {
+    const cases = [
+        { lacks: 'WebAssembly', init: () => { delete window.WebAssembly; } },
+        {
+            lacks: 'WebGL',
+            init: () => {
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === 'webgl' ? null : getContext.call(this, kind, ...rest);
+                };
+            },
+        },
+    ];
+    for (const { lacks, init } of cases) {
+        const context = await newPhone(browser);
+        try {
+            await context.addInitScript(init);
+            const page = await context.newPage();
+            await page.goto(server.url);
+            await page.waitForFunction(() => document.body.dataset.stackfall === 'failed');
+            const message = await page.locator('#message').innerText();
+            assert.match(message, new RegExp(lacks), lacks);
+            assert.equal(await page.locator('#game').isVisible(), false, lacks);
+        } finally {
+            await context.close();
+        }
+    }
+});
+
+test('the menu appears; tapping New Game starts play; the on-screen buttons move and turn the figure', async () => {
+    const { context, page, touch } = await phoneWithGame();
+    try {
+        let s = await state(page);
+        assert.ok(s.shown.includes('GO_panelMainMenu'), 'the main menu is shown');
+        assert.equal(s.isGame, false);
+        // The T comes first; the fall is stopped so that only the taps move it.
+        await script(page, 'set nextFigureNumber 6');
+        await tap(touch, at.menuNewGame);
+        s = await waitState(page, (st) => st.isGame && !st.isPause, 'a game in play');
+        assert.ok(!s.shown.includes('GO_panelMainMenu'));
+        await script(page, 'set timeMoveDelay 1000\nset timer 0');
+        await assertScreenShowsField(page);
+
+        const moves = [
+            { button: 'moveLeft', dx: -1, turned: false },
+            { button: 'moveRight', dx: 1, turned: false },
+            { button: 'moveRight', dx: 1, turned: false },
+            { button: 'turnRight', dx: null, turned: true },
+            { button: 'turnLeft', dx: null, turned: true },
+        ];
+        for (const { button, dx, turned } of moves) {
+            const before = figureCells(await field(page));
+            await tap(touch, at[button]);
+            const cells = figureCells(await waitField(page, (rows) => shape(figureCells(rows)) !== shape(before) ||
+                figureCells(rows).join() !== before.join(), `${button} to act`));
+            assert.equal(cells.length, 4, button);
+            if (dx !== null) {
+                assert.deepEqual(cells.map(([x, y]) => [x - dx, y]), before, `${button} moves the figure by ${dx}`);
+            }
+            if (turned) assert.notEqual(shape(cells), shape(before), `${button} turns the figure`);
+            await assertScreenShowsField(page);
+        }
+    } finally {
+        await context.close();
+    }
+});
+
+// Taps Back until the main menu shows.
+async function backToMenu(page, touch) {
+    for (let i = 0; i < 3 && !(await state(page)).shown.includes('GO_panelMainMenu'); ++i) {
+        const before = JSON.stringify((await state(page)).shown);
+        await tap(touch, at.screenBack);
+        await waitState(page, (s) => JSON.stringify(s.shown) !== before, 'Back to act');
+    }
+    assert.ok((await state(page)).shown.includes('GO_panelMainMenu'), 'Back leads to the main menu');
+}
+
+// Taps a point and waits until the screens shown change.
+async function tapAndWait(page, touch, point, what) {
+    const before = JSON.stringify((await state(page)).shown);
+    await tap(touch, point);
+    return waitState(page, (s) => JSON.stringify(s.shown) !== before, what);
+}
+
+test('a floating joystick chosen in Options steers by a drag while another finger taps the pause button', async () => {
+    const { context, page, touch } = await phoneWithGame();
+    try {
+        await tapAndWait(page, touch, at.menuOptions, 'the options screen');
+        await tapAndWait(page, touch, at.optionsControls, 'the controls page');
+        await tap(touch, at.floatingJoystick);
+        await waitState(page, (s) => s.prefs.control === 4, 'the floating joystick chosen');
+        await backToMenu(page, touch);
+        await script(page, 'set nextFigureNumber 6');
+        await tap(touch, at.menuNewGame);
+        await waitState(page, (s) => s.isGame && !s.isPause, 'a game in play');
+        await script(page, 'set timeMoveDelay 1000\nset timer 0');
+        const start = Math.min(...figureCells(await field(page)).map((c) => c[0]));
+
+        const [x, y] = at.joystickBand;
+        await touch.down(1, x, y);          // the base appears under the thumb
+        await touch.move(1, x + 90, y);     // and the drag pushes to the right
+        await waitField(page, (rows) => Math.min(...figureCells(rows).map((c) => c[0])) > start, 'a move to the right');
+        await touch.tap(at.pause[0], at.pause[1], 2);   // a second finger, the first still down
+        const paused = await waitState(page, (s) => s.isPause && s.shown.includes('GO_panelMainMenu'), 'the pause');
+        await touch.up(1);
+        assert.equal(paused.joysticks.joystick.kind, 'floating');
+    } finally {
+        await context.close();
+    }
+});
+
+test('choosing a language rewrites the texts, on the screen too; ?lang= sets the system language', async () => {
+    const newGameLabel = 'text_panelMainMenu_buttonNewGame';
+    {
+        const { context, page, touch } = await phoneWithGame();
+        try {
+            assert.equal((await state(page)).texts[newGameLabel], english.str_panelMainMenu_buttonNewGame);
+            const englishMenu = await screen(page);
+            await tapAndWait(page, touch, at.menuOptions, 'the options screen');
+            await tapAndWait(page, touch, at.optionsLanguage, 'the language page');
+            await tap(touch, at.languageDE);
+            const s = await waitState(page, (st) => st.prefs.language === 'DE', 'German chosen');
+            assert.equal(s.texts.text_panelOptions_panelLanguage_language, german.str_panelOptions_panelLanguage_language);
+            await backToMenu(page, touch);
+            assert.equal((await state(page)).texts[newGameLabel], german.str_panelMainMenu_buttonNewGame);
+            const germanMenu = await screen(page);
+            // The New Game button's label is drawn anew.
+            let changed = 0, total = 0;
+            for (let dx = -300; dx <= 300; dx += 6) {
+                for (let dy = -40; dy <= 40; dy += 6) {
+                    const a = englishMenu.mean(at.menuNewGame[0] + dx, at.menuNewGame[1] + dy, 2);
+                    const b = germanMenu.mean(at.menuNewGame[0] + dx, at.menuNewGame[1] + dy, 2);
+                    if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 60) ++changed;
+                    ++total;
+                }
+            }
+            assert.ok(changed > total * 0.02, `the label on the screen changed (${changed} of ${total} points)`);
+        } finally {
+            await context.close();
+        }
+    }
+    {
+        const { context, page } = await phoneWithGame('?seed=1&lang=German');
+        try {
+            const s = await state(page);
+            assert.equal(s.prefs.language, 'DE');
+            assert.equal(s.texts[newGameLabel], german.str_panelMainMenu_buttonNewGame);
+        } finally {
+            await context.close();
+        }
+    }
+});
+
+test('leaving the page saves the game: the next visit offers Load and restores it cell for cell', async () => {
+    const ways = [
+        { leave: 'navigating away', go: async (page) => { await page.goto('about:blank'); return page; } },
+        { leave: 'closing the tab', go: async (page) => { const context = page.context(); await page.close(); return context.newPage(); } },
+    ];
+    for (const { leave, go } of ways) {
+        const { context, page } = await phoneWithGame();
+        try {
+            await script(page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
+                'key DownArrow up\nframes 100\nset timeMoveDelay 1000\nset timer 0');
+            const before = await field(page);
+            const score = (await state(page)).score;
+            assert.ok(before.flat().some((code) => code >= 11), 'blocks have landed');
+            const next = await openGame(context, server.url, '?seed=2', await go(page));
+            const menu = await state(next);
+            assert.ok(menu.shown.includes('GO_panelMainMenu_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
+            await tap(await touchscreen(next), at.menuLoad);
+            await waitState(next, (s) => s.isGame, `${leave}: the loaded game`);
+            assert.deepEqual(await field(next), before, `${leave}: the field comes back cell for cell`);
+            assert.equal((await state(next)).score, score, leave);
+        } finally {
+            await context.close();
+        }
+    }
+});
+
+test('a damaged preference store does not stop the game, and is kept aside', async () => {
+    const { context, page } = await phoneWithGame();
+    try {
+        const damaged = ['{"bestResult": 1200, "lang', '\u0000\u00ff not a store at all'];
+        for (let i = 0; i < damaged.length; ++i) {
+            await page.evaluate((text) => localStorage.setItem('stackfall.preferences', text), damaged[i]);
+            await page.reload();
+            await waitReady(page);
+            const s = await state(page);
+            assert.ok(s.shown.includes('GO_panelMainMenu'), `the menu shows after damage ${i + 1}`);
+            const kept = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+            for (let j = 0; j <= i; ++j) assert.equal(kept[`stackfall.preferences.damaged-${j + 1}`], damaged[j]);
+            assert.doesNotThrow(() => JSON.parse(kept['stackfall.preferences']), 'a fresh store is written');
+        }
+    } finally {
+        await context.close();
+    }
+});
+
+// The service worker of the page has its build's files cached and controls the page.
+async function waitOffline(page) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
+test('after the first visit the page starts offline', async () => {
+    const { context, page } = await phoneWithGame();
+    try {
+        await waitOffline(page);
+        await context.setOffline(true);
+        const response = await page.reload();
+        await waitReady(page);
+        assert.equal(response.fromServiceWorker(), true);
+        assert.ok((await state(page)).shown.includes('GO_panelMainMenu'));
+    } finally {
+        await context.setOffline(false);
+        await context.close();
+    }
+});
+
+test('a new build replaces the old one at the next start, never mixed with it', async () => {
+    const copy = siteCopy();
+    const site = await serve(copy.dir);
+    const context = await newPhone(browser);
+    try {
+        const page = await openGame(context, site.url);
+        const oldBuild = await page.evaluate(() => document.querySelector('meta[name=stackfall-build]').content);
+        await waitOffline(page);
+        appendFileSync(join(copy.dir, 'stackfall.js'), '\n// another build\n');
+        const newBuild = stampSite(copy.dir);
+        assert.notEqual(newBuild, oldBuild);
+        // The load after the change still plays the old build, whole; once its game runs it finds
+        // the new one, which is cached whole and takes over; the next load plays it, whole.
+        const loads = [];
+        for (const expected of [oldBuild, newBuild]) {
+            await page.reload();
+            await waitReady(page);
+            const seen = await page.evaluate(async () => ({
+                build: document.querySelector('meta[name=stackfall-build]').content,
+                script: await (await fetch('stackfall.js')).text(),
+                scripts: [...document.scripts].map((s) => s.getAttribute('src')).filter(Boolean),
+            }));
+            loads.push(seen.build);
+            assert.equal(seen.build, expected, `load ${loads.length} after the change`);
+            assert.equal(seen.script.includes('// another build'), seen.build === newBuild, `load ${loads.length}: one build`);
+            assert.deepEqual(seen.scripts, [`stackfall.js?build=${seen.build}`]);
+            if (expected === oldBuild) {
+                await page.evaluate((name) => new Promise((resolve) => {
+                    const look = () => caches.keys().then((names) => (names.join() === name ? resolve() : setTimeout(look, 50)));
+                    look();
+                }), `stackfall-${newBuild}`);
+            }
+        }
+        // A file asked for with the old build is refused now, not taken from the new one.
+        assert.equal(await page.evaluate((old) => fetch(`stackfall.wasm?build=${old}`).then(() => 'served', () => 'refused'), oldBuild), 'refused');
+        const build = loads[loads.length - 1];
+        assert.equal(build, newBuild, 'the new build is played');
+        await waitOffline(page);
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [`stackfall-${newBuild}`], 'the old cache is gone');
+    } finally {
+        await context.close();
+        site.stop();
+        copy.remove();
+    }
+});
+
+test('the same seed plays the same game in the browser as in the native build', async () => {
+    // The script runs at the end of the browser's first frame, before a second: the menu's frames
+    // draw random numbers too (the title's letters), so both runs must start from the same frame.
+    // Sound and music are off: in the browser a clip plays on Web Audio's clock, which a script's
+    // frames, run at once, outpace, so the clicks would draw clips at other moments than in the
+    // native build, which counts a clip's length in game time.
+    const lines = [
+        'set isSound false', 'set isMusic false',
+        'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
+        'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
+        'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'key RightArrow down', 'frames 20',
+        'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
+    ];
+    const text = lines.join('\n') + '\n';
+    const dir = mkdtempSync(join(tmpdir(), 'stackfall-seed-'));
+    const context = await newPhone(browser);
+    try {
+        writeFileSync(join(dir, 'same.txt'), 'frames 1\n' + text);   // the browser's first frame
+        const native = execFileSync(nativeGame, ['--headless', '--seed', '1', '--script', join(dir, 'same.txt')], { encoding: 'utf8' })
+            .split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));
+        await context.addInitScript((script) => {
+            new MutationObserver((records, observer) => {
+                if (document.body.dataset.stackfall !== 'ready' || !window.stackfall) return;
+                observer.disconnect();
+                window.sameSeed = { frames: window.stackfall.frames, out: window.stackfall.script(script) };
+            }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-stackfall'] });
+        }, text);
+        const page = await context.newPage();
+        await page.goto(server.url + '?seed=1');
+        await page.waitForFunction(() => window.sameSeed);
+        const { frames, out } = await page.evaluate(() => window.sameSeed);
+        assert.equal(frames, 1, 'the script ran after the first frame');
+        const web = out.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));
+        assert.ok(native[0].field.flat().some((code) => code >= 11), 'the script lands blocks');
+        assert.deepEqual(web, native);
+    } finally {
+        await context.close();
+        rmSync(dir, { recursive: true, force: true });
+    }
+});

@@ -193,8 +193,8 @@ struct Phases {
     std::int64_t games = 0;
 };
 
-// Whole games on one board: each a new game from the menu, played by the bot to the game over (on
-// the larger boards, for a budget of frames), the tap back to the menu and a while in it.
+// Whole games on one board, each on a seed of its own: a new game from the menu, played by the bot to
+// the game over (on the larger boards, for a budget of frames), the tap back to the menu and a while in it.
 void BM_HeadlessGames(benchmark::State& state) {
     const config::BoardSize board{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     const int games = static_cast<int>(state.range(2));
@@ -202,12 +202,14 @@ void BM_HeadlessGames(benchmark::State& state) {
     const std::int64_t budget = state.range(3);
     Phases phases;
     for (auto _ : state) {
-        GameSession session(platform::EngineServices{}, 1, SharedGameContent(), board);
-        platform::Engine& engine = session.GetEngine();
-        GameManager& manager = session.Manager();
-        Bot bot;
         double total = 0.0;
         for (int game = 0; game < games; ++game) {
+            // Each game a run of its own, with its own seed (1, 2, ...).
+            GameSession session(platform::EngineServices{}, static_cast<std::uint64_t>(game + 1), SharedGameContent(),
+                                board);
+            platform::Engine& engine = session.GetEngine();
+            GameManager& manager = session.Manager();
+            Bot bot;
             manager.script_mainMenu->Button_NewGame();
             bot.Reset();
             int scoreBefore = Global::score;

@@ -46,7 +46,7 @@ SUMMARY
 
 echo "growth with the board (the real program, --board):"
 python3 - "$repeats" build/release/stackfall <<'GROWTH'
-import math, random, statistics, subprocess, sys, tempfile, time, os
+import math, os, random, resource, statistics, subprocess, sys, tempfile, time
 
 repeats, binary = int(sys.argv[1]), sys.argv[2]
 sizes = [(10, 20), (20, 40), (40, 80), (80, 160)]
@@ -85,8 +85,11 @@ for w, h in sizes:
     cells.append(w * h)
     costs.append(min(per_frame))
     medians.append(statistics.median(per_frame))
+    # The largest resident size of any run so far: the boards come in growing order.
+    rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
     print(f"  {w}x{h:<4} start-up min {min(starts) * 1e3:7.1f} ms, median {statistics.median(starts) * 1e3:7.1f} ms;"
-          f"  a frame of play min {min(per_frame):8,.0f} ns, median {statistics.median(per_frame):8,.0f} ns")
+          f"  a frame of play min {min(per_frame):8,.0f} ns, median {statistics.median(per_frame):8,.0f} ns;"
+          f"  resident {rss:6.1f} MB at most")
 def slope(values):
     xs, ys = [math.log(c) for c in cells], [math.log(v) for v in values]
     mx, my = sum(xs) / len(xs), sum(ys) / len(ys)

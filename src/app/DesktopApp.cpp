@@ -128,10 +128,22 @@ int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
     return 0;
 }
 
+// Before any thread starts: blocks from 128 KiB up (the art's canvases, the atlas, the renderer's
+// surfaces) are mapped and given back to the system as each is freed, and every thread allocates from
+// the one arena. Otherwise glibc raises that limit as big blocks are freed, and the art drawn on other
+// threads leaves its canvases resident in arenas of their own (about 5 MB) for the rest of the run.
+void KeepTheHeapSmall() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace
 
 int RunDesktop(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
+    KeepTheHeapSmall();
     platform::Replay replay;
     config::BoardSize board = options.board.value_or(config::BoardSize{});
     if (options.replayPath) {
@@ -174,7 +186,8 @@ int RunDesktop(const AppOptions& options) {
     }
 
     // The art is drawn on another core while SDL opens the window.
-    std::future<std::unique_ptr<GameContent>> loading = std::async(std::launch::async, LoadGameContent);
+    std::future<std::unique_ptr<GameContent>> loading =
+        std::async(std::launch::async, [] { return LoadGameContent(SpritePixels::Drawn); });
     const std::unique_ptr<sdl::SdlVideo> video = sdl::SdlVideo::Init(error);
     if (!video) {
         Warn(error + " (set DISPLAY, or run under xvfb-run, or use --headless)");

@@ -32,7 +32,7 @@ int RunReplay(const AppOptions& options) {
     AppOptions recorded = options;
     recorded.systemLanguage = replay.start.systemLanguage;
     AppServices services(recorded, ReplayPreferences(replay.start), AppServices::Audio::Silent);
-    const auto content = LoadGameContent();
+    const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
     GameSession session(services.Services(), replay.start.seed, *content, board);
     platform::HeadlessRunner runner(session.GetEngine());
@@ -58,7 +58,7 @@ int RunHeadless(const AppOptions& options) {
         return 2;
     }
     AppServices services(options, std::move(preferences), AppServices::Audio::Silent);
-    const auto content = LoadGameContent();
+    const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
     GameSession session(services.Services(), ScriptSeed(options), *content, options.board.value_or(config::BoardSize{}));
     GameScriptHost host;

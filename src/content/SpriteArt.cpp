@@ -815,13 +815,18 @@ void DrawEverything(const SpriteSink& put) {
 
 }  // namespace
 
-platform::SpriteAtlas BuildSpriteAtlas() {
+platform::SpriteAtlas SpriteAtlasLayout() {
     platform::SpriteAtlas sheet;
     int height = 0;
     std::tie(sheet.sprites, height) = PackShelves();
     sheet.pixels.width = kAtlasWidth;
     sheet.pixels.height = height;
-    sheet.pixels.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * height * 4, 0);
+    return sheet;
+}
+
+platform::SpriteAtlas BuildSpriteAtlas() {
+    platform::SpriteAtlas sheet = SpriteAtlasLayout();
+    sheet.pixels.rgba.assign(static_cast<std::size_t>(sheet.pixels.width) * sheet.pixels.height * 4, 0);
     DrawEverything([&sheet](const std::string& name, const Canvas& canvas) {
         const platform::AtlasSprite* rect = sheet.Get(sheet.Find(name));
         if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height()) {

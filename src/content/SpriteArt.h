@@ -8,4 +8,8 @@ namespace content {
 
 platform::SpriteAtlas BuildSpriteAtlas();  // deterministic (same pixels every run), fast (well under 50 ms in a release build)
 
+// The same atlas without its pixels (no art drawn): every sprite's name and rectangle and the atlas's
+// size as BuildSpriteAtlas gives them, for a run that never shows a picture.
+platform::SpriteAtlas SpriteAtlasLayout();
+
 }  // namespace content

@@ -45,9 +45,9 @@ std::vector<platform::AudioClip> MusicClips() {
 }
 }  // namespace
 
-std::unique_ptr<GameContent> LoadGameContent() {
+std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels) {
     auto loaded = std::make_unique<GameContent>();
-    loaded->sprites = content::BuildSpriteAtlas();
+    loaded->sprites = pixels == SpritePixels::Drawn ? content::BuildSpriteAtlas() : content::SpriteAtlasLayout();
     loaded->generalEffects = ToAudioClips(content::SynthesizeGeneralEffects());
     loaded->rowClearEffects = ToAudioClips(content::SynthesizeRowClearEffects());
     loaded->musicTracks = MusicClips();

@@ -22,4 +22,8 @@ struct GameContent {
     platform::SpriteId Sprite(std::string_view name) const { return sprites.Find(name); }
 };
 
-std::unique_ptr<GameContent> LoadGameContent();
+// Drawn: the sprite atlas with its pixels, for a backend that shows them. LayoutOnly: the same sprites
+// and rectangles with no pixels (nothing drawn), for a run that shows no picture (headless).
+enum class SpritePixels { Drawn, LayoutOnly };
+
+std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels = SpritePixels::Drawn);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace content {
@@ -134,6 +135,24 @@ TEST(SpriteSheetTest, SpritesLieInsideTheAtlasApartWithTransparentGutters) {
             EXPECT_EQ(At(a, -1, y).a, 0);
             EXPECT_EQ(At(a, a.w, y).a, 0);
         }
+    }
+}
+
+// A run that shows no picture gets the atlas's layout alone: every name, rectangle and border and the
+// atlas's size as the drawn one has them, and no pixels.
+TEST(SpriteSheetTest, TheLayoutWithoutPixelsIsTheDrawnAtlasesLayout) {
+    const platform::SpriteAtlas layout = SpriteAtlasLayout();
+    EXPECT_TRUE(layout.pixels.rgba.empty());
+    EXPECT_FALSE(layout.pixels.HasPixels());
+    EXPECT_EQ(layout.pixels.width, Sheet().pixels.width);
+    EXPECT_EQ(layout.pixels.height, Sheet().pixels.height);
+    ASSERT_EQ(layout.sprites.size(), Sheet().sprites.size());
+    for (std::size_t i = 0; i < layout.sprites.size(); ++i) {
+        const platform::AtlasSprite& a = layout.sprites[i];
+        const platform::AtlasSprite& b = Sheet().sprites[i];
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(std::tie(a.x, a.y, a.w, a.h, a.border), std::tie(b.x, b.y, b.w, b.h, b.border));
     }
 }
 

@@ -158,6 +158,23 @@ TEST(ItemPreferenceStore, AFullStorageKeepsTheValuesInMemoryAndTriesAgain) {
     EXPECT_EQ(Open(storage).store->GetInt("score"), 10);
 }
 
+TEST(ItemPreferenceStore, TextThatIsNotUtf8StaysInMemoryOnlySaidOncePerKey) {
+    MemoryItemStorage storage;
+    Opened opened = Open(storage);
+    opened.store->SetString("name", "caf\xE9");  // Latin-1, not UTF-8
+    opened.store->SetString("key\xFF", "x");
+    opened.store->SetInt("score", 5);
+    opened.store->Flush();
+    opened.store->SetInt("score", 6);
+    opened.store->Flush();
+    EXPECT_EQ(opened.store->GetString("name"), "caf\xE9");
+    EXPECT_EQ(opened.warnings.size(), 2u);
+    Opened again = Open(storage);
+    EXPECT_TRUE(again.warnings.empty());
+    EXPECT_FALSE(again.store->HasKey("name"));
+    EXPECT_EQ(again.store->GetInt("score"), 6);
+}
+
 TEST(ItemPreferenceStore, NoStoragePlaysOnInMemorySaidOnce) {
     MemoryItemStorage storage;
     storage.available = false;

@@ -197,10 +197,10 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
     return rgba;
 }
 
-// The backdrop is composed once per size and copied from then on; what it leaves is, pixel for
-// pixel, what the scaled copy of every frame drew, at the window's size, the canvas's, and
-// letterboxed either way.
-TEST(DesktopDrawing, TheComposedBackdropDrawsWhatTheScaledCopyDrew) {
+// The backdrop is composed once per size and the scaled sprites are kept from their second frame on;
+// what they draw is, pixel for pixel, what scaling every sprite in every frame drew: in the menu and in
+// play, at the window's size, the canvas's, and letterboxed either way.
+TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
     const std::unique_ptr<GameContent> content = LoadGameContent();
     sdltest::SetTestDrivers();
     std::string error;
@@ -212,29 +212,35 @@ TEST(DesktopDrawing, TheComposedBackdropDrawsWhatTheScaledCopyDrew) {
                                                              content->Sprite("background"), nullptr, error);
     ASSERT_TRUE(painter) << error;
     GameSession session(platform::EngineServices{}, 1, *content);
-    session.Manager().script_mainMenu->Button_NewGame();
-    session.GetEngine().RunFrame(1.0f / 30.0f);
-    platform::DrawList list;
-    platform::BuildDrawList(session.GetEngine(), list);
-    ASSERT_FALSE(list.empty());
-    ASSERT_EQ(list.front().sprite, content->Sprite("background"));
+    platform::Engine& engine = session.GetEngine();
 
     struct Size {
         int width, height;
     };
     int compositions = painter->BackdropCompositions();
-    for (const Size size : {Size{540, 960}, Size{1080, 1920}, Size{700, 900}, Size{333, 1001}}) {
-        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-        painter->ComposeBackdrop(false);
-        const std::vector<std::uint8_t> scaled = PaintAtSize(window->Renderer(), *painter, list, size.width, size.height);
-        painter->ComposeBackdrop(true);
-        for (int frame = 0; frame < 3; ++frame) {
-            const std::vector<std::uint8_t> composed =
+    for (const bool playing : {false, true}) {
+        if (playing) session.Manager().script_mainMenu->Button_NewGame();
+        engine.RunFrame(1.0f / 30.0f);
+        platform::DrawList list;
+        platform::BuildDrawList(engine, list);
+        ASSERT_FALSE(list.empty());
+        ASSERT_EQ(list.front().sprite, content->Sprite("background"));
+        for (const Size size : {Size{540, 960}, Size{1080, 1920}, Size{700, 900}, Size{333, 1001}}) {
+            SCOPED_TRACE(testing::Message() << (playing ? "in play, " : "in the menu, ") << size.width << " x "
+                                            << size.height);
+            painter->KeepScaledPictures(false);
+            const std::vector<std::uint8_t> scaled =
                 PaintAtSize(window->Renderer(), *painter, list, size.width, size.height);
-            ASSERT_EQ(composed.size(), scaled.size());
-            EXPECT_TRUE(composed == scaled) << "frame " << frame << " differs from the scaled copy";
+            painter->KeepScaledPictures(true);
+            for (int frame = 0; frame < 3; ++frame) {
+                const std::vector<std::uint8_t> kept =
+                    PaintAtSize(window->Renderer(), *painter, list, size.width, size.height);
+                ASSERT_EQ(kept.size(), scaled.size());
+                EXPECT_TRUE(kept == scaled) << "frame " << frame << " differs from scaling every sprite";
+            }
+            EXPECT_EQ(painter->BackdropCompositions(), ++compositions) << "composed once for the size";
+            EXPECT_GT(painter->ScaledPictures(), 0u) << "the sprites drawn scaled are kept";
         }
-        EXPECT_EQ(painter->BackdropCompositions(), ++compositions) << "composed once for the size";
     }
 }
 

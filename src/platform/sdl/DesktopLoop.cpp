@@ -79,7 +79,7 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
             return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            painter_.ForgetComposedBackdrop();  // its picture may be gone with the targets
+            painter_.ForgetKeptPictures();  // their pictures may be gone with the targets
             redrawNeeded_ = true;
             return;
         case SDL_KEYDOWN:

@@ -107,32 +107,123 @@ FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const S
 
 FramePainter::~FramePainter() {
     texts_.reset();  // its textures belong to the renderer, like the atlas
-    ForgetComposedBackdrop();
+    ForgetKeptPictures();
     SDL_DestroyTexture(texture_);
 }
 
-void FramePainter::ComposeBackdrop(bool on) {
+void FramePainter::KeepScaledPictures(bool on) {
     composeBackdrop_ = on;
-    if (!on) ForgetComposedBackdrop();
+    if (!on) ForgetKeptPictures();
 }
 
-void FramePainter::ForgetComposedBackdrop() {
+void FramePainter::DropBackdropPicture() {
     if (composed_ != nullptr) SDL_DestroyTexture(composed_);
     composed_ = nullptr;
+}
+
+void FramePainter::ForgetKeptPictures() {
+    DropBackdropPicture();
+    for (auto& [key, picture] : scaled_) {
+        if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+    }
+    scaled_.clear();
+}
+
+std::size_t FramePainter::ScaledPictures() const {
+    std::size_t count = 0;
+    for (const auto& [key, picture] : scaled_) count += picture.texture != nullptr ? 1 : 0;
+    return count;
+}
+
+// The sprite's rectangle scaled as a frame's copy scales it: first copied alone into a picture of its
+// own size, as the renderer does before it scales a tinted sprite, then stretched with the same filter,
+// with no tint and no blending. Null where the renderer has no render targets.
+SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int height) {
+    const ScaledKey key{src.x, src.y, src.w, src.h, width, height};
+    Scaled& picture = scaled_[key];
+    if (picture.lastFrame == 0) picture.firstFrame = frame_;  // first drawn at this size now
+    picture.lastFrame = frame_;
+    // Kept from the second frame on: a size drawn once (a particle shrinking) is not worth keeping.
+    if (picture.texture != nullptr || composingFailed_ || picture.firstFrame == frame_) return picture.texture;
+    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Texture* alone = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    bool made = alone != nullptr && scaled != nullptr;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture_, 255);
+    if (made) {
+        const SDL_Rect whole{0, 0, src.w, src.h};
+        made = SDL_SetRenderTarget(renderer_, alone) == 0 && SDL_RenderCopy(renderer_, texture_, &src, &whole) == 0;
+    }
+    if (made) {
+        SDL_SetTextureBlendMode(alone, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(alone, SDL_ScaleModeLinear);
+        const SDL_Rect whole{0, 0, width, height};
+        made = SDL_SetRenderTarget(renderer_, scaled) == 0 && SDL_RenderCopy(renderer_, alone, nullptr, &whole) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, target);  // which forgets a texture target's clip: set again
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    if (alone != nullptr) SDL_DestroyTexture(alone);
+    if (!made) {
+        if (scaled != nullptr) SDL_DestroyTexture(scaled);
+        composingFailed_ = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+    picture.texture = scaled;
+    return scaled;
+}
+
+// Pictures not drawn for about ten seconds of redraws go.
+void FramePainter::DropUnusedScaledPictures() {
+    constexpr std::uint64_t kKeepFrames = 300;
+    if (frame_ % 64 != 0) return;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastFrame + kKeepFrames < frame_) {
+            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// A sprite's rectangle (tint set on the atlas already): from its kept scaled picture where it is drawn
+// scaled and wholly visible, else straight from the atlas.
+void FramePainter::CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+    const bool scaledHere = src.w != dst.w || src.h != dst.h;
+    const bool visible = dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&
+                         dst.y + dst.h <= unclipped_.y + unclipped_.h;
+    if (composeBackdrop_ && scaledHere && visible) {
+        if (SDL_Texture* scaled = ScaledPicture(src, dst.w, dst.h)) {
+            SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(scaled, tint.a);
+            SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+            return;
+        }
+        SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture_, tint.a);
+    }
+    SDL_RenderCopy(renderer_, texture_, &src, &dst);
 }
 
 // The picture the backdrop leaves over the cleared target, at its size on the output: drawn with the
 // same scaled copy as a frame's, onto the same clear colour, into a texture of the window's format (so
 // that copying it is a plain copy of rows).
 bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& size, Color tint) {
-    ForgetComposedBackdrop();
+    DropBackdropPicture();
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
     if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
     composed_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     if (composed_ == nullptr || SDL_SetRenderTarget(renderer_, composed_) != 0) {
-        ForgetComposedBackdrop();
+        DropBackdropPicture();
         SDL_SetRenderTarget(renderer_, target);
         return false;
     }
@@ -145,7 +236,7 @@ bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const Pixel
     const bool drawn = SDL_RenderCopy(renderer_, texture_, &src, &whole) == 0;
     SDL_SetRenderTarget(renderer_, target);
     if (!drawn) {
-        ForgetComposedBackdrop();
+        DropBackdropPicture();
         return false;
     }
     SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);  // it replaces what is under it
@@ -194,6 +285,9 @@ void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int
     if (canvas.x > 0 || canvas.y > 0 || canvas.w < targetWidth || canvas.h < targetHeight) {
         SDL_RenderSetClipRect(renderer_, &clip);
     }
+    const SDL_Rect whole{0, 0, targetWidth, targetHeight};
+    if (SDL_IntersectRect(&clip, &whole, &unclipped_) == SDL_FALSE) unclipped_ = SDL_Rect{};
+    ++frame_;
     for (; item != list.end(); ++item) {
         if (item->kind == DrawItem::Kind::Sprite) {
             PaintSprite(*item, mapping);
@@ -202,6 +296,7 @@ void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropUnusedScaledPictures();
     if (texts_) texts_->EndFrame();
 }
 
@@ -214,18 +309,17 @@ void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mappin
     SDL_SetTextureColorMod(texture_, item.tint.r, item.tint.g, item.tint.b);
     SDL_SetTextureAlphaMod(texture_, item.tint.a);
     if (sprite.border > 0) {
-        PaintNineSlice(sprite, dst, mapping);
+        PaintNineSlice(sprite, dst, mapping, item.tint);
         return;
     }
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    const SDL_Rect target = ToSdl(dst);
-    SDL_RenderCopy(renderer_, texture_, &src, &target);
+    CopySprite(src, ToSdl(dst), item.tint);
 }
 
 // Corners keep their size (the border in canvas pixels, scaled to the output), edges stretch along
 // one axis and the centre along both. A rectangle smaller than two borders shrinks the corners.
-void FramePainter::PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst,
-                                  const CanvasMapping& mapping) {
+void FramePainter::PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping,
+                                  Color tint) {
     const int b = std::min(sprite.border, std::min(sprite.w, sprite.h) / 2);
     const float wanted = static_cast<float>(b) * mapping.scale;
     const int bx = std::min(static_cast<int>(std::lround(wanted)), dst.w / 2);
@@ -238,7 +332,7 @@ void FramePainter::PaintNineSlice(const AtlasSprite& sprite, const PixelRect& ds
         for (std::size_t column = 0; column < 3; ++column) {
             const SDL_Rect src{srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]};
             const SDL_Rect part{dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row]};
-            if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) SDL_RenderCopy(renderer_, texture_, &src, &part);
+            if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) CopySprite(src, part, tint);
         }
     }
 }

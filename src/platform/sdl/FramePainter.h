@@ -8,11 +8,20 @@
 // copy was most of a frame's work. It is composed once for its size and tint (the clear colour, then
 // the sprite scaled onto it, exactly as a frame draws it) and copied unscaled from then on; a new
 // window size or tint composes it again.
+//
+// Every other sprite (and each piece of a nine-slice) drawn at a size other than its own is kept
+// scaled too, once it has been drawn at that size in two frames: the renderer scales a tinted sprite
+// through temporary copies on every draw, and the tint and blending are then all that is left to do.
+// A scaled picture is used only where nothing of it is clipped (there it is what the scaled copy
+// draws, pixel for pixel), and dropped when it has not been drawn for a while.
 #include <SDL.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/DrawList.h"
 #include "platform/SpriteAtlas.h"
@@ -34,13 +43,16 @@ public:
 
     // Clears the whole target (the bars around the canvas too) and draws the list.
     void Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight);
-    // On (the default): the backdrop is copied from its composed picture; off: scaled every frame,
-    // as any sprite (the composed picture is checked against it).
-    void ComposeBackdrop(bool on);
-    // The composed backdrop is made again at the next frame (the renderer lost its targets).
-    void ForgetComposedBackdrop();
+    // On (the default): the backdrop and the scaled sprites are copied from their kept pictures;
+    // off: scaled every frame (the kept pictures are checked against that).
+    void KeepScaledPictures(bool on);
+    // The composed backdrop and the scaled sprites are made again as they are drawn (the renderer lost
+    // its targets).
+    void ForgetKeptPictures();
     // How many times the backdrop has been composed.
     int BackdropCompositions() const { return compositions_; }
+    // How many scaled sprite pictures are kept now.
+    std::size_t ScaledPictures() const;
     TextCache* Texts() const { return texts_.get(); }
     Color BarColour() const { return barColour_; }
 
@@ -48,10 +60,14 @@ private:
     FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
                  SpriteId backdrop, std::unique_ptr<TextCache> texts);
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
+    void CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color tint);
+    SDL_Texture* ScaledPicture(const SDL_Rect& src, int width, int height);
+    void DropUnusedScaledPictures();
+    void DropBackdropPicture();
     std::optional<SDL_Rect> PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping, int targetWidth,
                                             int targetHeight);
     bool ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& size, Color tint);
-    void PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping);
+    void PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping, Color tint);
     void PaintText(const DrawItem& item, const CanvasMapping& mapping);
 
     SDL_Renderer* renderer_;
@@ -66,6 +82,23 @@ private:
     PixelRect composedSize_;
     Color composedTint_;
     int compositions_ = 0;
+
+    // A sprite's rectangle of the atlas at a size on the output.
+    struct ScaledKey {
+        int x, y, w, h, width, height;
+        bool operator<(const ScaledKey& other) const {
+            return std::tie(x, y, w, h, width, height) <
+                   std::tie(other.x, other.y, other.w, other.h, other.width, other.height);
+        }
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;  // null until drawn at this size in a second frame
+        std::uint64_t firstFrame = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<ScaledKey, Scaled> scaled_;
+    std::uint64_t frame_ = 0;
+    SDL_Rect unclipped_{};  // where a sprite lies wholly visible this frame
 };
 
 }  // namespace platform::sdl

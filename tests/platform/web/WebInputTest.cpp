@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using platform::Key;
@@ -80,6 +83,72 @@ TEST(WebInput, TheMouseIsPointerZeroAndItsCopiesOfATouchAreDropped) {
     pointers.Touch(1, TouchPhase::End, 5.0f, 5.0f, view, 150.0);
     EXPECT_FALSE(pointers.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 160.0));  // the browser's copy
     EXPECT_TRUE(pointers.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 150.0 + PointerTracker::kMouseAfterTouchMs));
+}
+
+}  // namespace
+
+namespace {
+
+using platform::web::GamepadState;
+using platform::web::GamepadTracker;
+using platform::web::KeyTracker;
+
+// The keys the keyboard holds after each frame's transitions.
+std::vector<Key> Held(platform::Keyboard& keyboard) {
+    keyboard.BeginFrame();
+    std::vector<Key> held;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        if (keyboard.IsHeld(static_cast<Key>(k))) held.push_back(static_cast<Key>(k));
+    }
+    return held;
+}
+
+TEST(WebInput, GamepadsHoldTheDesktopControllersKeys) {
+    struct Case {
+        const char* what;
+        std::uint32_t buttons;
+        float x, y;
+        std::vector<Key> held;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0.0f, 0.0f, {}},
+        {"D-pad left", 1u << 14, 0.0f, 0.0f, {Key::LeftArrow}},
+        {"D-pad down and A", (1u << 13) | 1u, 0.0f, 0.0f, {Key::DownArrow, Key::E}},
+        {"B and Start", (1u << 1) | (1u << 9), 0.0f, 0.0f, {Key::Q, Key::Escape}},
+        {"D-pad up does nothing", 1u << 12, 0.0f, 0.0f, {}},
+        {"stick right", 0, 0.8f, 0.1f, {Key::RightArrow}},
+        {"stick inside the dead zone", 0, 0.2f, 0.2f, {}},
+        {"stick up does nothing", 0, 0.0f, -0.9f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Keyboard keyboard;
+        KeyTracker keys(keyboard);
+        GamepadTracker pads;
+        pads.Update({GamepadState{0, c.buttons, c.x, c.y}}, keys);
+        std::vector<Key> expected = c.held;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Held(keyboard), expected);
+    }
+}
+
+TEST(WebInput, KeyboardAndGamepadsMergeAndAPadThatGoesLetsGo) {
+    platform::Keyboard keyboard;
+    KeyTracker keys(keyboard);
+    GamepadTracker pads;
+    keys.Handle("ArrowLeft", true);
+    pads.Update({GamepadState{0, 1u << 14, 0.0f, 0.0f}, GamepadState{1, 0, -0.9f, 0.0f}}, keys);
+    EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::LeftArrow});
+    keys.Handle("ArrowLeft", false);
+    pads.Update({GamepadState{0, 0, 0.0f, 0.0f}, GamepadState{1, 0, -0.9f, 0.0f}}, keys);
+    EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::LeftArrow});  // the second pad's stick still holds it
+    pads.Update({GamepadState{0, 1u, 0.0f, 0.0f}}, keys);  // pad 1 unplugged, pad 0 presses A
+    EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::E});
+    keys.LetGoAll();
+    pads.Forget();
+    EXPECT_TRUE(Held(keyboard).empty());
+    pads.Update({GamepadState{0, 1u, 0.0f, 0.0f}}, keys);  // still held: pressed anew
+    EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::E});
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ int StartWebGame(const AppOptions& options) {
     services.os = game->os.get();
     services.audio = game->answered.get();  // nullptr: silent, in game time
     services.bridge = game->bridge.get();
-    game->session = std::make_unique<GameSession>(services, LiveSeed(options), *game->content);
+    game->session = std::make_unique<GameSession>(services, LiveSeed(options), *game->content,
+                                                  options.board.value_or(config::BoardSize{}));
     game->share.ShowNoticesOn(&game->session->GetEngine().Notices());
     if (game->answered) game->answered->FollowClock(game->session->GetEngine().Clock());
     game->loop = std::make_unique<web::WebLoop>(game->session->GetEngine(), *game->painter,

@@ -122,18 +122,25 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
 });
 
 test('a browser without WebAssembly or WebGL, or a page whose game cannot be fetched, says what is wrong', async () => {
-    const webglRefused = (toGame) => () => {
-        const getContext = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-            return kind === 'webgl' && (!toGame || this.id === 'game') ? null : getContext.call(this, kind, ...rest);
-        };
-    };
     const cases = [
         { says: /WebAssembly/, prepare: (context) => context.addInitScript(() => { delete window.WebAssembly; }) },
-        { says: /WebGL/, prepare: (context) => context.addInitScript(webglRefused(false)) },
-        // offered to the page's probe, refused to the game's canvas
-        { says: /WebGL/, prepare: (context) => context.addInitScript(webglRefused(true)) },
+        { says: /WebGL/, prepare: (context) => context.addInitScript(() => { delete window.WebGLRenderingContext; }) },
+        {
+            says: /WebGL/,   // the browser has WebGL, but the game's canvas gets no context
+            prepare: (context) => context.addInitScript(() => {
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === 'webgl' ? null : getContext.call(this, kind, ...rest);
+                };
+            }),
+        },
         { says: /could not be fetched/, prepare: (context) => context.route('**/stackfall.js*', (route) => route.abort()) },
+        {
+            says: /stopped while starting/,   // an error thrown in the game's start
+            prepare: (context) => context.addInitScript(() => {
+                HTMLCanvasElement.prototype.getContext = () => { throw new Error('no context for you'); };
+            }),
+        },
     ];
     for (const { says, prepare } of cases) {
         const context = await newPhone(browser);

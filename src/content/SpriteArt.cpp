@@ -783,28 +783,65 @@ void BleedColourIntoTransparent(platform::Bitmap& atlas, const platform::AtlasSp
     }
 }
 
-// The pieces of work that draw the art, each into its own rectangles of the atlas.
-std::vector<std::function<void(const SpriteSink&)>> DrawingTasks() {
-    std::vector<std::function<void(const SpriteSink&)>> tasks = {
-        AddBlocks, AddBorder, AddBackground, AddPanelAndButtons, AddJoystick, AddToggles, DrawFlags,
-        AddHouseBanner, AddNotices, AddParticleAndWhite};
-    for (const ControlButton& button : kControlButtons) {
-        tasks.emplace_back([&button](const SpriteSink& put) { AddControlButton(button, put); });
-    }
+// The pieces of work that draw the art, each into its own rectangles of the atlas, with the names of
+// the sprites each one draws (checked as they are drawn).
+struct DrawingTask {
+    std::string label;
+    std::function<void(const SpriteSink&)> draw;
+    std::vector<std::string> sprites;
+};
+
+const std::vector<DrawingTask>& DrawingTasks() {
+    static const std::vector<DrawingTask> tasks = [] {
+        std::vector<DrawingTask> list = {
+            {"blocks", AddBlocks, {"block_0", "block_1", "block_2", "block_3"}},
+            {"border", AddBorder,
+             {"border_up_0", "border_up_1", "border_vertical_0", "border_vertical_1", "border_vertical_2",
+              "border_horizontal_0", "border_horizontal_1", "border_horizontal_2", "border_downleft_0",
+              "border_downright_0"}},
+            {"background", AddBackground, {"background"}},
+            {"panel and buttons", AddPanelAndButtons, {"panel", "button", "button_pressed"}},
+            {"joystick", AddJoystick, {"joystick_base", "joystick_handle"}},
+            {"toggles", AddToggles, {"checkbox_off", "checkmark", "radio_off", "radio_on"}},
+            {"flags", DrawFlags,
+             {"flag_EN", "flag_FR", "flag_IT", "flag_DE", "flag_ES", "flag_PT", "flag_TR", "flag_UA", "flag_RU"}},
+            {"house banner", AddHouseBanner, {"house_banner"}},
+            {"notices", AddNotices, {"notice", "notice_clipboard"}},
+            {"particle and white", AddParticleAndWhite, {"particle", "white"}},
+        };
+        for (const ControlButton& button : kControlButtons) {
+            list.push_back({button.name, [&button](const SpriteSink& put) { AddControlButton(button, put); },
+                            {button.name, std::string(button.name) + "_pressed"}});
+        }
+        return list;
+    }();
     return tasks;
+}
+
+// Writes a finished drawing into its rectangle; a drawing that is not in the catalogue, not of its
+// size or not among its task's sprites is a fault of the art's code.
+void PutIntoAtlas(platform::SpriteAtlas& sheet, const DrawingTask& task, const std::string& name, const Canvas& canvas) {
+    const platform::AtlasSprite* rect = sheet.Get(sheet.Find(name));
+    if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height() ||
+        std::find(task.sprites.begin(), task.sprites.end(), name) == task.sprites.end()) {
+        std::fprintf(stderr, "sprite art: %s does not match the catalogue\n", name.c_str());
+        std::abort();
+    }
+    canvas.WriteInto(sheet.pixels, rect->x, rect->y);
+    BleedColourIntoTransparent(sheet.pixels, *rect);
 }
 
 // The tasks are independent (no two write the same pixels), so where threads exist they are drawn
 // side by side: the art is on screen sooner at start-up.
-void DrawEverything(const SpriteSink& put) {
-    const auto tasks = DrawingTasks();
+void DrawEverything(platform::SpriteAtlas& sheet) {
+    const auto& tasks = DrawingTasks();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    for (const auto& task : tasks) task(put);
+    for (std::size_t i = 0; i < tasks.size(); ++i) DrawSpriteArtTask(i, sheet);
 #else
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < tasks.size(); i = next++) tasks[i](put);
+        for (std::size_t i = next++; i < tasks.size(); i = next++) DrawSpriteArtTask(i, sheet);
     };
     std::vector<std::thread> threads;
     for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
@@ -824,18 +861,34 @@ platform::SpriteAtlas SpriteAtlasLayout() {
     return sheet;
 }
 
+std::size_t SpriteArtTaskCount() { return DrawingTasks().size(); }
+
+std::string_view SpriteArtTaskLabel(std::size_t task) {
+    return task < DrawingTasks().size() ? std::string_view(DrawingTasks()[task].label) : std::string_view();
+}
+
+const std::vector<std::string>& SpriteArtTaskSprites(std::size_t task) {
+    static const std::vector<std::string> none;
+    return task < DrawingTasks().size() ? DrawingTasks()[task].sprites : none;
+}
+
+void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas) {
+    if (task >= DrawingTasks().size()) return;
+    const DrawingTask& drawing = DrawingTasks()[task];
+    drawing.draw([&atlas, &drawing](const std::string& name, const Canvas& canvas) {
+        PutIntoAtlas(atlas, drawing, name, canvas);
+    });
+}
+
 platform::SpriteAtlas BuildSpriteAtlas() {
+    platform::SpriteAtlas sheet = BlankSpriteAtlas();
+    DrawEverything(sheet);
+    return sheet;
+}
+
+platform::SpriteAtlas BlankSpriteAtlas() {
     platform::SpriteAtlas sheet = SpriteAtlasLayout();
     sheet.pixels.rgba.assign(static_cast<std::size_t>(sheet.pixels.width) * sheet.pixels.height * 4, 0);
-    DrawEverything([&sheet](const std::string& name, const Canvas& canvas) {
-        const platform::AtlasSprite* rect = sheet.Get(sheet.Find(name));
-        if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height()) {
-            std::fprintf(stderr, "sprite art: %s does not match the catalogue\n", name.c_str());
-            std::abort();
-        }
-        canvas.WriteInto(sheet.pixels, rect->x, rect->y);
-        BleedColourIntoTransparent(sheet.pixels, *rect);
-    });
     return sheet;
 }
 

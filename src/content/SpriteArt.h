@@ -2,6 +2,11 @@
 // Every picture of the game, drawn in code and packed into one atlas.
 // "Tinted" sprites (blocks, border pieces, the particle) are drawn in near-white greys so the renderer
 // can multiply them by a colour; all others carry their final colours.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/SpriteAtlas.h"
 
 namespace content {
@@ -11,5 +16,14 @@ platform::SpriteAtlas BuildSpriteAtlas();  // deterministic (same pixels every r
 // The same atlas without its pixels (no art drawn): every sprite's name and rectangle and the atlas's
 // size as BuildSpriteAtlas gives them, for a run that never shows a picture.
 platform::SpriteAtlas SpriteAtlasLayout();
+
+// The art is drawn by independent tasks, each into its own rectangles of the atlas, so a caller may
+// draw some of them first and the rest later (BuildSpriteAtlas draws them all).
+platform::SpriteAtlas BlankSpriteAtlas();  // the layout with every pixel transparent
+std::size_t SpriteArtTaskCount();
+std::string_view SpriteArtTaskLabel(std::size_t task);                 // for benchmarks and logs
+const std::vector<std::string>& SpriteArtTaskSprites(std::size_t task);  // the sprites it draws
+// Draws one task's sprites into an atlas made by BlankSpriteAtlas (or BuildSpriteAtlas: the same pixels again).
+void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas);
 
 }  // namespace content

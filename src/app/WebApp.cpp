@@ -9,6 +9,8 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/Warn.h"
+#include "content/SpriteArt.h"
+#include "platform/AtlasPieces.h"
 #include "platform/ShareSheetBridge.h"
 #include "platform/web/LocalStoragePreferenceStore.h"
 #include "platform/web/WebAudioOutput.h"
@@ -25,6 +27,7 @@ namespace web = platform::web;
 // Everything of the running game: made once, kept for the page's life.
 struct WebGame {
     std::unique_ptr<GameContent> content;
+    std::unique_ptr<platform::AtlasPieces> art;
     std::unique_ptr<web::WebPainter> painter;
     std::unique_ptr<web::LocalStoragePreferenceStore> preferences;
     std::unique_ptr<web::WebOsServices> os;
@@ -56,16 +59,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_script(const char* text) {
 
 int StartWebGame(const AppOptions& options) {
     auto game = std::make_unique<WebGame>();
-    game->content = LoadGameContent();
+    // The art is drawn on this one thread: only what the first frame shows is drawn before it (the
+    // painter draws each piece when a frame first shows one of its sprites), the rest in the frames
+    // after it.
+    game->content = LoadGameContent(SpritePixels::Blank);
     for (const std::string& warning : game->content->warnings) Warn(warning);
+    platform::SpriteAtlas& atlas = game->content->sprites;
+    std::vector<std::vector<platform::SpriteId>> pieces(content::SpriteArtTaskCount());
+    for (std::size_t task = 0; task < pieces.size(); ++task) {
+        for (const std::string& name : content::SpriteArtTaskSprites(task)) pieces[task].push_back(atlas.Find(name));
+    }
+    game->art = std::make_unique<platform::AtlasPieces>(atlas, std::move(pieces), content::DrawSpriteArtTask);
+    const platform::SpriteId background = game->content->Sprite("background");
+    std::vector<platform::SpriteId> drawn;
+    game->art->DrawFor({background}, drawn);  // the bars beside the canvas take its colour
     std::string error;
-    game->painter = web::WebPainter::Create(game->content->sprites, game->content->Sprite("background"), error);
+    game->painter = web::WebPainter::Create(atlas, background, error);
     if (!game->painter) {
         sf_failed(error.c_str());
         return 1;
     }
-    // The atlas is a texture now: the sheet's own copy of the pixels goes.
-    std::vector<std::uint8_t>().swap(game->content->sprites.pixels.rgba);
+    game->painter->DrawPiecesOf(game->art.get());
 
     game->preferences = std::make_unique<web::LocalStoragePreferenceStore>();
     game->os = std::make_unique<web::WebOsServices>(options.systemLanguage, app_info::kApplicationId,

@@ -47,7 +47,11 @@ std::vector<platform::AudioClip> MusicClips() {
 
 std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels) {
     auto loaded = std::make_unique<GameContent>();
-    loaded->sprites = pixels == SpritePixels::Drawn ? content::BuildSpriteAtlas() : content::SpriteAtlasLayout();
+    switch (pixels) {
+        case SpritePixels::Drawn: loaded->sprites = content::BuildSpriteAtlas(); break;
+        case SpritePixels::LayoutOnly: loaded->sprites = content::SpriteAtlasLayout(); break;
+        case SpritePixels::Blank: loaded->sprites = content::BlankSpriteAtlas(); break;
+    }
     loaded->generalEffects = ToAudioClips(content::SynthesizeGeneralEffects());
     loaded->rowClearEffects = ToAudioClips(content::SynthesizeRowClearEffects());
     loaded->musicTracks = MusicClips();

@@ -23,7 +23,9 @@ struct GameContent {
 };
 
 // Drawn: the sprite atlas with its pixels, for a backend that shows them. LayoutOnly: the same sprites
-// and rectangles with no pixels (nothing drawn), for a run that shows no picture (headless).
-enum class SpritePixels { Drawn, LayoutOnly };
+// and rectangles with no pixels (nothing drawn), for a run that shows no picture (headless). Blank:
+// the layout with every pixel transparent, for a backend that draws the art's pieces itself, each
+// when it is first needed or when it has time (the browser: content::DrawSpriteArtTask).
+enum class SpritePixels { Drawn, LayoutOnly, Blank };
 
 std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels = SpritePixels::Drawn);

@@ -231,7 +231,10 @@ void WebLoop::Tick() {
         Stop();
         return;
     }
+    const bool shownBefore = announced_;
     PresentIfChanged();
+    // The art not drawn yet, a piece a frame once the first frame is on screen.
+    if (shownBefore) painter_.DrawMore();
 }
 
 void WebLoop::PresentIfChanged() {

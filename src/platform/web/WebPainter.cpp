@@ -66,6 +66,18 @@ EM_JS(int, sf_gl_open, (const std::uint8_t* rgba, int width, int height), {
     return 1;
 });
 
+// Replaces a rectangle of the atlas texture with the same rectangle of the atlas's pixels.
+EM_JS(void, sf_gl_update, (const std::uint8_t* rgba, int atlasWidth, int x, int y, int width, int height), {
+    var gl = SF.gl;
+    var rect = new Uint8Array(width * height * 4);
+    for (var row = 0; row < height; row++) {
+        var from = rgba + ((y + row) * atlasWidth + x) * 4;
+        rect.set(HEAPU8.subarray(from, from + width * 4), row * width * 4);
+    }
+    gl.bindTexture(gl.TEXTURE_2D, SF.textures[0]);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rect);
+});
+
 EM_JS(void, sf_gl_begin, (int width, int height, int r, int g, int b, int clipX, int clipY, int clipW, int clipH), {
     var gl = SF.gl;
     gl.viewport(0, 0, width, height);
@@ -195,7 +207,36 @@ const WebPainter::Text* WebPainter::TextFor(const DrawItem& item, const CanvasMa
     return &texts_.emplace(std::move(key), made).first->second;
 }
 
+void WebPainter::DrawPiecesOf(AtlasPieces* pieces) { pieces_ = pieces; }
+
+bool WebPainter::DrawMore() {
+    if (pieces_ == nullptr) return false;
+    drawn_.clear();
+    const bool drew = pieces_->DrawNext(drawn_);
+    Upload(drawn_);
+    return drew;
+}
+
+// Each sprite with the transparent gutter around it (its colour bleeds into it).
+void WebPainter::Upload(const std::vector<SpriteId>& sprites) {
+    const Bitmap& pixels = atlas_.pixels;
+    for (const SpriteId id : sprites) {
+        const AtlasSprite* sprite = atlas_.Get(id);
+        if (sprite == nullptr || !pixels.HasPixels()) continue;
+        const int x0 = std::max(0, sprite->x - 1), y0 = std::max(0, sprite->y - 1);
+        const int x1 = std::min(pixels.width, sprite->x + sprite->w + 1);
+        const int y1 = std::min(pixels.height, sprite->y + sprite->h + 1);
+        if (x1 > x0 && y1 > y0) sf_gl_update(pixels.rgba.data(), pixels.width, x0, y0, x1 - x0, y1 - y0);
+    }
+    if (!sprites.empty() && pieces_->Complete()) pieces_->ReleasePixels();
+}
+
 void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight) {
+    if (pieces_ != nullptr && !pieces_->Complete()) {
+        drawn_.clear();
+        pieces_->DrawFor(list, drawn_);
+        Upload(drawn_);
+    }
     const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, Engine::kCanvasHeight});
     sf_gl_begin(outputWidth, outputHeight, bars_.r, bars_.g, bars_.b, canvas.x, canvas.y, canvas.w, canvas.h);
     vertices_.clear();

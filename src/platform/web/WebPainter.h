@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/AtlasPieces.h"
 #include "platform/DrawList.h"
 #include "platform/SpriteAtlas.h"
 #include "platform/SpriteQuads.h"
@@ -31,6 +32,12 @@ public:
     void Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight);
     std::size_t CachedTexts() const { return texts_.size(); }
 
+    // The atlas given to Create may come with only some of its pieces drawn: each frame draws at once
+    // the pieces of what it shows, and DrawMore the others, one a call; each piece is uploaded once
+    // drawn, and the atlas's pixels go once all are. `pieces` must outlive the painter.
+    void DrawPiecesOf(AtlasPieces* pieces);
+    bool DrawMore();  // false: every piece was already drawn
+
 private:
     struct Vertex {
         float x, y, u, v;
@@ -49,6 +56,7 @@ private:
     void Submit(int texture);
     const Text* TextFor(const DrawItem& item, const CanvasMapping& mapping);
     void EndFrame();
+    void Upload(const std::vector<SpriteId>& sprites);
 
     const SpriteAtlas& atlas_;
     Color bars_;
@@ -59,6 +67,8 @@ private:
     std::vector<SpriteQuad> quads_;
     std::map<TextKey, Text> texts_;
     std::uint64_t frame_ = 0;
+    AtlasPieces* pieces_ = nullptr;
+    std::vector<SpriteId> drawn_;
 };
 
 }  // namespace platform::web

@@ -80,6 +80,15 @@ float RoundedRect::Distance(Vec2 p) const {
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
+Box RoundedRect::Inside(float depth) const {
+    const float halfW = (box.x1 - box.x0) * 0.5f;
+    const float halfH = (box.y1 - box.y0) * 0.5f;
+    const float r = std::min(radius, std::min(halfW, halfH));
+    // Off the rounded corners the distance is the nearest side's: at least max(depth, r) from every side.
+    const Box inside = Inset(box, std::max(depth, r));
+    return inside.x0 < inside.x1 && inside.y0 < inside.y1 ? inside : Box{};
+}
+
 float Ellipse::Distance(Vec2 p) const {
     const Vec2 d = p - centre;
     const float k0 = Length({d.x / radiusX, d.y / radiusY});

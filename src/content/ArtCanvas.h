@@ -5,6 +5,7 @@
 // "source over" in premultiplied alpha and is converted to straight 8-bit RGBA at the end.
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,6 +78,18 @@ float ValueNoise(Vec2 p, float cellW, float cellH, int periodX, int periodY, std
 
 // ---- shapes: Distance() is the signed distance in pixels, Bounds() encloses the inside
 
+// A shape may also tell a box deep inside it, Inside(depth): Distance <= -depth everywhere in it
+// (an empty box when it knows none); a shape with a hole, Hollow(depth): Distance >= depth in it.
+// Filling skips the pixels of a hollow that no edge can reach: the same pixels, less work.
+template <class S>
+concept HasInside = requires(const S& s) {
+    { s.Inside(1.0f) } -> std::same_as<Box>;
+};
+template <class S>
+concept HasHollow = requires(const S& s) {
+    { s.Hollow(1.0f) } -> std::same_as<Box>;
+};
+
 struct Everywhere {
     float Distance(Vec2) const { return -1e6f; }
     Box Bounds() const { return {-1e6f, -1e6f, 1e6f, 1e6f}; }
@@ -87,6 +100,7 @@ struct RoundedRect {
     float radius = 0.0f;
     float Distance(Vec2 p) const;
     Box Bounds() const { return box; }
+    Box Inside(float depth) const;
 };
 
 struct Circle {
@@ -94,6 +108,10 @@ struct Circle {
     float radius = 0.0f;
     float Distance(Vec2 p) const { return Length(p - centre) - radius; }
     Box Bounds() const { return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}; }
+    Box Inside(float depth) const {
+        const float half = std::max(radius - depth, 0.0f) * 0.7071f;  // a square inside the circle of radius - depth
+        return {centre.x - half, centre.y - half, centre.x + half, centre.y + half};
+    }
 };
 
 struct Ellipse {
@@ -160,6 +178,11 @@ struct Difference {
     B b;
     float Distance(Vec2 p) const { return std::max(a.Distance(p), -b.Distance(p)); }
     Box Bounds() const { return a.Bounds(); }
+    Box Hollow(float depth) const
+        requires HasInside<B>
+    {
+        return b.Inside(depth);
+    }
 };
 
 // The shape grown outwards by `by` pixels (negative shrinks); growing also rounds corners.
@@ -169,6 +192,11 @@ struct Grown {
     float by = 0.0f;
     float Distance(Vec2 p) const { return shape.Distance(p) - by; }
     Box Bounds() const { return Inset(shape.Bounds(), -by); }
+    Box Inside(float depth) const
+        requires HasInside<S>
+    {
+        return shape.Inside(depth + by);
+    }
 };
 
 template <class A, class B> Union(A, B) -> Union<A, B>;
@@ -312,9 +340,20 @@ void Canvas::Fill(const Shape& shape, const Paint& paint, float softness) {
     const int x1 = std::min(width_, FloorToInt(std::min(bounds.x1 + pad, 1e5f)) + 1);
     const int y1 = std::min(height_, FloorToInt(std::min(bounds.y1 + pad, 1e5f)) + 1);
     const float inverseSoftness = 1.0f / softness;
+    // Pixels this deep in a hollow have no coverage (a pixel's margin beyond the softened edge).
+    Box hollow{0.0f, 0.0f, 0.0f, 0.0f};
+    if constexpr (HasHollow<Shape>) hollow = shape.Hollow(softness * 0.5f + 1.0f);
+    const int skipX0 = FloorToInt(hollow.x0 - 0.5f) + 1;  // the first pixel whose centre is right of x0
+    const int skipX1 = -FloorToInt(0.5f - hollow.x1);     // the first pixel whose centre is not left of x1
     for (int y = y0; y < y1; ++y) {
+        const float centreY = static_cast<float>(y) + 0.5f;
+        const bool rowInHollow = centreY > hollow.y0 && centreY < hollow.y1 && skipX0 < skipX1;
         for (int x = x0; x < x1; ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            if (rowInHollow && x == skipX0) {
+                x = skipX1 - 1;
+                continue;
+            }
+            const Vec2 p{static_cast<float>(x) + 0.5f, centreY};
             const float coverage = Clamp01(0.5f - shape.Distance(p) * inverseSoftness);
             if (coverage > 0.0f) {
                 Blend(x, y, PaintAt(paint, p), coverage);

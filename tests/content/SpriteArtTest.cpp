@@ -169,6 +169,28 @@ TEST(SpriteSheetTest, DrawsTheSamePixelsEveryTime) {
     }
 }
 
+// A backend may draw the tasks in any order, some long after the others: each sprite belongs to one
+// task, and the atlas they draw is BuildSpriteAtlas's, pixel for pixel.
+TEST(SpriteSheetTest, TheTasksDrawnOneByOneInAnyOrderMakeTheSameAtlas) {
+    std::vector<int> owners(Sheet().sprites.size(), 0);
+    for (std::size_t task = 0; task < SpriteArtTaskCount(); ++task) {
+        EXPECT_FALSE(SpriteArtTaskLabel(task).empty());
+        for (const std::string& name : SpriteArtTaskSprites(task)) {
+            const int id = Sheet().Find(name);
+            ASSERT_GE(id, 0) << name;
+            ++owners[static_cast<std::size_t>(id)];
+        }
+    }
+    for (std::size_t id = 0; id < owners.size(); ++id) EXPECT_EQ(owners[id], 1) << Sheet().sprites[id].name;
+
+    platform::SpriteAtlas pieces = BlankSpriteAtlas();
+    EXPECT_EQ(pieces.pixels.rgba.size(), Sheet().pixels.rgba.size());
+    EXPECT_TRUE(std::all_of(pieces.pixels.rgba.begin(), pieces.pixels.rgba.end(), [](std::uint8_t v) { return v == 0; }));
+    for (std::size_t task = SpriteArtTaskCount(); task-- > 0;) DrawSpriteArtTask(task, pieces);
+    DrawSpriteArtTask(0, pieces);  // drawn twice: the same pixels again
+    EXPECT_TRUE(pieces.pixels.rgba == Sheet().pixels.rgba);
+}
+
 // Tinted sprites must be colourless, or the tint would come out shifted.
 void ExpectGrey(const platform::AtlasSprite& sprite) {
     int coloured = 0;

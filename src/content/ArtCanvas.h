@@ -316,6 +316,8 @@ public:
     void WriteInto(platform::Bitmap& target, int x, int y) const;
 
 private:
+    template <class Shape, class Paint>
+    void FillRow(const Shape& shape, const Paint& paint, float inverseSoftness, int y, int x0, int x1);
     void Blend(int x, int y, const Color& color, float coverage);
 
     int width_;
@@ -347,17 +349,26 @@ void Canvas::Fill(const Shape& shape, const Paint& paint, float softness) {
     const int skipX1 = -FloorToInt(0.5f - hollow.x1);     // the first pixel whose centre is not left of x1
     for (int y = y0; y < y1; ++y) {
         const float centreY = static_cast<float>(y) + 0.5f;
-        const bool rowInHollow = centreY > hollow.y0 && centreY < hollow.y1 && skipX0 < skipX1;
-        for (int x = x0; x < x1; ++x) {
-            if (rowInHollow && x == skipX0) {
-                x = skipX1 - 1;
-                continue;
-            }
-            const Vec2 p{static_cast<float>(x) + 0.5f, centreY};
-            const float coverage = Clamp01(0.5f - shape.Distance(p) * inverseSoftness);
-            if (coverage > 0.0f) {
-                Blend(x, y, PaintAt(paint, p), coverage);
-            }
+        if (centreY > hollow.y0 && centreY < hollow.y1 && skipX0 < skipX1) {
+            FillRow(shape, paint, inverseSoftness, y, x0, std::min(std::max(skipX0, x0), x1));
+            FillRow(shape, paint, inverseSoftness, y, std::max(std::min(skipX1, x1), x0), x1);
+        } else {
+            FillRow(shape, paint, inverseSoftness, y, x0, x1);
+        }
+    }
+}
+
+// One row of a fill, a call of its own: a WebAssembly engine that starts on quickly compiled code
+// swaps in its optimised code between calls, so a long fill gets it after its first rows.
+template <class Shape, class Paint>
+[[gnu::noinline]] void Canvas::FillRow(const Shape& shape, const Paint& paint, float inverseSoftness, int y, int x0,
+                                      int x1) {
+    const float centreY = static_cast<float>(y) + 0.5f;
+    for (int x = x0; x < x1; ++x) {
+        const Vec2 p{static_cast<float>(x) + 0.5f, centreY};
+        const float coverage = Clamp01(0.5f - shape.Distance(p) * inverseSoftness);
+        if (coverage > 0.0f) {
+            Blend(x, y, PaintAt(paint, p), coverage);
         }
     }
 }

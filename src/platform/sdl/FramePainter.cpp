@@ -141,10 +141,11 @@ std::size_t FramePainter::ScaledPictures() const {
 SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int height) {
     const ScaledKey key{src.x, src.y, src.w, src.h, width, height};
     Scaled& picture = scaled_[key];
-    if (picture.lastFrame == 0) picture.firstFrame = frame_;  // first drawn at this size now
     picture.lastFrame = frame_;
-    // Kept from the second frame on: a size drawn once (a particle shrinking) is not worth keeping.
-    if (picture.texture != nullptr || composingFailed_ || picture.firstFrame == frame_) return picture.texture;
+    // Kept from the second draw on (the title's tiles share a few in the very first frame): a size
+    // drawn once (a particle shrinking) is not worth keeping.
+    if (picture.draws < 2) ++picture.draws;
+    if (picture.texture != nullptr || composingFailed_ || picture.draws < 2) return picture.texture;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);

@@ -56,6 +56,21 @@ Uint32 AtlasFormat(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_RGBA32;
 }
 
+// R, G, B, A bytes to ARGB8888 words on a little-endian machine (B, G, R, A bytes): red and blue change
+// places. A loop the compiler vectorises, several times faster than SDL's general conversion here.
+void SwapRedAndBlue(const Bitmap& atlas, std::uint8_t* out, int pitch) {
+    for (int y = 0; y < atlas.height; ++y) {
+        const std::uint8_t* from = atlas.rgba.data() + static_cast<std::size_t>(y) * atlas.width * 4;
+        std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < atlas.width * 4; x += 4) {
+            to[x] = from[x + 2];
+            to[x + 1] = from[x + 1];
+            to[x + 2] = from[x];
+            to[x + 3] = from[x + 3];
+        }
+    }
+}
+
 // The atlas converted straight into the texture's own memory (no second copy of the pixels).
 SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const Bitmap& atlas) {
     const Uint32 format = AtlasFormat(renderer);
@@ -67,8 +82,10 @@ SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const Bitmap& atlas) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    const int converted = SDL_ConvertPixels(atlas.width, atlas.height, SDL_PIXELFORMAT_RGBA32, atlas.rgba.data(),
-                                            atlas.width * 4, format, pixels, pitch);
+    const int converted = format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN
+                              ? (SwapRedAndBlue(atlas, static_cast<std::uint8_t*>(pixels), pitch), 0)
+                              : SDL_ConvertPixels(atlas.width, atlas.height, SDL_PIXELFORMAT_RGBA32, atlas.rgba.data(),
+                                                  atlas.width * 4, format, pixels, pitch);
     SDL_UnlockTexture(texture);
     if (converted != 0) {
         SDL_DestroyTexture(texture);

@@ -129,7 +129,7 @@ FramePainter::~FramePainter() {
 }
 
 void FramePainter::KeepScaledPictures(bool on) {
-    composeBackdrop_ = on;
+    keepPictures_ = on;
     if (!on) ForgetKeptPictures();
 }
 
@@ -217,7 +217,7 @@ void FramePainter::CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color ti
     const bool scaledHere = src.w != dst.w || src.h != dst.h;
     const bool visible = dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&
                          dst.y + dst.h <= unclipped_.y + unclipped_.h;
-    if (composeBackdrop_ && scaledHere && visible) {
+    if (keepPictures_ && scaledHere && visible) {
         if (SDL_Texture* scaled = ScaledPicture(src, dst.w, dst.h)) {
             SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(scaled, tint.a);
@@ -269,7 +269,7 @@ bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const Pixel
 // composed first if its size or tint changed.
 std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping,
                                                       int targetWidth, int targetHeight) {
-    if (!composeBackdrop_ || composingFailed_ || item.kind != DrawItem::Kind::Sprite || item.sprite != backdrop_ ||
+    if (!keepPictures_ || composingFailed_ || item.kind != DrawItem::Kind::Sprite || item.sprite != backdrop_ ||
         item.tint.a == 0) {
         return std::nullopt;
     }

@@ -76,7 +76,7 @@ private:
     std::unique_ptr<TextCache> texts_;
     Color barColour_;
     SpriteId backdrop_;
-    bool composeBackdrop_ = true;
+    bool keepPictures_ = true;
     bool composingFailed_ = false;
     SDL_Texture* composed_ = nullptr;  // the backdrop at composedSize_ in composedTint_
     PixelRect composedSize_;

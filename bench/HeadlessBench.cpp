@@ -4,12 +4,13 @@
 //
 //   build/release/stackfall_bench --benchmark_filter='Headless'
 //
-// The bot plays through the keyboard as a player does: for each new figure it picks the column
-// where the figure, dropped as it is, leaves the flattest stack with the fewest holes (clearing rows
-// whenever it can), taps the side keys to get there and holds the fast fall.
+// The bot plays through the keyboard as a player does: for each new figure it picks the turn and the
+// column that leave the best stack (rows cleared, low, few holes, even), taps the turn and side keys
+// to get there and holds the fast fall.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -50,21 +51,25 @@ public:
             holding_ = planned_ = tapUp_ = false;
             return;
         }
-        if (!planned_) {
-            shift_ = BestShift(falling);
-            planned_ = true;
-            tapUp_ = false;
-        }
         if (tapUp_) {  // every tap is a press and, the frame after, a release
             keys.QueueUp(lastKey_);
             tapUp_ = false;
             return;
         }
-        if (shift_ != 0) {
-            lastKey_ = shift_ < 0 ? platform::Key::A : platform::Key::D;
-            keys.QueueDown(lastKey_);
-            shift_ += shift_ < 0 ? 1 : -1;
-            tapUp_ = true;
+        if (!planned_) {
+            Plan(falling);
+            planned_ = true;
+        }
+        if (turns_ > 0) {
+            Tap(keys, platform::Key::E);
+            --turns_;
+            return;
+        }
+        int left = Global::sizeX;
+        for (const Cell& c : falling) left = std::min(left, c.x);
+        if (left != targetLeft_ && moves_ < 2 * Global::sizeX) {
+            Tap(keys, left > targetLeft_ ? platform::Key::A : platform::Key::D);
+            ++moves_;
         } else if (!holding_) {
             keys.QueueDown(platform::Key::S);
             holding_ = true;
@@ -76,6 +81,12 @@ public:
     }
 
 private:
+    void Tap(platform::Keyboard& keys, platform::Key key) {
+        keys.QueueDown(key);
+        lastKey_ = key;
+        tapUp_ = true;
+    }
+
     static std::vector<Cell> Falling() {
         std::vector<Cell> cells;
         for (int y = 0; y < Global::sizeY; ++y) {
@@ -86,56 +97,91 @@ private:
         return cells;
     }
 
-    static bool Blocked(int x, int y) { return y >= Global::sizeY || cell::IsStatic(Global::field(x, y)); }
+    // The figure's cells from its top-left corner, turned clockwise `turns` times (y down).
+    static std::vector<Cell> Shape(const std::vector<Cell>& cells, int turns) {
+        std::vector<Cell> shape = cells;
+        for (int t = 0; t <= turns; ++t) {
+            int left = Global::sizeX, top = Global::sizeY;
+            for (const Cell& c : shape) {
+                left = std::min(left, c.x);
+                top = std::min(top, c.y);
+            }
+            int bottom = 0;
+            for (Cell& c : shape) {
+                c = {c.x - left, c.y - top};
+                bottom = std::max(bottom, c.y);
+            }
+            if (t == turns) break;
+            for (Cell& c : shape) c = {bottom - c.y, c.x};
+        }
+        return shape;
+    }
 
-    // The shift whose drop leaves the best stack: rows cleared first, then fewest holes, then lowest.
-    static int BestShift(const std::vector<Cell>& cells) {
-        int left = Global::sizeX, right = 0;
-        for (const Cell& c : cells) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x);
-        }
-        int best = 0;
-        double bestScore = -1e18;
-        for (int dx = -left; dx < Global::sizeX - right; ++dx) {
-            int drop = 0;
-            while (std::none_of(cells.begin(), cells.end(),
-                                [&](const Cell& c) { return Blocked(c.x + dx, c.y + drop + 1); })) {
-                ++drop;
-            }
-            int rows = 0, holes = 0, lowest = 0;
-            for (const Cell& c : cells) {
-                const int x = c.x + dx, y = c.y + drop;
-                lowest += y;
-                if (y + 1 < Global::sizeY && !cell::IsStatic(Global::field(x, y + 1))) {
-                    const bool own = std::any_of(cells.begin(), cells.end(),
-                                                 [&](const Cell& o) { return o.x + dx == x && o.y + drop == y + 1; });
-                    if (!own) ++holes;
-                }
-            }
-            for (const Cell& c : cells) {
-                const int y = c.y + drop;
-                int filled = 0;
-                for (int x = 0; x < Global::sizeX; ++x) {
-                    const bool own = std::any_of(cells.begin(), cells.end(),
-                                                 [&](const Cell& o) { return o.x + dx == x && o.y + drop == y; });
-                    filled += own || cell::IsStatic(Global::field(x, y)) ? 1 : 0;
-                }
-                rows += filled == Global::sizeX ? 1 : 0;
-            }
-            const double score = rows * 1000.0 - holes * 50.0 + lowest;
-            if (score > bestScore) {
-                bestScore = score;
-                best = dx;
+    // Every turn and column, judged by the usual measures of a stack: rows cleared, the height, the
+    // holes and the bumps of the columns after the drop.
+    void Plan(const std::vector<Cell>& cells) {
+        const int w = Global::sizeX, h = Global::sizeY;
+        std::vector<int> height(static_cast<std::size_t>(w), 0);  // of each column's top block
+        std::vector<int> filled(static_cast<std::size_t>(h), 0);  // blocks in each row
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (!cell::IsStatic(Global::field(x, y))) continue;
+                ++filled[static_cast<std::size_t>(y)];
+                height[static_cast<std::size_t>(x)] = std::max(height[static_cast<std::size_t>(x)], h - y);
             }
         }
-        return best;
+        double best = -1e18;
+        for (int turns = 0; turns < 4; ++turns) {
+            const std::vector<Cell> shape = Shape(cells, turns);
+            int width = 0;
+            for (const Cell& c : shape) width = std::max(width, c.x + 1);
+            for (int left = 0; left + width <= w; ++left) {
+                // The drop: the figure's lowest cell of each column rests on that column's top.
+                int rest = h;
+                for (const Cell& c : shape) rest = std::min(rest, h - height[static_cast<std::size_t>(left + c.x)] - 1 - c.y);
+                if (rest < 0) continue;
+                std::vector<int> tops = height;
+                int rows = 0;
+                for (const Cell& c : shape) {
+                    const int y = rest + c.y;
+                    int& top = tops[static_cast<std::size_t>(left + c.x)];
+                    top = std::max(top, h - y);
+                    int inRow = filled[static_cast<std::size_t>(y)];
+                    for (const Cell& o : shape) inRow += rest + o.y == y ? 1 : 0;
+                    rows += inRow == w ? 1 : 0;
+                }
+                int holes = 0;
+                for (const Cell& c : shape) {
+                    const int x = left + c.x;
+                    const int y = rest + c.y;
+                    for (int below = y + 1; below < h && below < h - height[static_cast<std::size_t>(x)]; ++below) {
+                        const bool own = std::any_of(shape.begin(), shape.end(),
+                                                     [&](const Cell& o) { return left + o.x == x && rest + o.y == below; });
+                        holes += own ? 0 : 1;
+                    }
+                }
+                int total = 0, bumps = 0;
+                for (int x = 0; x < w; ++x) {
+                    total += tops[static_cast<std::size_t>(x)];
+                    if (x > 0) bumps += std::abs(tops[static_cast<std::size_t>(x)] - tops[static_cast<std::size_t>(x - 1)]);
+                }
+                const double score = 0.76 * rows - 0.51 * total - 0.36 * holes * 4 - 0.18 * bumps;
+                if (score > best) {
+                    best = score;
+                    turns_ = turns;
+                    targetLeft_ = left;
+                }
+            }
+        }
+        moves_ = 0;
     }
 
     bool holding_ = false;
     bool planned_ = false;
     bool tapUp_ = false;
-    int shift_ = 0;
+    int turns_ = 0;
+    int targetLeft_ = 0;
+    int moves_ = 0;
     int lastTop_ = 0;
     platform::Key lastKey_ = platform::Key::A;
 };
@@ -147,21 +193,23 @@ struct Phases {
     std::int64_t games = 0;
 };
 
-// Whole games on one board: each a new game from the menu, played by the bot to the game over (on
-// the larger boards, for a budget of frames), the tap back to the menu and a while in it.
+// Whole games on one board, each on a seed of its own: a new game from the menu, played by the bot to
+// the game over (on the larger boards, for a budget of frames), the tap back to the menu and a while in it.
 void BM_HeadlessGames(benchmark::State& state) {
     const config::BoardSize board{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     const int games = static_cast<int>(state.range(2));
-    // A larger board's game lasts hundreds of thousands of frames: there, one game for this many.
+    // On a larger board the bot keeps a game going for millions of frames: there, one game for this many.
     const std::int64_t budget = state.range(3);
     Phases phases;
     for (auto _ : state) {
-        GameSession session(platform::EngineServices{}, 1, SharedGameContent(), board);
-        platform::Engine& engine = session.GetEngine();
-        GameManager& manager = session.Manager();
-        Bot bot;
         double total = 0.0;
         for (int game = 0; game < games; ++game) {
+            // Each game a run of its own, with its own seed (1, 2, ...).
+            GameSession session(platform::EngineServices{}, static_cast<std::uint64_t>(game + 1), SharedGameContent(),
+                                board);
+            platform::Engine& engine = session.GetEngine();
+            GameManager& manager = session.Manager();
+            Bot bot;
             manager.script_mainMenu->Button_NewGame();
             bot.Reset();
             int scoreBefore = Global::score;
@@ -230,7 +278,7 @@ void BM_HeadlessSceneStart(benchmark::State& state) {
 
 BENCHMARK(BM_HeadlessGames)
     ->Args({10, 20, 20, 0})
-    ->Args({20, 40, 2, 0})
+    ->Args({20, 40, 1, 30000})
     ->Args({40, 80, 1, 30000})
     ->Args({80, 160, 1, 30000})
     ->UseManualTime()

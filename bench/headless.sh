@@ -46,11 +46,11 @@ SUMMARY
 
 echo "growth with the board (the real program, --board):"
 python3 - "$repeats" build/release/stackfall <<'GROWTH'
-import math, random, statistics, subprocess, sys, tempfile, time, os
+import math, os, random, resource, statistics, subprocess, sys, tempfile, time
 
 repeats, binary = int(sys.argv[1]), sys.argv[2]
 sizes = [(10, 20), (20, 40), (40, 80), (80, 160)]
-frames = 6000
+frames = 30000
 
 def play_script():
     """The same play on every board: moves to either side, turns, fast falls; a new game every 600 frames."""
@@ -76,7 +76,7 @@ def seconds(args, script):
         os.unlink(f.name)
 
 script, played = play_script()
-cells, costs = [], []
+cells, costs, medians = [], [], []
 for w, h in sizes:
     board = ["--board", f"{w}x{h}"]
     starts = [seconds(board, "") for _ in range(repeats)]
@@ -84,11 +84,16 @@ for w, h in sizes:
     per_frame = [(p - min(starts)) / played * 1e9 for p in plays]
     cells.append(w * h)
     costs.append(min(per_frame))
+    medians.append(statistics.median(per_frame))
+    # The largest resident size of any run so far: the boards come in growing order.
+    rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
     print(f"  {w}x{h:<4} start-up min {min(starts) * 1e3:7.1f} ms, median {statistics.median(starts) * 1e3:7.1f} ms;"
-          f"  a frame of play min {min(per_frame):8,.0f} ns, median {statistics.median(per_frame):8,.0f} ns")
-xs = [math.log(c) for c in cells]
-ys = [math.log(c) for c in costs]
-mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
-slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
-print(f"  exponent of the frame cost against the cells: {slope:.2f} (least squares over the four boards, min costs)")
+          f"  a frame of play min {min(per_frame):8,.0f} ns, median {statistics.median(per_frame):8,.0f} ns;"
+          f"  resident {rss:6.1f} MB at most")
+def slope(values):
+    xs, ys = [math.log(c) for c in cells], [math.log(v) for v in values]
+    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+print(f"  exponent of the frame cost against the cells: {slope(costs):.2f} from the min costs, "
+      f"{slope(medians):.2f} from the medians (least squares over the four boards)")
 GROWTH

@@ -1,7 +1,7 @@
-// Draws the game's home-screen icons from its own art: the board's navy gradient on a rounded
-// square, and on it a small stack of the game's blocks in the figure colours with a T coming down
-// into the slot left for it. Writes icon-SIZE.png for each size asked (PNG, RGBA).
-// Usage: make_icons OUTPUT_DIR SIZE...   (the browser page uses 192 and 512)
+// Draws the game's icons (the page's and the home screens') from its own art: the board's navy
+// gradient on a rounded square, and on it a small stack of the game's blocks in the figure colours
+// with a T coming down into the slot left for it. Writes icon-SIZE.png for each size asked (PNG, RGBA).
+// Usage: make_icons OUTPUT_DIR SIZE...   (the browser page uses 64, 192 and 512)
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -38,8 +38,11 @@ STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-t
 # fuzzers (libFuzzer), and SQLite's shell to read and spoil preference files.
 STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3 clang libc++-14-dev libc++abi-14-dev sqlite3
                          libclang-rt-14-dev)
-# What the browser tests need: the browser build (emscripten, and fonttools for its font subset),
-# Chromium from Debian (Playwright drives it; no browser of its own is downloaded) and Node.js with
-# npm. Some Node.js packages bring npm and conflict with Debian's; Debian's own nodejs needs it beside.
-STACKFALL_WEB_TEST_PACKAGES=(emscripten python3-fonttools chromium nodejs)
+# What the browser build needs: emscripten (with Debian's nodejs), and fonttools with brotli to cut
+# the font down to the game's characters as WOFF2.
+STACKFALL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core)
+# What the browser tests need besides the browser build: Chromium from Debian (Playwright drives it;
+# no browser of its own is downloaded) and Node.js with npm. Some Node.js packages bring npm and
+# conflict with Debian's; Debian's own nodejs needs it beside.
+STACKFALL_WEB_TEST_PACKAGES=(chromium nodejs)
 command -v npm >/dev/null 2>&1 || STACKFALL_WEB_TEST_PACKAGES+=(npm)

@@ -24,10 +24,10 @@ PAGE_FILES = ('manifest.webmanifest',)         # copied from web/ as they are
 MODULE_FILES = ('stackfall.js', 'stackfall.wasm')
 # Files the module loads beside itself (the font subset and any data file).
 MODULE_EXTRAS = ('.ttf', '.otf', '.woff', '.woff2', '.data', '.bin')
-ICON_SIZES = (192, 512)
-# Left out of the service worker's cache: the large icon is fetched only when the page is installed
-# on a home screen (online, then), and it would double what a first visit transfers.
-NOT_CACHED = ('icon-512.png',)
+ICON_SIZES = (64, 192, 512)   # the page's own icon; the home screens' (in the manifest)
+# Left out of the service worker's cache: the home screens' icons are fetched only when the page is
+# installed (online, then), and they would add a third to what a first visit transfers.
+NOT_CACHED = ('icon-192.png', 'icon-512.png')
 
 
 def fail(message):

@@ -8,8 +8,12 @@ source tools/build.sh
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emscripten's tools look for their modules there
 build_quietly web build/web
 [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
-cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --target make_icons >/dev/null
+if ! log="$(cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --target make_icons 2>&1)"; then
+    echo "$log" >&2
+    echo "web_site: the icon tool could not be built (its output above)" >&2
+    exit 1
+fi
 icons="build/web/icons"
 mkdir -p "$icons"
-build/release/make_icons "$icons" 192 512
+build/release/make_icons "$icons" 64 192 512
 python3 tools/web_site.py assemble build/web "$icons" build/web/site

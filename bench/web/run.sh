@@ -6,15 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/packages.sh
-ensure_packages python3 "${STACKFALL_WEB_TEST_PACKAGES[@]}"
+ensure_packages python3 "${STACKFALL_WEB_PACKAGES[@]}" "${STACKFALL_WEB_TEST_PACKAGES[@]}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 tools/web_site.sh >/dev/null
-# The browser build's own flags (src/platform/web/web.cmake and the web preset), on a program that
-# does nothing but clear its canvas each frame.
+# The browser build's own flags (its link line: the optimisation and every -s setting), on a program
+# that does nothing but clear its canvas each frame.
 empty=build/web/empty
 mkdir -p "$empty"
-emcc -Oz -sMODULARIZE=1 -sEXPORT_NAME=createStackfall -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 \
-    bench/web/empty.c -o "$empty/stackfall.js"
+mapfile -t flags < <(tr ' ' '\n' < build/web/CMakeFiles/stackfall_web.dir/link.txt | grep -E '^-(O|s)')
+echo "bench/web: the empty page is built with: ${flags[*]}" >&2
+emcc "${flags[@]}" bench/web/empty.c -o "$empty/stackfall.js"
 python3 tools/web_site.py assemble "$empty" build/web/icons build/web/empty-site >/dev/null
 (cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund >/dev/null; })
 node bench/web/measure.mjs --runs "${1:-10}" stackfall=build/web/site empty=build/web/empty-site

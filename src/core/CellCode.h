@@ -12,6 +12,14 @@ constexpr bool IsEmpty(int code) { return code == kEmpty; }
 constexpr bool IsFalling(int code) { return code >= 1 && code <= 9; }
 constexpr bool IsStatic(int code) { return code >= 11 && code <= 19; }
 
+// Whether any of `count` codes from `codes` on is falling: a test without branches, which the
+// compiler turns into a few wide compares (the figure's rows are found among the board's this way).
+inline bool AnyFalling(const int* codes, int count) {
+    unsigned any = 0;
+    for (int i = 0; i < count; ++i) any |= static_cast<unsigned>(codes[i] - 1) < 9u ? 1u : 0u;
+    return any != 0;
+}
+
 constexpr int FallingCode(int figureIndex) { return figureIndex + 1; }
 constexpr int FigureOfFalling(int code) { return code - 1; }
 constexpr int FigureOfStatic(int code) { return code - 11; }

@@ -1,5 +1,6 @@
 #pragma once
 // A two-dimensional grid indexed [x, y]: x the column from the left, y the row from the top.
+#include <algorithm>
 #include <vector>
 
 template <class T>
@@ -17,7 +18,19 @@ public:
     T& operator()(int x, int y) { return cells_[Index(x, y)]; }
     const T& operator()(int x, int y) const { return cells_[Index(x, y)]; }
 
+    // A cell by its place in row order (y * SizeX() + x).
+    T& AtIndex(std::size_t index) { return cells_[index]; }
+    const T& AtIndex(std::size_t index) const { return cells_[index]; }
+
+    // Row y's cells, left to right.
+    const T* Row(int y) const { return cells_.data() + Index(0, y); }
+
     void Fill(T value) { cells_.assign(cells_.size(), value); }
+    // Rows first..last (inclusive) only.
+    void FillRows(int first, int last, T value) {
+        std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, first)),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, last + 1)), value);
+    }
     bool operator==(const Grid& other) const = default;
 
 private:

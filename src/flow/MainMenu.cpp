@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "flow/LoadGame.h"
 #include "flow/PanelSwitch.h"
+#include "flow/SaveGame.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
@@ -27,7 +28,7 @@ void MainMenu::SetStartPanels() {
     GameManager& gm = *gameManager;
     flow::Show(gm.GO_panelMainMenu);
     flow::Show(gm.GO_gameName);
-    if (GetEngine().Preferences().GetInt("isGameProcess") == 1) {
+    if (GetEngine().Preferences().GetInt("isGameProcess") == 1 && gm.script_saveGame->SavedBoardMatches()) {
         flow::Show(gm.GO_panelMainMenu_buttonLoadGame);
     } else {
         flow::Hide(gm.GO_panelMainMenu_buttonLoadGame);

@@ -15,10 +15,26 @@ std::string SaveGame::CellKey(int x, int y) {
     return key;
 }
 
+namespace {
+constexpr const char* kBoardKey = "board";
+
+std::string BoardText(int columns, int rows) { return std::to_string(columns) + "x" + std::to_string(rows); }
+}  // namespace
+
+bool SaveGame::SavedBoardMatches() const {
+    const platform::PreferenceStore& store = GetEngine().Preferences();
+    const std::string saved =
+        store.HasKey(kBoardKey) ? store.GetString(kBoardKey) : BoardText(defaultColumns, defaultRows);
+    return saved == BoardText(Global::sizeX, Global::sizeY);
+}
+
 void SaveGame::Save() {
     platform::PreferenceStore& store = GetEngine().Preferences();
     if (store.GetInt("isGameProcess") != 1) return;
     if (!Global::isGame) return;
+    if (store.HasKey(kBoardKey) || Global::sizeX != defaultColumns || Global::sizeY != defaultRows) {
+        store.SetString(kBoardKey, BoardText(Global::sizeX, Global::sizeY));
+    }
     store.SetInt("currentScore", Global::score);
     store.SetFloat("timeMoveDelay", Global::timeMoveDelay);
     store.SetInt("nextFigure", Global::nextFigureNumber);

@@ -20,6 +20,12 @@ public:
 
     // The key of one board cell: column x from the left, row y from the top ("field_3_17").
     static std::string CellKey(int x, int y);
+    // Whether the saved game was played on this game's board: a game saved on another board is not
+    // offered (its cells would not fit). The board is stored ("board", "20x40") by a game on any board
+    // but the scene's default one, and kept up to date once stored; none stored means the default.
+    bool SavedBoardMatches() const;
 
     GameManager* gameManager = nullptr;
+    int defaultColumns = 0;  // the scene's default board, set with the scene
+    int defaultRows = 0;
 };

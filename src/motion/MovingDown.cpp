@@ -45,30 +45,35 @@ void MovingDown::PressDown() {
 void MovingDown::MoveDown() {
     gameManager->script_soundPlayer->Sound();
     gameManager->ClearBufferField();
-    if (IsCheckBottom() || !gameManager->IsCheckFigureOnField()) {
-        SetFigureToStatic();
-        gameManager->ClearBufferField();
+    FindFalling();
+    if (falling_.empty() || IsOnBottom()) {
+        for (const FallingCell& c : falling_) Global::field(c.x, c.y) += cell::kStaticOffset;  // SetFigureToStatic
         gameManager->script_deleteRows->CheckForDeleteRows();
         if (!gameManager->IsCheckFigureOnField()) gameManager->script_drawTiles->SetFigureOnField();
     } else {
-        for (int y = 0; y < Global::sizeY; ++y) {
-            for (int x = 0; x < Global::sizeX; ++x) {
-                if (cell::IsFalling(Global::field(x, y))) {
-                    Global::bufferField(x, y) = Global::field(x, y);
-                    Global::field(x, y) = cell::kEmpty;
-                }
-            }
-        }
-        for (int y = 0; y < Global::sizeY - 1; ++y) {
-            for (int x = 0; x < Global::sizeX; ++x) {
-                if (cell::IsFalling(Global::bufferField(x, y))) {
-                    Global::field(x, y + 1) = Global::bufferField(x, y);
-                    Global::bufferField(x, y) = cell::kEmpty;
-                }
-            }
-        }
+        // Every falling cell one row down (none is in the bottom row, none stands on a block).
+        for (const FallingCell& c : falling_) Global::field(c.x, c.y) = cell::kEmpty;
+        for (const FallingCell& c : falling_) Global::field(c.x, c.y + 1) = c.code;
     }
     gameManager->script_drawTiles->DrawField();
+}
+
+void MovingDown::FindFalling() {
+    falling_.clear();
+    for (int y = 0; y < Global::sizeY; ++y) {
+        if (!cell::AnyFalling(Global::field.Row(y), Global::sizeX)) continue;
+        for (int x = 0; x < Global::sizeX; ++x) {
+            const int code = Global::field(x, y);
+            if (cell::IsFalling(code)) falling_.push_back({x, y, code});
+        }
+    }
+}
+
+bool MovingDown::IsOnBottom() const {
+    for (const FallingCell& c : falling_) {
+        if (c.y == Global::sizeY - 1 || cell::IsStatic(Global::field(c.x, c.y + 1))) return true;
+    }
+    return false;
 }
 
 bool MovingDown::IsCheckBottom() const {

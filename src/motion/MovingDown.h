@@ -1,6 +1,8 @@
 #pragma once
 // The timed fall of the figure, faster while the fast fall is held; landing turns the figure into
 // static blocks, starts the row clearing and places the next figure.
+#include <vector>
+
 #include "platform/Component.h"
 
 class GameManager;
@@ -19,4 +21,16 @@ public:
     void SetFigureToStatic();
 
     GameManager* gameManager = nullptr;
+
+private:
+    struct FallingCell {
+        int x;
+        int y;
+        int code;
+    };
+    // The falling cells, in the order the board is scanned (row by row from the top): one pass, and
+    // the checks and the move of a step work on these alone.
+    void FindFalling();
+    bool IsOnBottom() const;  // IsCheckBottom over the cells found
+    std::vector<FallingCell> falling_;
 };

@@ -164,16 +164,33 @@ void ItemPreferenceStore::Changed(const std::string& key) {
 }
 
 std::string ItemPreferenceStore::Serialise(const std::map<std::string, PreferenceValue, std::less<>>& values,
-                                           const std::map<std::string, std::string>& keptAsTheyWere) {
+                                           const std::map<std::string, std::string>& keptAsTheyWere,
+                                           std::vector<std::string>* leftOut) {
     std::map<std::string, Value> entries;
-    for (const auto& [key, value] : values) entries.emplace(key, EntryJson(value));
+    for (const auto& [key, value] : values) {
+        const std::string* text = std::get_if<std::string>(&value);
+        if (!IsValidUtf8(key) || (text != nullptr && !IsValidUtf8(*text))) {
+            if (leftOut != nullptr) leftOut->push_back(key);
+            continue;
+        }
+        entries.emplace(key, EntryJson(value));
+    }
     for (const auto& [key, text] : keptAsTheyWere) entries.emplace(key, Value::parse(text, nullptr, false));
     Value document = Value::object();
     for (auto& [key, entry] : entries) document[key] = std::move(entry);
     return json::Line(document);
 }
 
-bool ItemPreferenceStore::Write() { return storage_.Set(name_, Serialise(values_, unusable_)); }
+bool ItemPreferenceStore::Write() {
+    std::vector<std::string> leftOut;
+    const std::string text = Serialise(values_, unusable_, &leftOut);
+    for (const std::string& key : leftOut) {
+        if (!toldNotUtf8_.insert(key).second) continue;
+        Warn("the preference " + QuotedExcerpt(key, kExcerptLength) +
+             " is not UTF-8 text, which the browser's storage cannot keep; it is kept in memory for this page");
+    }
+    return storage_.Set(name_, text);
+}
 
 void ItemPreferenceStore::Flush() {
     if (!dirty_ || leftAsItIs_ || !storage_.Available()) return;

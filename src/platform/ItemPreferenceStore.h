@@ -18,6 +18,8 @@
 //   - entries that cannot be used (not an object of a known type and a value of that type, an int
 //     out of range, a key that is not UTF-8) are skipped with one warning that shows up to five of
 //     them, escaped; they are written back as they were, until the game sets their key;
+//   - a key or a text value that is not UTF-8 (which JSON cannot hold) is kept in memory only, said
+//     once per key;
 //   - a storage that cannot be used at all (switched off), or a write it refuses (full), leaves
 //     the values in memory: one warning says so, and the write is tried again after some flushes
 //     while something is left to write.
@@ -26,7 +28,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <set>
 #include <string_view>
+#include <vector>
 
 #include "platform/PreferenceStore.h"
 
@@ -72,9 +76,11 @@ public:
     bool InMemoryOnly() const { return !storage_.Available() || failing_ || leftAsItIs_; }
     bool HasUnsaved() const { return dirty_; }
 
-    // The item's text for these values (and the entries kept as they were).
+    // The item's text for these values (and the entries kept as they were). JSON holds only UTF-8:
+    // a key or a text that is not UTF-8 is left out, and named in `leftOut` when given.
     static std::string Serialise(const std::map<std::string, PreferenceValue, std::less<>>& values,
-                                 const std::map<std::string, std::string>& keptAsTheyWere);
+                                 const std::map<std::string, std::string>& keptAsTheyWere,
+                                 std::vector<std::string>* leftOut = nullptr);
 
 protected:
     void Changed(const std::string& key) override;
@@ -88,7 +94,8 @@ private:
     ItemStorage& storage_;
     const std::string name_;
     const WarningHandler warn_;
-    std::map<std::string, std::string> unusable_;  // key -> its entry's JSON text, written back as it was
+    std::map<std::string, std::string> unusable_;
+    std::set<std::string> toldNotUtf8_;  // key -> its entry's JSON text, written back as it was
     bool dirty_ = false;
     bool failing_ = false;
     bool leftAsItIs_ = false;  // a damaged item that could not be copied aside is never written over

@@ -8,6 +8,7 @@ void SpriteView::SetSprite(SpriteId sprite) {
     if (sprite_ == sprite) return;
     sprite_ = sprite;
     GetObject().GetScene().MarkChanged();
+    if (watcher_ != nullptr) watcher_->SpriteChanged(*this);
 }
 
 void SpriteView::SetColor(Color color) {

@@ -26,7 +26,7 @@ void FallStaticBlocks::FallingOfStaticBlocks() {
 void FallStaticBlocks::SettleStep() {
     if (const std::optional<int> row = RowToExamine(maxDeletingRows); row && IsEmptyRow(*row)) {
         MoveStaticBlockFromFieldToBufferField(*row);
-        MoveStaticBlockInBufferFieldForOneToDown();
+        MoveStaticBlockInBufferFieldForOneToDown(*row);
         --Global::countOfDeletingRows;
         gameManager->script_drawTiles->DrawFieldFallingStaticBlocks(*row);
     }
@@ -51,9 +51,13 @@ bool FallStaticBlocks::IsEmptyRow(int row) const {
     return true;
 }
 
+// Only the rows lifted are cleared in the buffer and read back from it: rows below startY are
+// neither (they are as the last step left them, and no one reads them).
 void FallStaticBlocks::MoveStaticBlockFromFieldToBufferField(int startY) {
-    gameManager->ClearBufferFieldStatic();
-    for (int y = std::min(startY, Global::sizeY - 1); y >= 0; --y) {
+    const int last = std::min(startY, Global::sizeY - 1);
+    if (last < 0) return;
+    Global::bufferFieldStaticBlocks.FillRows(0, last, cell::kEmpty);
+    for (int y = last; y >= 0; --y) {
         for (int x = 0; x < Global::sizeX; ++x) {
             if (cell::IsStatic(Global::field(x, y))) {
                 Global::bufferFieldStaticBlocks(x, y) = Global::field(x, y);
@@ -63,8 +67,8 @@ void FallStaticBlocks::MoveStaticBlockFromFieldToBufferField(int startY) {
     }
 }
 
-void FallStaticBlocks::MoveStaticBlockInBufferFieldForOneToDown() {
-    for (int y = 0; y < Global::sizeY - 1; ++y) {
+void FallStaticBlocks::MoveStaticBlockInBufferFieldForOneToDown(int startY) {
+    for (int y = 0; y <= std::min(startY, Global::sizeY - 2); ++y) {
         for (int x = 0; x < Global::sizeX; ++x) {
             if (cell::IsStatic(Global::bufferFieldStaticBlocks(x, y))) {
                 Global::field(x, y + 1) = Global::bufferFieldStaticBlocks(x, y);

@@ -28,7 +28,7 @@ private:
     bool IsEmptyRow(int row) const;
     // Lifts the static blocks of rows startY up to 0 out of the field into the settling buffer.
     void MoveStaticBlockFromFieldToBufferField(int startY);
-    // Writes the lifted blocks back one row lower.
-    void MoveStaticBlockInBufferFieldForOneToDown();
+    // Writes the blocks lifted from rows startY up to 0 back one row lower.
+    void MoveStaticBlockInBufferFieldForOneToDown(int startY);
     void SettleStep();
 };

@@ -130,7 +130,9 @@ GameManager& BuildWorld(platform::Scene& scene, const GameContent& content, conf
     soundPlayer.sounds_delRows = Clips(content.rowClearEffects);
     world.AddComponent<KeyLoader>();
     world.AddComponent<Pause>();
-    world.AddComponent<SaveGame>();
+    auto& saveGame = world.AddComponent<SaveGame>();
+    saveGame.defaultColumns = config::kBoardColumns;
+    saveGame.defaultRows = config::kBoardRows;
     world.AddComponent<LoadGame>();
     world.AddComponent<GameOver>();
     world.AddComponent<ExitGame>();

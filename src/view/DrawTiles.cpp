@@ -13,12 +13,14 @@ void DrawTiles::Awake() { gameManager = GetObject().GetComponent<GameManager>();
 
 void DrawTiles::StartDrawGameField() {
     platform::Scene& scene = GetObject().GetScene();
+    lit_.Resize(static_cast<std::size_t>(Global::sizeX * Global::sizeY));
     for (int y = 0; y < Global::sizeY; ++y) {
         for (int x = 0; x < Global::sizeX; ++x) {
             const platform::Vec3 position{static_cast<float>(x) - static_cast<float>(Global::sizeX) / 2.0f + 0.5f,
                                           static_cast<float>(Global::sizeY) / 2.0f - static_cast<float>(y), 0.0f};
             GO_tile = &scene.Instantiate(GO_pref_tile, position, "Tile");
             Tile* tile = GO_tile->GetComponent<Tile>();
+            tile->JoinBoard(y * Global::sizeX + x, lit_);
             Global::tiles(x, y) = tile;
             tile->SetTileEmpty();
             GO_tile->SetParent(GO_field);
@@ -26,15 +28,20 @@ void DrawTiles::StartDrawGameField() {
     }
 }
 
+// Every empty cell's tile emptied, every falling cell's tile drawn (in the order the board is
+// scanned: each draws a random block sprite). Only the lit tiles can need emptying, so only they are
+// looked at for it, and the tiles of the falling cells are the only ones the scan touches.
 void DrawTiles::DrawField() {
+    emptied_.clear();
+    for (const int index : lit_.Cells()) {
+        if (cell::IsEmpty(Global::field.AtIndex(static_cast<std::size_t>(index)))) emptied_.push_back(index);
+    }
+    for (const int index : emptied_) Global::tiles.AtIndex(static_cast<std::size_t>(index))->SetTileEmpty();
     for (int y = 0; y < Global::sizeY; ++y) {
+        if (!cell::AnyFalling(Global::field.Row(y), Global::sizeX)) continue;
         for (int x = 0; x < Global::sizeX; ++x) {
             const int code = Global::field(x, y);
-            if (cell::IsEmpty(code)) {
-                Global::tiles(x, y)->SetTileEmpty();
-            } else if (cell::IsFalling(code)) {
-                Global::tiles(x, y)->SetTileAndColor(cell::FigureOfFalling(code));
-            }
+            if (cell::IsFalling(code)) Global::tiles(x, y)->SetTileAndColor(cell::FigureOfFalling(code));
         }
     }
 }
@@ -55,8 +62,8 @@ void DrawTiles::DrawFieldFallingStaticBlocks(int startYPos) {
             const int code = Global::field(x, y);
             if (cell::IsStatic(code)) {
                 Global::tiles(x, y)->SetTileAndColor(cell::FigureOfStatic(code));
-            } else if (cell::IsEmpty(code)) {
-                Global::tiles(x, y)->SetTileEmpty();
+            } else if (cell::IsEmpty(code) && lit_.IsLit(y * Global::sizeX + x)) {
+                Global::tiles(x, y)->SetTileEmpty();  // (a tile that shows nothing stays so)
             }
         }
     }

@@ -2,6 +2,7 @@
 // Creates the field's tiles and brings them in line with the field; places each new figure.
 #include "platform/Component.h"
 #include "platform/Scene.h"
+#include "view/Tile.h"
 
 class GameManager;
 
@@ -22,4 +23,8 @@ public:
     platform::Prefab GO_pref_tile;
     platform::SceneObject* GO_field = nullptr;
     platform::SceneObject* GO_tile = nullptr;
+
+private:
+    LitTiles lit_;
+    std::vector<int> emptied_;
 };

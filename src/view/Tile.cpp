@@ -3,6 +3,39 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
+void LitTiles::Lit(int cell) {
+    std::size_t& place = place_[static_cast<std::size_t>(cell)];
+    if (place != kNone) return;
+    place = lit_.size();
+    lit_.push_back(cell);
+}
+
+void LitTiles::Unlit(int cell) {
+    std::size_t& place = place_[static_cast<std::size_t>(cell)];
+    if (place == kNone) return;
+    const int last = lit_.back();
+    lit_[place] = last;
+    place_[static_cast<std::size_t>(last)] = place;
+    lit_.pop_back();
+    place = kNone;
+}
+
+void Tile::JoinBoard(int cell, LitTiles& lit) {
+    boardCell_ = cell;
+    litTiles_ = &lit;
+    sr_tile->Watch(this);
+    SpriteChanged(*sr_tile);
+}
+
+void Tile::SpriteChanged(const platform::SpriteView& view) {
+    if (litTiles_ == nullptr) return;
+    if (view.Sprite() != platform::kNoSprite) {
+        litTiles_->Lit(boardCell_);
+    } else {
+        litTiles_->Unlit(boardCell_);
+    }
+}
+
 void Tile::Awake() {
     sr_tile = GetObject().GetComponent<platform::SpriteView>();
     if (ps_explosion == nullptr) ps_explosion = GetObject().GetComponent<platform::ParticleEffect>();

@@ -3,6 +3,7 @@
 // versus visible, and the order of one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,6 +232,67 @@ TEST_F(SceneLifecycle, ShownObjectsAreVisitedInDrawOrderParentsFirstAndHiddenTre
     platform::Scene::ForEachShownInDrawOrder(root,
                                              [&visited](const SceneObject& object) { visited.push_back(object.Name()); });
     EXPECT_EQ(visited, (std::vector<std::string>{"Root", "Early", "EarlyChild", "Late", "SameOrderAsLate"}));
+}
+
+// The roots are kept in order as objects come and go, as a sort of all objects by draw order (equal
+// orders in the order made) would put them; each object's children likewise, after every change.
+TEST_F(SceneLifecycle, RootsAndChildrenStayInDrawOrderThroughEveryChange) {
+    const auto names = [](const std::vector<SceneObject*>& objects) {
+        std::vector<std::string> out;
+        for (const SceneObject* object : objects) out.push_back(object->Name());
+        return out;
+    };
+    const auto sorted = [this, &names] {
+        std::vector<SceneObject*> roots;
+        for (const auto& object : Scene().Objects()) {
+            if (object->Parent() == nullptr) roots.push_back(object.get());
+        }
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](const SceneObject* a, const SceneObject* b) { return a->DrawOrder() < b->DrawOrder(); });
+        return names(roots);
+    };
+    SceneObject& a = Scene().CreateObject("A");
+    Scene().CreateObject("B").SetDrawOrder(1);
+    SceneObject& c = Scene().CreateObject("C");
+    Scene().Instantiate([](SceneObject&) {}, {}, "D");
+    const std::vector<std::function<void()>> changes = {
+        [&] { c.SetParent(&a); },                            // a root gains a parent
+        [&] { c.SetParent(nullptr); },                       // an older object is a root again
+        [&] { Scene().CreateObject("E"); },                  // a new root among equals
+        [&] { Scene().Find("B")->SetDrawOrder(-1); },        // a root changes its order
+        [&] { Scene().CreateObject("F", &a).SetDrawOrder(-2); },
+        [&] { Scene().Find("D")->SetParent(&a); },
+        [&] { Scene().Find("F")->SetDrawOrder(5); },         // a child changes its order
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        SCOPED_TRACE("after change " + std::to_string(i));
+        EXPECT_EQ(names(Scene().Roots()), sorted());
+    }
+    EXPECT_EQ(names(Scene().Roots()), (std::vector<std::string>{"B", "A", "C", "E"}));
+    EXPECT_EQ(names(a.ChildrenInDrawOrder()), (std::vector<std::string>{"D", "F"}));
+}
+
+// Components by type, in the order of the scene's objects (as made) and of each object's components,
+// whenever they were added.
+TEST_F(SceneLifecycle, ComponentsOfATypeComeInTheSceneOrder) {
+    SceneObject& older = Scene().CreateObject("Older");
+    SceneObject& newer = Scene().CreateObject("Newer");
+    AddProbe(newer, "newer");
+    newer.AddComponent<Marker>();
+    older.AddComponent<Marker>();
+    AddProbe(older, "older");
+    std::vector<std::string> markers;
+    for (const platform::Component* marker : Scene().ComponentsOfType("Marker")) {
+        markers.push_back(marker->GetObject().Name());
+    }
+    EXPECT_EQ(markers, (std::vector<std::string>{"Older", "Newer"}));
+    std::vector<std::string> firsts;
+    for (const platform::Component* first : Scene().FirstOfEachType()) {
+        firsts.push_back(std::string(first->TypeName()) + "@" + first->GetObject().Name());
+    }
+    EXPECT_EQ(firsts, (std::vector<std::string>{"Marker@Older", "Probe@Older"}));
+    EXPECT_TRUE(Scene().ComponentsOfType("Nobody").empty());
 }
 
 TEST_F(SceneLifecycle, WorldSpriteDrawsWhereTheCameraMapsItWithYUp) {

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # A game on a larger board (--board 20x40): the grids and the tiles have its size, a figure placed
 # in the middle of the top falls the whole height, a full row of the wide board is cleared and
-# scores, and the game-over picture stands inside the board.
+# scores, and the game-over picture stands inside the board. A game saved on it is offered (Load) on
+# that board only; a game on 10 x 20 saved on the same store is offered there again.
 # Usage: big_board_journey.sh path/to/stackfall
 set -euo pipefail
-PYTHONPATH="$(dirname "$0")/support" python3 - "$1" <<'CHECK'
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+PYTHONPATH="$(dirname "$0")/support" python3 - "$1" "$work/store" <<'CHECK'
 import sys
-from journey import run, cells
+from journey import run, cells, shown, hidden
 
-binary = sys.argv[1]
+binary, store = sys.argv[1], sys.argv[2]
 W, H = 20, 40
 # The straight line, placed in row 1, columns 8 to 11; the bottom row full but for those four.
 setup = "set nextFigureNumber 3\ncall MainMenu.Button_NewGame\n"
@@ -37,5 +40,14 @@ over = run(binary, top_out + "call DrawTiles.SetFigureOnField\nprint field\n", "
 skull = cells(over, lambda c: c == 99)
 assert len(skull) == 56, len(skull)
 assert min(x for x, _ in skull) >= 5 and max(x for x, _ in skull) <= 14, "in the middle columns"
+# The saved game and the board it was played on.
+LOAD = "GO_panelMainMenu_buttonLoadGame"
+run(binary, "call MainMenu.Button_NewGame\nframes 30\napp background\n", "--board", f"{W}x{H}", "--prefs", store)
+assert hidden(run(binary, "print state\n", "--prefs", store)[0], LOAD), "a 20x40 game offered on 10x20"
+big = run(binary, "print state\n", "--board", f"{W}x{H}", "--prefs", store)[0]
+assert shown(big, LOAD) and big["prefs"]["board"] == f"{W}x{H}", "the 20x40 game not offered on its board"
+run(binary, "call MainMenu.Button_NewGame\nframes 30\napp background\n", "--prefs", store)
+assert shown(run(binary, "print state\n", "--prefs", store)[0], LOAD), "the 10x20 game not offered"
+assert hidden(run(binary, "print state\n", "--board", f"{W}x{H}", "--prefs", store)[0], LOAD)
 print("big_board_journey: ok")
 CHECK

@@ -7,6 +7,7 @@
 // checks frame by frame.
 //
 //   stackfall_soak [--frames N] [--seed N] [--session-frames N] [--replay-file FILE] [--prefs FILE]
+//                  [--board WxH]    (a larger board, as the game takes it)
 //   stackfall_soak --check FILE
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "app/GameScriptHost.h"
+#include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/ReplayApp.h"
 #include "core/GameManager.h"
@@ -50,6 +52,7 @@ struct SoakOptions {
     std::string replayFile = "soak-failure.replay";
     std::optional<std::string> prefs;
     std::optional<std::string> check;
+    config::BoardSize board;  // --board WxH, as the game takes it
 };
 
 double ResidentMegabytes() {
@@ -309,6 +312,11 @@ bool ParseOptions(int argc, char** argv, SoakOptions& options) {
             options.prefs = value;
         } else if (arg == "--check") {
             options.check = value;
+        } else if (arg == "--board") {
+            std::string error;
+            const std::optional<config::BoardSize> board = ParseBoardSize(value, error);
+            if (!board) return false;
+            options.board = *board;
         } else {
             return false;
         }
@@ -326,7 +334,13 @@ int Check(const std::string& path) {
     }
     const std::unique_ptr<platform::MemoryPreferenceStore> store = ReplayPreferences(replay.start);
     platform::RecordingOsServices os = SoakOs(replay.start.systemLanguage);
-    GameSession session(platform::EngineServices{store.get(), &os, nullptr}, replay.start.seed, SharedGameContent());
+    config::BoardSize board;
+    if (!ReplayBoard(replay.start, board, error)) {
+        std::cerr << "soak: " << error << "\n";
+        return 2;
+    }
+    GameSession session(platform::EngineServices{store.get(), &os, nullptr}, replay.start.seed, SharedGameContent(),
+                        board);
     InvariantChecker checker;
     CheckedFrames frames(session.GetEngine(), session.Manager(), checker);
     GameScriptHost host;
@@ -359,7 +373,7 @@ int main(int argc, char** argv) {
     SoakOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: stackfall_soak [--frames N] [--seed N] [--session-frames N] [--replay-file FILE] "
-                     "[--prefs FILE] | --check FILE\n";
+                     "[--prefs FILE] [--board WxH] | --check FILE\n";
         return 2;
     }
     if (options.check) return Check(*options.check);
@@ -399,9 +413,9 @@ int main(int argc, char** argv) {
         const std::uint64_t seed = options.seed * 1000003u + sessionCount;
         const std::string language = kLanguages[sessions() % 6];
         platform::RecordingOsServices os = SoakOs(language);
-        const platform::ReplayStart start = MakeReplayStart(seed, language, *store);
+        const platform::ReplayStart start = MakeReplayStart(seed, language, *store, options.board);
         std::ofstream replayFile(options.replayFile, std::ios::trunc);
-        GameSession session(platform::EngineServices{store.get(), &os, nullptr}, seed, content);
+        GameSession session(platform::EngineServices{store.get(), &os, nullptr}, seed, content, options.board);
         platform::Engine& engine = session.GetEngine();
         GameManager& gm = session.Manager();
         GameScriptHost host;

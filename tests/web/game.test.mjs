@@ -7,7 +7,7 @@ import { appendFileSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, openGame, waitReady, script, state,
+    repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
     field, touchscreen, waitState, waitField, screen, litCells, decodePng,
 } from './helpers.mjs';
 
@@ -15,7 +15,7 @@ import {
 const at = {
     menuLoad: [540, 712], menuNewGame: [540, 884], menuOptions: [540, 1056],
     optionsLanguage: [540, 754], optionsControls: [540, 926], screenBack: [540, 1672],
-    languageDE: [250, 890], floatingJoystick: [540, 1050], layoutButtons: [250, 680],
+    languageDE: [250, 890], floatingJoystick: [540, 1050],
     pause: [982, 286],
     moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnLeft: [768, 1762], turnRight: [968, 1762],
     joystickBand: [300, 1760],
@@ -45,7 +45,7 @@ function tap(touch, [x, y]) {
     return touch.tap(x, y);
 }
 
-// The cells of the falling figure, as "x,y" strings, sorted.
+// The cells [x, y] of the falling figure, row by row.
 function figureCells(rows) {
     const cells = [];
     rows.forEach((row, y) => row.forEach((code, x) => { if (code >= 1 && code <= 9) cells.push([x, y]); }));
@@ -121,29 +121,38 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
     }
 });
 
-test('a browser without WebAssembly or WebGL is told what it lacks', async () => {
+test('a browser without WebAssembly or WebGL, or a page whose game cannot be fetched, says what is wrong', async () => {
     const cases = [
-        { lacks: 'WebAssembly', init: () => { delete window.WebAssembly; } },
+        { says: /WebAssembly/, prepare: (context) => context.addInitScript(() => { delete window.WebAssembly; }) },
+        { says: /WebGL/, prepare: (context) => context.addInitScript(() => { delete window.WebGLRenderingContext; }) },
         {
-            lacks: 'WebGL',
-            init: () => {
+            says: /WebGL/,   // the browser has WebGL, but the game's canvas gets no context
+            prepare: (context) => context.addInitScript(() => {
                 const getContext = HTMLCanvasElement.prototype.getContext;
                 HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
                     return kind === 'webgl' ? null : getContext.call(this, kind, ...rest);
                 };
-            },
+            }),
+        },
+        { says: /could not be fetched/, prepare: (context) => context.route('**/stackfall.js*', (route) => route.abort()) },
+        {
+            says: /stopped while starting/,   // an error thrown in the game's start
+            prepare: (context) => context.addInitScript(() => {
+                HTMLCanvasElement.prototype.getContext = () => { throw new Error('no context for you'); };
+            }),
         },
     ];
-    for (const { lacks, init } of cases) {
+    for (const { says, prepare } of cases) {
         const context = await newPhone(browser);
         try {
-            await context.addInitScript(init);
+            await prepare(context);
             const page = await context.newPage();
             await page.goto(server.url);
             await page.waitForFunction(() => document.body.dataset.stackfall === 'failed');
             const message = await page.locator('#message').innerText();
-            assert.match(message, new RegExp(lacks), lacks);
-            assert.equal(await page.locator('#game').isVisible(), false, lacks);
+            assert.match(message, says);
+            assert.equal(await page.locator('#game').isVisible(), false, String(says));
+            assert.equal(await page.locator('#status').isVisible(), false, 'the loading state is gone');
         } finally {
             await context.close();
         }
@@ -174,8 +183,8 @@ test('the menu appears; tapping New Game starts play; the on-screen buttons move
         for (const { button, dx, turned } of moves) {
             const before = figureCells(await field(page));
             await tap(touch, at[button]);
-            const cells = figureCells(await waitField(page, (rows) => shape(figureCells(rows)) !== shape(before) ||
-                figureCells(rows).join() !== before.join(), `${button} to act`));
+            const cells = figureCells(await waitField(page, (rows) => figureCells(rows).join() !== before.join(),
+                `${button} to act`));
             assert.equal(cells.length, 4, button);
             if (dx !== null) {
                 assert.deepEqual(cells.map(([x, y]) => [x - dx, y]), before, `${button} moves the figure by ${dx}`);
@@ -183,6 +192,11 @@ test('the menu appears; tapping New Game starts play; the on-screen buttons move
             if (turned) assert.notEqual(shape(cells), shape(before), `${button} turns the figure`);
             await assertScreenShowsField(page);
         }
+        // Held, the fast-fall button brings the figure down (the fall interval is stopped).
+        const top = Math.min(...figureCells(await field(page)).map((c) => c[1]));
+        await touch.down(0, ...at.fastFall);
+        await waitField(page, (rows) => Math.min(...figureCells(rows).map((c) => c[1])) >= top + 2, 'the fast fall');
+        await touch.up(0);
     } finally {
         await context.close();
     }
@@ -276,18 +290,34 @@ test('choosing a language rewrites the texts, on the screen too; ?lang= sets the
 
 test('leaving the page saves the game: the next visit offers Load and restores it cell for cell', async () => {
     const ways = [
-        { leave: 'navigating away', go: async (page) => { await page.goto('about:blank'); return page; } },
-        { leave: 'closing the tab', go: async (page) => { const context = page.context(); await page.close(); return context.newPage(); } },
+        { leave: 'navigating away', go: async ({ page }) => { await page.goto('about:blank'); return page; } },
+        { leave: 'closing the tab', go: async ({ context, page }) => { await page.close(); return context.newPage(); } },
+        {
+            leave: 'closing the browser',
+            persistent: true,
+            go: async (phone) => {
+                await phone.context.close();
+                phone.context = await persistentPhone(phone.profile);
+                return phone.context.pages()[0] || phone.context.newPage();
+            },
+        },
     ];
-    for (const { leave, go } of ways) {
-        const { context, page } = await phoneWithGame();
+    for (const { leave, persistent, go } of ways) {
+        const phone = {};
+        if (persistent) {
+            phone.profile = mkdtempSync(join(tmpdir(), 'stackfall-profile-'));
+            phone.context = await persistentPhone(phone.profile);
+        } else {
+            phone.context = await newPhone(browser);
+        }
         try {
-            await script(page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
+            phone.page = await openGame(phone.context, server.url, '?seed=1');
+            await script(phone.page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
                 'key DownArrow up\nframes 100\nset timeMoveDelay 1000\nset timer 0');
-            const before = await field(page);
-            const score = (await state(page)).score;
+            const before = await field(phone.page);
+            const score = (await state(phone.page)).score;
             assert.ok(before.flat().some((code) => code >= 11), 'blocks have landed');
-            const next = await openGame(context, server.url, '?seed=2', await go(page));
+            const next = await openGame(phone.context, server.url, '?seed=2', await go(phone));
             const menu = await state(next);
             assert.ok(menu.shown.includes('GO_panelMainMenu_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
             await tap(await touchscreen(next), at.menuLoad);
@@ -295,7 +325,8 @@ test('leaving the page saves the game: the next visit offers Load and restores i
             assert.deepEqual(await field(next), before, `${leave}: the field comes back cell for cell`);
             assert.equal((await state(next)).score, score, leave);
         } finally {
-            await context.close();
+            await phone.context.close();
+            if (phone.profile) rmSync(phone.profile, { recursive: true, force: true });
         }
     }
 });
@@ -389,11 +420,9 @@ test('a new build replaces the old one at the next start, never mixed with it', 
 test('the same seed plays the same game in the browser as in the native build', async () => {
     // The script runs at the end of the browser's first frame, before a second: the menu's frames
     // draw random numbers too (the title's letters), so both runs must start from the same frame.
-    // Sound and music are off: in the browser a clip plays on Web Audio's clock, which a script's
-    // frames, run at once, outpace, so the clicks would draw clips at other moments than in the
-    // native build, which counts a clip's length in game time.
+    // Sound and music are on, as at a first start: the clicks draw their clips at random, and a
+    // clip still playing is answered in game time in both.
     const lines = [
-        'set isSound false', 'set isMusic false',
         'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
         'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
         'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'key RightArrow down', 'frames 20',

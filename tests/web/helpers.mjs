@@ -57,6 +57,11 @@ export function newPhone(browser, options = {}) {
     return browser.newContext({ ...phone, ...options });
 }
 
+// A phone whose storage is kept on disk in `profile`, as a browser keeps it between its starts.
+export function persistentPhone(profile) {
+    return chromium.launchPersistentContext(profile, { executablePath: chromiumPath, args: chromiumArgs, ...phone });
+}
+
 // Opens the page (query: e.g. '?seed=1') and waits until the game has drawn its first frame.
 export async function openGame(context, url, query = '', page = null) {
     page = page || context.pages()[0] || await context.newPage();

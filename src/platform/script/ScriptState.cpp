@@ -17,6 +17,20 @@ namespace platform {
 
 namespace {
 
+// Adds to a JSON object a key it does not hold yet, at its end, without looking for it first (an
+// object's lookup walks all its keys).
+void AppendNew(json::Value& object, std::string key, json::Value value) {
+    object.get_ref<json::Value::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
+// A map's entries, in its order, as a JSON object.
+template <class Map>
+json::Value ObjectOf(Map& entries) {
+    json::Value object = json::Value::object();
+    for (auto& [key, value] : entries) AppendNew(object, key, json::Value(std::move(value)));
+    return object;
+}
+
 // "#rrggbb", and "#rrggbbaa" when the colour is not opaque.
 json::Value ColorJson(Color color) {
     std::string hex = color.ToHex();
@@ -196,15 +210,15 @@ json::Value ScriptStateJson(Engine& engine, ScriptHost& host) {
 
     json::Value state = std::move(collector.scalars);
     state["shown"] = std::move(collector.shown);
-    state["texts"] = collector.texts;
-    state["labelColors"] = collector.labelColors;
-    state["images"] = collector.images;
-    state["toggles"] = collector.toggles;
-    state["spriteViews"] = collector.spriteViews;
-    state["positions"] = collector.positions;
-    state["joysticks"] = collector.joysticks;
+    state["texts"] = ObjectOf(collector.texts);
+    state["labelColors"] = ObjectOf(collector.labelColors);
+    state["images"] = ObjectOf(collector.images);
+    state["toggles"] = ObjectOf(collector.toggles);
+    state["spriteViews"] = ObjectOf(collector.spriteViews);
+    state["positions"] = ObjectOf(collector.positions);
+    state["joysticks"] = ObjectOf(collector.joysticks);
     json::Value& prefs = state["prefs"] = json::Value::object();
-    for (const auto& [key, value] : engine.Preferences().Entries()) prefs[key] = PreferenceJson(value);
+    for (const auto& [key, value] : engine.Preferences().Entries()) AppendNew(prefs, key, PreferenceJson(value));
     state["audio"] = std::move(audio);
     state["log"] = engine.Log().Lines();
     state["openedUrls"] = engine.Os().OpenedUrls();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Keyboard.h"
+#include "platform/StickFilter.h"
 #include "platform/sdl/Input.h"
 
 namespace platform::sdl {
@@ -34,25 +35,9 @@ private:
     ControllerSubsystem() = default;
 };
 
-// The left stick as four directions. It takes a direction once pushed past kEngage of its travel
-// along it and keeps it until it comes back below kRelease (so a stick resting near one threshold does
-// not chatter, and the middle is a dead zone); held, it turns to another direction only when that one
-// is clearly nearer (kTurnRatio times as far along), not at every wobble around a diagonal.
-enum class StickDirection { None, Left, Right, Up, Down };
-
-class StickFilter {
-public:
-    static constexpr float kEngage = 0.5f;
-    static constexpr float kRelease = 0.3f;
-    static constexpr float kTurnRatio = 1.5f;
-
-    // The stick's position, -1 to 1 on each axis (x right, y down, as SDL gives them).
-    StickDirection Update(float x, float y);
-    StickDirection Direction() const { return direction_; }
-
-private:
-    StickDirection direction_ = StickDirection::None;
-};
+// The left stick's filter (shared with the browser's gamepads).
+using platform::StickDirection;
+using platform::StickFilter;
 
 // The game key of a controller button, if it has one.
 std::optional<Key> KeyForControllerButton(SDL_GameControllerButton button);

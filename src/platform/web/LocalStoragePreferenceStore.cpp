@@ -8,13 +8,11 @@
 namespace platform::web {
 
 namespace {
-// Reading localStorage itself throws where the browser forbids it (storage switched off).
+// Reaching localStorage itself throws where the browser forbids it (storage switched off); a full
+// storage is still read, and refuses only writes.
 EM_JS(int, sf_storage_available, (), {
     try {
-        var storage = window.localStorage;
-        var probe = 'stackfall.probe';
-        storage.setItem(probe, '1');
-        storage.removeItem(probe);
+        window.localStorage.getItem("stackfall.preferences");
         return 1;
     } catch (e) {
         return 0;

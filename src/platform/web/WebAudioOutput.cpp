@@ -12,8 +12,49 @@ EM_JS(int, sf_audio_available, (), {
 });
 
 // The context is made at the player's first touch, click or key (and resumed at any later one while
-// it is suspended by the browser); the node pulls the mixer's blocks from then on.
-EM_JS(void, sf_audio_listen, (int rate, int blockFrames), {
+// the browser holds it suspended). An audio worklet plays the mixer's blocks, which the page renders
+// when the worklet asks; where there is no worklet (an older browser, a page not served securely) a
+// ScriptProcessorNode pulls them.
+EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames), {
+    function render(frames) {
+        var at = _sf_audio_render(frames) >> 1;
+        var samples = new Float32Array(frames * 2);
+        for (var i = 0; i < frames * 2; i++) samples[i] = HEAP16[at + i] / 32768;
+        return samples;
+    }
+    function processorNode(context) {
+        var node = context.createScriptProcessor(blockFrames * 2, 0, 2);
+        node.onaudioprocess = function (event) {
+            var out = event.outputBuffer;
+            var samples = render(out.length);
+            var left = out.getChannelData(0);
+            var right = out.getChannelData(1);
+            for (var i = 0; i < out.length; i++) {
+                left[i] = samples[2 * i];
+                right[i] = samples[2 * i + 1];
+            }
+        };
+        node.connect(context.destination);
+    }
+    function workletNode(context) {
+        if (!context.audioWorklet || typeof AudioWorkletNode === "undefined") {
+            processorNode(context);
+            return;
+        }
+        var url = URL.createObjectURL(new Blob([SF.mixerWorklet], {type: "application/javascript"}));
+        context.audioWorklet.addModule(url).then(function () {
+            var node = new AudioWorkletNode(context, "stackfall-mixer", {
+                numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+                processorOptions: {block: blockFrames, low: lowFrames}});
+            node.port.onmessage = function (event) {
+                var samples = render(event.data);
+                node.port.postMessage(samples, [samples.buffer]);
+            };
+            node.connect(context.destination);
+        }, function () {
+            processorNode(context);
+        });
+    }
     function unlock() {
         if (SF.hidden) return;
         if (!SF.audio) {
@@ -28,35 +69,18 @@ EM_JS(void, sf_audio_listen, (int rate, int blockFrames), {
                 }
             }
             if (!SF.audio) {
-                console.warn('stackfall: the browser gives no audio; the game is silent');
-                SF.audioFailed = true;
-                removeListeners();
+                console.warn("stackfall: the browser gives no audio; the game is silent");
+                kinds.forEach(function (kind) { window.removeEventListener(kind, unlock, true); });
                 return;
             }
             if (SF.audio.sampleRate != rate) {
-                console.warn('stackfall: the audio plays at ' + SF.audio.sampleRate + ' Hz, not ' + rate + ' Hz');
+                console.warn("stackfall: the audio plays at " + SF.audio.sampleRate + " Hz, not " + rate + " Hz");
             }
-            var node = SF.audio.createScriptProcessor(blockFrames, 0, 2);
-            node.onaudioprocess = function (event) {
-                var out = event.outputBuffer;
-                var frames = out.length;
-                var at = _sf_audio_render(frames) >> 1;
-                var left = out.getChannelData(0);
-                var right = out.getChannelData(1);
-                for (var i = 0; i < frames; i++) {
-                    left[i] = HEAP16[at + 2 * i] / 32768;
-                    right[i] = HEAP16[at + 2 * i + 1] / 32768;
-                }
-            };
-            node.connect(SF.audio.destination);
-            SF.audioNode = node;
+            workletNode(SF.audio);
         }
-        if (SF.audio.state !== 'running') SF.audio.resume();
+        if (SF.audio.state !== "running") SF.audio.resume();
     }
-    var kinds = ['touchstart', 'touchend', 'mousedown', 'keydown'];
-    function removeListeners() {
-        kinds.forEach(function (kind) { window.removeEventListener(kind, unlock, true); });
-    }
+    var kinds = ["touchstart", "touchend", "mousedown", "keydown"];
     kinds.forEach(function (kind) { window.addEventListener(kind, unlock, true); });
 });
 
@@ -79,7 +103,7 @@ std::unique_ptr<WebAudioOutput> WebAudioOutput::Open() {
     if (sf_audio_available() == 0) return nullptr;
     std::unique_ptr<WebAudioOutput> output(new WebAudioOutput());
     gOutput = output.get();
-    sf_audio_listen(kRate, kBlockFrames);
+    sf_audio_listen(kRate, kBlockFrames, kLowFrames);
     return output;
 }
 

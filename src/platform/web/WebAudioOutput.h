@@ -1,6 +1,6 @@
 #pragma once
-// The game's sound through Web Audio, mixed by our Mixer: a ScriptProcessorNode asks for blocks of
-// stereo samples, which the mixer renders from the voices' streams (the music synthesised block by
+// The game's sound through Web Audio, mixed by our Mixer: an audio worklet (or, where there is
+// none, a ScriptProcessorNode) asks for blocks of stereo samples, which the mixer renders from the voices' streams (the music synthesised block by
 // block as it plays, never rendered whole). Browsers let a page make sound only after the player has
 // touched, clicked or pressed a key: the audio context is made (or resumed) at the first of these.
 // Until then nothing is rendered and every voice waits where it is. While the page is hidden the
@@ -16,7 +16,10 @@ namespace platform::web {
 class WebAudioOutput : public AudioOutput {
 public:
     static constexpr int kRate = 48000;
-    static constexpr int kBlockFrames = 2048;  // about 43 ms a block
+    // The worklet asks for a block of this many frames (about 21 ms) whenever fewer than kLowFrames
+    // are left to play: some 43 to 64 ms queued, enough for the page's frames between.
+    static constexpr int kBlockFrames = 1024;
+    static constexpr int kLowFrames = 2048;
 
     // nullptr when the browser has no Web Audio (then the game runs silent, in game time).
     static std::unique_ptr<WebAudioOutput> Open();

@@ -32,20 +32,104 @@ std::optional<Key> KeyForCode(std::string_view code) {
 bool KeyTracker::Handle(std::string_view code, bool down) {
     const std::optional<Key> key = KeyForCode(code);
     if (!key) return false;
-    const auto at = std::find(held_.begin(), held_.end(), *key);
-    if (down && at == held_.end()) {
-        held_.push_back(*key);
-        keyboard_.QueueDown(*key);
-    } else if (!down && at != held_.end()) {
-        held_.erase(at);
-        keyboard_.QueueUp(*key);
+    const KeyHolder holder{KeyHolder::kKeyboard, static_cast<int>(*key)};
+    if (down) {
+        Hold(*key, holder);
+    } else {
+        LetGo(*key, holder);
     }
     return true;
 }
 
+void KeyTracker::Hold(Key key, KeyHolder holder) {
+    const auto same = [key](const std::pair<Key, KeyHolder>& held) { return held.first == key; };
+    if (std::find(held_.begin(), held_.end(), std::make_pair(key, holder)) != held_.end()) return;
+    const bool first = std::none_of(held_.begin(), held_.end(), same);
+    held_.emplace_back(key, holder);
+    if (first) keyboard_.QueueDown(key);
+}
+
+void KeyTracker::LetGo(Key key, KeyHolder holder) {
+    const auto at = std::find(held_.begin(), held_.end(), std::make_pair(key, holder));
+    if (at == held_.end()) return;
+    held_.erase(at);
+    const auto same = [key](const std::pair<Key, KeyHolder>& held) { return held.first == key; };
+    if (std::none_of(held_.begin(), held_.end(), same)) keyboard_.QueueUp(key);
+}
+
+void KeyTracker::LetGoAllOf(int device) {
+    std::vector<std::pair<Key, KeyHolder>> of;
+    for (const auto& held : held_) {
+        if (held.second.device == device) of.push_back(held);
+    }
+    for (const auto& [key, holder] : of) LetGo(key, holder);
+}
+
 void KeyTracker::LetGoAll() {
-    for (const Key key : held_) keyboard_.QueueUp(key);
-    held_.clear();
+    while (!held_.empty()) LetGo(held_.back().first, held_.back().second);
+}
+
+namespace {
+struct ButtonBinding {
+    int button;  // standard mapping
+    Key key;
+};
+
+constexpr std::array<ButtonBinding, 6> kButtonBindings = {{
+    {14, Key::LeftArrow}, {15, Key::RightArrow}, {13, Key::DownArrow},  // the D-pad
+    {0, Key::E},          {1, Key::Q},           {9, Key::Escape},      // A, B, Start
+}};
+
+std::optional<Key> KeyForStick(StickDirection direction) {
+    switch (direction) {
+        case StickDirection::Left: return Key::LeftArrow;
+        case StickDirection::Right: return Key::RightArrow;
+        case StickDirection::Down: return Key::DownArrow;
+        case StickDirection::Up:
+        case StickDirection::None: break;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+void GamepadTracker::Update(const std::vector<GamepadState>& pads, KeyTracker& keys) {
+    for (auto it = pads_.begin(); it != pads_.end();) {
+        const int index = it->index;
+        const bool connected =
+            std::any_of(pads.begin(), pads.end(), [index](const GamepadState& pad) { return pad.index == index; });
+        if (connected) {
+            ++it;
+            continue;
+        }
+        keys.LetGoAllOf(index);
+        it = pads_.erase(it);
+    }
+    for (const GamepadState& state : pads) {
+        auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.index == state.index; });
+        if (pad == pads_.end()) {
+            pads_.push_back(Pad{});
+            pad = pads_.end() - 1;
+            pad->index = state.index;
+        }
+        for (const ButtonBinding& binding : kButtonBindings) {
+            const std::uint32_t bit = 1u << binding.button;
+            if ((state.buttons & bit) == (pad->buttons & bit)) continue;
+            const KeyHolder holder{state.index, binding.button};
+            if ((state.buttons & bit) != 0) {
+                keys.Hold(binding.key, holder);
+            } else {
+                keys.LetGo(binding.key, holder);
+            }
+        }
+        pad->buttons = state.buttons;
+        const StickDirection direction = pad->stick.Update(state.x, state.y);
+        if (direction != pad->held) {
+            const KeyHolder holder{state.index, kStickControl};
+            if (const auto old = KeyForStick(pad->held)) keys.LetGo(*old, holder);
+            if (const auto now = KeyForStick(direction)) keys.Hold(*now, holder);
+            pad->held = direction;
+        }
+    }
 }
 
 std::optional<PointerEvent> PointerTracker::Touch(int identifier, TouchPhase phase, float cssX, float cssY,

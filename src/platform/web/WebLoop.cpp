@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace platform::web {
 
@@ -14,6 +15,10 @@ constexpr float kLongestStep = 0.1f;    // seconds; a stalled frame does not bec
 // An animation frame a little early still runs the game's frame: a 60 Hz display keeps a 60 Hz game
 // at every frame, a 120 Hz one runs it at every second.
 constexpr double kEarlyFraction = 0.1;
+// The first frame has no frame before it to measure from: it runs the step a script's `frames` runs
+// by default, so that the page's first frame is a headless run's `frames 1` (the same seed then
+// plays the same game from there).
+constexpr float kFirstStep = 1.0f / 30.0f;
 
 WebLoop* gLoop = nullptr;
 
@@ -97,6 +102,29 @@ EM_JS(void, sf_listen, (), {
     window.addEventListener('pageshow', function (event) { if (event.persisted) _sf_background(0); });
 });
 
+// The gamepads with the standard mapping: per pad its index, the bits of its pressed buttons and its
+// left stick (x, y in ten-thousandths); how many there are (at most `most`).
+EM_JS(int, sf_gamepads, (int* out, int most), {
+    if (!navigator.getGamepads) return 0;
+    var pads = navigator.getGamepads();
+    var count = 0;
+    for (var i = 0; i < pads.length && count < most; i++) {
+        var pad = pads[i];
+        if (!pad || !pad.connected || pad.mapping !== "standard") continue;
+        var bits = 0;
+        for (var b = 0; b < pad.buttons.length && b < 31; b++) {
+            if (pad.buttons[b].pressed) bits |= 1 << b;
+        }
+        var at = (out >> 2) + count * 4;
+        HEAP32[at] = pad.index;
+        HEAP32[at + 1] = bits;
+        HEAP32[at + 2] = Math.round((pad.axes[0] || 0) * 10000);
+        HEAP32[at + 3] = Math.round((pad.axes[1] || 0) * 10000);
+        count++;
+    }
+    return count;
+});
+
 // After the first picture: the test hook and the page's mark that the game is there.
 EM_JS(void, sf_announce, (), {
     var hook = {};
@@ -174,13 +202,27 @@ void WebLoop::FitCanvas() {
     }
 }
 
+void WebLoop::ReadGamepads() {
+    constexpr int kMostPads = 8;
+    int read[kMostPads * 4] = {};
+    const int count = sf_gamepads(read, kMostPads);
+    std::vector<GamepadState> pads;
+    for (int i = 0; i < count; ++i) {
+        pads.push_back(GamepadState{read[i * 4], static_cast<std::uint32_t>(read[i * 4 + 1]),
+                                    static_cast<float>(read[i * 4 + 2]) / 10000.0f,
+                                    static_cast<float>(read[i * 4 + 3]) / 10000.0f});
+    }
+    gamepads_.Update(pads, keys_);
+}
+
 void WebLoop::Tick() {
     if (stopped_) return;
     FitCanvas();
+    ReadGamepads();
     const double now = emscripten_get_now();
     const double period = FramePeriodMs();
     if (!lastFrame_ || now - *lastFrame_ >= period * (1.0 - kEarlyFraction)) {
-        const float step = lastFrame_ ? static_cast<float>((now - *lastFrame_) / 1000.0) : static_cast<float>(period / 1000.0);
+        const float step = lastFrame_ ? static_cast<float>((now - *lastFrame_) / 1000.0) : kFirstStep;
         lastFrame_ = now;
         engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
         ++frames_;
@@ -233,6 +275,7 @@ void WebLoop::Mouse(PointerPhase phase, float x, float y) {
 void WebLoop::LetGoAll() {
     for (const PointerEvent& lift : pointers_.ReleaseAll()) engine_.QueuePointer(lift);
     keys_.LetGoAll();
+    gamepads_.Forget();
 }
 
 void WebLoop::SetBackground(bool background) {

@@ -2,10 +2,10 @@
 // The browser's frame loop: on every animation frame (requestAnimationFrame, through
 // emscripten_set_main_loop) an engine frame runs when the game's frame period has passed, as the
 // desktop loop paces its frames; the picture is drawn only when the scene changed or the canvas was
-// resized. Input arrives from the page's event listeners between frames. The page going to the
-// background (visibilitychange, pagehide) is the engine's background notice, and the preferences
-// are written at once; coming back is the return. When the game quits, the loop stops after the
-// background notice and the last picture stays.
+// resized. Input arrives from the page's event listeners between frames; the gamepads are read at
+// every animation frame. The page going to the background (visibilitychange, pagehide) is the
+// engine's background notice, and the preferences are written at once; coming back is the return.
+// When the game quits, the loop stops after the background notice and the last picture stays.
 //
 // Scripted (the FrameRunner side, the page's test hook): frames run at once, in game time, and the
 // picture is drawn after them; the live loop then goes on.
@@ -54,6 +54,7 @@ public:
 
 private:
     void FitCanvas();
+    void ReadGamepads();
     void PresentIfChanged();
     void Stop();
     double FramePeriodMs() const;
@@ -64,6 +65,7 @@ private:
     WebAudioOutput* audio_;
     KeyTracker keys_;
     PointerTracker pointers_;
+    GamepadTracker gamepads_;
     ViewGeometry view_;
     DrawList list_;
     std::optional<std::uint64_t> presentedRevision_;

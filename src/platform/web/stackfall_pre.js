@@ -1,6 +1,6 @@
 // The browser backend's own JavaScript, at the start of the module (stackfall.js): what the C++
 // side's EM_JS functions share (SF), the font loaded before the game starts, and the options of the
-// page's address (?seed=N, ?lang=English) as the game's command line.
+// page's address (?seed=N, ?lang=English, ?board=WxH) as the game's command line.
 var SF = {
   family: '"Stackfall Sans", sans-serif',
   textCanvas: typeof document !== 'undefined' ? document.createElement('canvas') : null,
@@ -59,11 +59,38 @@ var SF = {
   }
 };
 
+// The audio worklet that plays the mixer's blocks: it keeps a few blocks queued and asks the page for
+// the next one (a number of frames) whenever fewer than `low` frames are left; a block that has not
+// come in time is silence, never an old block again.
+SF.mixerWorklet = [
+  'class StackfallMixer extends AudioWorkletProcessor {',
+  '  constructor(options) {',
+  '    super();',
+  '    this.block = options.processorOptions.block; this.low = options.processorOptions.low;',
+  '    this.queue = []; this.at = 0; this.queued = 0; this.asked = false;',
+  '    this.port.onmessage = (event) => { this.queue.push(event.data); this.queued += event.data.length / 2; this.asked = false; };',
+  '  }',
+  '  process(inputs, outputs) {',
+  '    const left = outputs[0][0], right = outputs[0][1] || left;',
+  '    for (let i = 0; i < left.length; i++) {',
+  '      if (this.queue.length === 0) { left[i] = 0; right[i] = 0; continue; }',
+  '      const samples = this.queue[0];',
+  '      left[i] = samples[this.at]; right[i] = samples[this.at + 1]; this.at += 2; this.queued--;',
+  '      if (this.at >= samples.length) { this.queue.shift(); this.at = 0; }',
+  '    }',
+  '    if (!this.asked && this.queued < this.low) { this.asked = true; this.port.postMessage(this.block); }',
+  '    return true;',
+  '  }',
+  '}',
+  'registerProcessor("stackfall-mixer", StackfallMixer);'
+].join('\n');
+
 if (!Module['arguments'] && typeof location !== 'undefined') {
   var sfQuery = new URLSearchParams(location.search);
   var sfArguments = [];
   if (sfQuery.get('seed')) sfArguments.push('--seed', sfQuery.get('seed'));
   if (sfQuery.get('lang')) sfArguments.push('--system-language', sfQuery.get('lang'));
+  if (sfQuery.get('board')) sfArguments.push('--board', sfQuery.get('board'));
   Module['arguments'] = sfArguments;
 }
 

@@ -7,7 +7,9 @@ target_link_libraries(stackfall_web PRIVATE stackfall_game)
 set(STACKFALL_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/web/stackfall_pre.js)
 set_target_properties(stackfall_web PROPERTIES OUTPUT_NAME stackfall SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINK_DEPENDS ${STACKFALL_WEB_PRE_JS})
-target_link_options(stackfall_web PRIVATE
+# emmalloc and the browser's own TextDecoder: a few KB less to fetch than dlmalloc and a decoder of
+# our own, at no cost to the first frame.
+target_link_options(stackfall_web PRIVATE -sMALLOC=emmalloc -sTEXTDECODER=2
   -sMODULARIZE=1 -sEXPORT_NAME=createStackfall -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free --pre-js ${STACKFALL_WEB_PRE_JS} ${STACKFALL_WEB_LINK_OPTIONS})
 

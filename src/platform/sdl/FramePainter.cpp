@@ -281,6 +281,7 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
     }
     const bool same = composed_ != nullptr && composedSize_.w == dst.w && composedSize_.h == dst.h &&
                       composedTint_ == item.tint;
+    if (!same && frame_ == 0) return std::nullopt;  // the first frame is drawn as it is, and sooner
     if (!same && !ComposeBackdropPicture(*sprite, dst, item.tint)) {
         composingFailed_ = true;  // no render targets here: drawn as any sprite from now on
         return std::nullopt;

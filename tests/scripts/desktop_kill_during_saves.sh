@@ -44,9 +44,14 @@ CHECK
 kills=0
 scores=()
 for _ in $(seq 1 "$rounds"); do
-    "$stackfall" --setup "$work/saves.txt" > /dev/null 2>&1 &
+    "$stackfall" --setup "$work/saves.txt" > "$work/out.txt" 2> /dev/null &
     pid=$!
-    sleep "1.$(( RANDOM % 15 ))"
+    # A random moment once the saving has begun (the window's start takes longer on a busy machine).
+    for _ in $(seq 1 600); do
+        [ -s "$work/out.txt" ] || ! kill -0 "$pid" 2> /dev/null && break
+        sleep 0.05
+    done
+    sleep "0.$(( RANDOM % 90 ))"
     if kill -9 "$pid" 2> /dev/null; then kills=$((kills + 1)); fi
     wait "$pid" 2> /dev/null || true
     scores+=("$(check)")

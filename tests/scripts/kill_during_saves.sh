@@ -29,9 +29,15 @@ CHECK
 rounds="${KILLS:-30}"
 kills=0
 for round in $(seq 1 "$rounds"); do
-    "$stackfall" --headless --prefs "$work/store" --script "$work/saves.txt" > /dev/null 2>&1 &
+    "$stackfall" --headless --prefs "$work/store" --script "$work/saves.txt" > "$work/out.txt" 2>&1 &
     pid=$!
-    sleep "0.$(( (RANDOM % 40) + 10 ))"
+    # The kill comes at a random moment once the saving has begun (the start-up's length depends on
+    # the build and the machine's load: a sanitizer build on a busy machine takes seconds).
+    for _ in $(seq 1 600); do
+        [ -s "$work/out.txt" ] || ! kill -0 "$pid" 2> /dev/null && break
+        sleep 0.05
+    done
+    sleep "0.$(( RANDOM % 40 ))"
     if kill -9 "$pid" 2> /dev/null; then kills=$((kills + 1)); fi
     wait "$pid" 2> /dev/null || true
     check

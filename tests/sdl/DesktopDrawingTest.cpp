@@ -197,7 +197,7 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
     return rgba;
 }
 
-// The backdrop is composed once per size and the scaled sprites are kept from their second frame on;
+// The backdrop is composed once per size and the scaled sprites are kept from their second draw on;
 // what they draw is, pixel for pixel, what scaling every sprite in every frame drew: in the menu and in
 // play, at the window's size, the canvas's, and letterboxed either way.
 TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {

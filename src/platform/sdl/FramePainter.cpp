@@ -56,6 +56,21 @@ Uint32 AtlasFormat(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_RGBA32;
 }
 
+// R, G, B, A bytes to ARGB8888 words on a little-endian machine (B, G, R, A bytes): red and blue change
+// places. A loop the compiler vectorises, several times faster than SDL's general conversion here.
+void SwapRedAndBlue(const Bitmap& atlas, std::uint8_t* out, int pitch) {
+    for (int y = 0; y < atlas.height; ++y) {
+        const std::uint8_t* from = atlas.rgba.data() + static_cast<std::size_t>(y) * atlas.width * 4;
+        std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < atlas.width * 4; x += 4) {
+            to[x] = from[x + 2];
+            to[x + 1] = from[x + 1];
+            to[x + 2] = from[x];
+            to[x + 3] = from[x + 3];
+        }
+    }
+}
+
 // The atlas converted straight into the texture's own memory (no second copy of the pixels).
 SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const Bitmap& atlas) {
     const Uint32 format = AtlasFormat(renderer);
@@ -67,8 +82,10 @@ SDL_Texture* MakeAtlasTexture(SDL_Renderer* renderer, const Bitmap& atlas) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    const int converted = SDL_ConvertPixels(atlas.width, atlas.height, SDL_PIXELFORMAT_RGBA32, atlas.rgba.data(),
-                                            atlas.width * 4, format, pixels, pitch);
+    const int converted = format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN
+                              ? (SwapRedAndBlue(atlas, static_cast<std::uint8_t*>(pixels), pitch), 0)
+                              : SDL_ConvertPixels(atlas.width, atlas.height, SDL_PIXELFORMAT_RGBA32, atlas.rgba.data(),
+                                                  atlas.width * 4, format, pixels, pitch);
     SDL_UnlockTexture(texture);
     if (converted != 0) {
         SDL_DestroyTexture(texture);
@@ -112,7 +129,7 @@ FramePainter::~FramePainter() {
 }
 
 void FramePainter::KeepScaledPictures(bool on) {
-    composeBackdrop_ = on;
+    keepPictures_ = on;
     if (!on) ForgetKeptPictures();
 }
 
@@ -141,10 +158,11 @@ std::size_t FramePainter::ScaledPictures() const {
 SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int height) {
     const ScaledKey key{src.x, src.y, src.w, src.h, width, height};
     Scaled& picture = scaled_[key];
-    if (picture.lastFrame == 0) picture.firstFrame = frame_;  // first drawn at this size now
     picture.lastFrame = frame_;
-    // Kept from the second frame on: a size drawn once (a particle shrinking) is not worth keeping.
-    if (picture.texture != nullptr || composingFailed_ || picture.firstFrame == frame_) return picture.texture;
+    // Kept from the second draw on (the title's tiles share a few in the very first frame): a size
+    // drawn once (a particle shrinking) is not worth keeping.
+    if (picture.draws < 2) ++picture.draws;
+    if (picture.texture != nullptr || composingFailed_ || picture.draws < 2) return picture.texture;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -199,7 +217,7 @@ void FramePainter::CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color ti
     const bool scaledHere = src.w != dst.w || src.h != dst.h;
     const bool visible = dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&
                          dst.y + dst.h <= unclipped_.y + unclipped_.h;
-    if (composeBackdrop_ && scaledHere && visible) {
+    if (keepPictures_ && scaledHere && visible) {
         if (SDL_Texture* scaled = ScaledPicture(src, dst.w, dst.h)) {
             SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(scaled, tint.a);
@@ -251,7 +269,7 @@ bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const Pixel
 // composed first if its size or tint changed.
 std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping,
                                                       int targetWidth, int targetHeight) {
-    if (!composeBackdrop_ || composingFailed_ || item.kind != DrawItem::Kind::Sprite || item.sprite != backdrop_ ||
+    if (!keepPictures_ || composingFailed_ || item.kind != DrawItem::Kind::Sprite || item.sprite != backdrop_ ||
         item.tint.a == 0) {
         return std::nullopt;
     }
@@ -263,6 +281,7 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
     }
     const bool same = composed_ != nullptr && composedSize_.w == dst.w && composedSize_.h == dst.h &&
                       composedTint_ == item.tint;
+    if (!same && frame_ == 0) return std::nullopt;  // the first frame is drawn as it is, and sooner
     if (!same && !ComposeBackdropPicture(*sprite, dst, item.tint)) {
         composingFailed_ = true;  // no render targets here: drawn as any sprite from now on
         return std::nullopt;

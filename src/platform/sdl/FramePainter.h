@@ -10,7 +10,7 @@
 // window size or tint composes it again.
 //
 // Every other sprite (and each piece of a nine-slice) drawn at a size other than its own is kept
-// scaled too, once it has been drawn at that size in two frames: the renderer scales a tinted sprite
+// scaled too, once it has been drawn at that size twice: the renderer scales a tinted sprite
 // through temporary copies on every draw, and the tint and blending are then all that is left to do.
 // A scaled picture is used only where nothing of it is clipped (there it is what the scaled copy
 // draws, pixel for pixel), and dropped when it has not been drawn for a while.
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<TextCache> texts_;
     Color barColour_;
     SpriteId backdrop_;
-    bool composeBackdrop_ = true;
+    bool keepPictures_ = true;
     bool composingFailed_ = false;
     SDL_Texture* composed_ = nullptr;  // the backdrop at composedSize_ in composedTint_
     PixelRect composedSize_;
@@ -92,8 +92,8 @@ private:
         }
     };
     struct Scaled {
-        SDL_Texture* texture = nullptr;  // null until drawn at this size in a second frame
-        std::uint64_t firstFrame = 0;
+        SDL_Texture* texture = nullptr;  // null until drawn at this size a second time
+        int draws = 0;                   // up to 2
         std::uint64_t lastFrame = 0;
     };
     std::map<ScaledKey, Scaled> scaled_;

@@ -1,7 +1,9 @@
 """Saved games of numbered generations, for the kill tests: generation K has score K and every cell
 11 + (K + x + y) mod 7, saved in one frame, so that a store holding a mix of two is seen at once.
 
-  python3 generations.py script COUNT      the script that saves generations 1 .. COUNT-1, one a frame
+  python3 generations.py script COUNT      the script that saves generations 1 .. COUNT-1, one a frame;
+                                           it prints one line once the first is saved, so that a test
+                                           can wait for the saving to start before it kills
 """
 import sys
 
@@ -19,6 +21,8 @@ def script(count):
                 print(f"set field {x} {y} {cell(k, x, y)}")
         print("call SaveGame.Save")
         print("frames 1")
+        if k == 1:
+            print("print pref currentScore")
 
 
 def wrong_cells(k, field):

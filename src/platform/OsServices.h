@@ -1,6 +1,8 @@
 #pragma once
 // What the game asks of the operating system.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,6 +21,34 @@ public:
     virtual void Quit() = 0;
     // True once the game has asked to quit: the run ends after the frame that asked.
     virtual bool QuitRequested() const = 0;
+};
+
+// What every system's answers share: the application's id and version as given, the links opened so
+// far, and the quit request. A backend answers the language and opens the links.
+class SystemOsServices : public OsServices {
+public:
+    std::string ApplicationId() const override { return applicationId_; }
+    std::string ApplicationVersion() const override { return version_; }
+    const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+
+protected:
+    // `languageOverride` replaces the language the system reports; `storeWebHost` is where a store link
+    // opens as a web page.
+    SystemOsServices(std::optional<std::string> languageOverride, std::string applicationId, std::string version,
+                     std::string storeWebHost)
+        : languageOverride_(std::move(languageOverride)),
+          applicationId_(std::move(applicationId)),
+          version_(std::move(version)),
+          storeWebHost_(std::move(storeWebHost)) {}
+
+    std::optional<std::string> languageOverride_;
+    std::string applicationId_;
+    std::string version_;
+    std::string storeWebHost_;
+    std::vector<std::string> openedUrls_;
+    bool quitRequested_ = false;
 };
 
 // Fixed answers and a record of requests: the headless runs and the tests use it.

@@ -6,43 +6,13 @@
 #include <optional>
 
 #include "platform/Engine.h"
+#include "platform/SpriteQuads.h"
 
 namespace platform::sdl {
 
 namespace {
 
-// The colour of the bars beside the canvas: the background picture's edge, a little darker, so the
-// letterboxing reads as part of the same dark backdrop.
-Color EdgeColour(const SpriteAtlas& atlas, SpriteId sprite) {
-    const AtlasSprite* edged = atlas.Get(sprite);
-    if (edged == nullptr) return Color::Rgb(0x0B0E14);
-    const AtlasSprite& rect = *edged;
-    std::array<long, 3> sum{};
-    long count = 0;
-    for (int x = rect.x; x < rect.x + rect.w; ++x) {
-        for (const int y : {rect.y, rect.y + rect.h - 1}) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.pixels.width) +
-                                    static_cast<std::size_t>(x)) * 4;
-            for (std::size_t c = 0; c < 3; ++c) sum[c] += atlas.pixels.rgba[at + c];
-            ++count;
-        }
-    }
-    const auto channel = [&](std::size_t c) { return static_cast<std::uint8_t>(sum[c] * 3 / 4 / std::max(count, 1L)); };
-    return Color{channel(0), channel(1), channel(2), 255};
-}
-
 SDL_Rect ToSdl(const PixelRect& rect) { return SDL_Rect{rect.x, rect.y, rect.w, rect.h}; }
-
-int VerticalStart(const PixelRect& box, int height) { return box.y + (box.h - height) / 2; }
-
-int HorizontalStart(const PixelRect& box, int width, TextAlign align) {
-    switch (align) {
-        case TextAlign::Left: return box.x;
-        case TextAlign::Right: return box.x + box.w - width;
-        case TextAlign::Centre: break;
-    }
-    return box.x + (box.w - width) / 2;
-}
 
 // ARGB8888 where the renderer takes it: the software renderer blits and scales it without
 // converting every sprite it draws.
@@ -110,7 +80,7 @@ std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::unique_ptr<FramePainter>(
-        new FramePainter(renderer, texture, atlas, EdgeColour(atlas, barSprite), barSprite, std::move(texts)));
+        new FramePainter(renderer, texture, atlas, platform::BarColour(atlas, barSprite), barSprite, std::move(texts)));
 }
 
 FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
@@ -366,7 +336,7 @@ void FramePainter::PaintText(const DrawItem& item, const CanvasMapping& mapping)
     if (text == nullptr) return;
     SDL_SetTextureColorMod(text->texture, item.tint.r, item.tint.g, item.tint.b);
     SDL_SetTextureAlphaMod(text->texture, item.tint.a);
-    const SDL_Rect target{HorizontalStart(box, text->width, label.align), VerticalStart(box, text->height), text->width,
+    const SDL_Rect target{TextStartX(box, text->width, label.align), TextStartY(box, text->height), text->width,
                           text->height};
     SDL_RenderCopy(renderer_, text->texture, nullptr, &target);
 }

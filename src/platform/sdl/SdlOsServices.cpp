@@ -106,10 +106,8 @@ bool IsOpenableUrl(std::string_view url) { return platform::IsOpenableUrl(url); 
 
 SdlOsServices::SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost, SchemeHandlerLookup hasHandler)
-    : languageOverride_(std::move(languageOverride)),
-      applicationId_(std::move(applicationId)),
-      version_(std::move(version)),
-      storeWebHost_(std::move(storeWebHost)),
+    : SystemOsServices(std::move(languageOverride), std::move(applicationId), std::move(version),
+                       std::move(storeWebHost)),
       hasHandler_(std::move(hasHandler)) {}
 
 std::string SdlOsServices::SystemLanguage() const {

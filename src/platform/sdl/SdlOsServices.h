@@ -32,7 +32,7 @@ std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, co
 // The links the desktop opens at all: http, https and market, with no space or control character.
 bool IsOpenableUrl(std::string_view url);
 
-class SdlOsServices : public OsServices {
+class SdlOsServices : public SystemOsServices {
 public:
     // `languageOverride` (from --system-language) replaces what the system reports; store links
     // fall back to pages of `storeWebHost` where `hasHandler` finds no program for them.
@@ -40,22 +40,10 @@ public:
                   std::string storeWebHost = {}, SchemeHandlerLookup hasHandler = XdgSchemeHandlerExists);
 
     std::string SystemLanguage() const override;
-    std::string ApplicationId() const override { return applicationId_; }
-    std::string ApplicationVersion() const override { return version_; }
     void OpenUrl(const std::string& url) override;
-    const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
-    void Quit() override { quitRequested_ = true; }
-
-    bool QuitRequested() const override { return quitRequested_; }
 
 private:
-    std::optional<std::string> languageOverride_;
-    std::string applicationId_;
-    std::string version_;
-    std::string storeWebHost_;
     SchemeHandlerLookup hasHandler_;
-    std::vector<std::string> openedUrls_;
-    bool quitRequested_ = false;
 };
 
 }  // namespace platform::sdl

@@ -67,10 +67,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_share_copied(int copied) {
 
 WebOsServices::WebOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost)
-    : languageOverride_(std::move(languageOverride)),
-      applicationId_(std::move(applicationId)),
-      version_(std::move(version)),
-      storeWebHost_(std::move(storeWebHost)) {}
+    : SystemOsServices(std::move(languageOverride), std::move(applicationId), std::move(version),
+                       std::move(storeWebHost)) {}
 
 std::string WebOsServices::SystemLanguage() const {
     if (languageOverride_) return *languageOverride_;

@@ -13,27 +13,14 @@
 
 namespace platform::web {
 
-class WebOsServices : public OsServices {
+class WebOsServices : public SystemOsServices {
 public:
     // `languageOverride` (?lang=) replaces what the browser reports.
     WebOsServices(std::optional<std::string> languageOverride, std::string applicationId, std::string version,
                   std::string storeWebHost);
 
     std::string SystemLanguage() const override;
-    std::string ApplicationId() const override { return applicationId_; }
-    std::string ApplicationVersion() const override { return version_; }
     void OpenUrl(const std::string& url) override;
-    const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
-    void Quit() override { quitRequested_ = true; }
-    bool QuitRequested() const override { return quitRequested_; }
-
-private:
-    std::optional<std::string> languageOverride_;
-    std::string applicationId_;
-    std::string version_;
-    std::string storeWebHost_;
-    std::vector<std::string> openedUrls_;
-    bool quitRequested_ = false;
 };
 
 // The browser's share target: the system's share sheet where the browser has one (navigator.share);

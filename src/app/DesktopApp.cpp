@@ -85,12 +85,7 @@ bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& l
     text << setup.rdbuf();
     if (record != nullptr) {
         session.GetEngine().SetInputObserver(nullptr);  // the setup's own lines are its record
-        std::string line;
-        for (std::istringstream lines(text.str()); std::getline(lines, line);) {
-            const std::size_t first = line.find_first_not_of(" \t");
-            const bool shot = first != std::string::npos && line.compare(first, 10, "screenshot") == 0;
-            record->ScriptLine(shot ? "# " + line : line);
-        }
+        record->ScriptLines(text.str());
     }
     const bool ran = RunScript(text, session, loop) == 0;
     if (record != nullptr) session.GetEngine().SetInputObserver(record);

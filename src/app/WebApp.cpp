@@ -8,10 +8,12 @@
 #include "app/AppInfo.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
+#include "app/ReplayApp.h"
 #include "app/Warn.h"
 #include "content/SpriteArt.h"
 #include "platform/AtlasPieces.h"
 #include "platform/ShareSheetBridge.h"
+#include "platform/script/Replay.h"
 #include "platform/web/LocalStoragePreferenceStore.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebLoop.h"
@@ -39,6 +41,9 @@ struct WebGame {
     std::unique_ptr<web::WebLoop> loop;
     GameScriptHost host;
     std::string printed;
+    // With ?record: the game's replay, kept as text until the page asks for it.
+    std::unique_ptr<platform::ReplayRecorder> recorder;
+    std::string replay;
 };
 
 WebGame* gGame = nullptr;
@@ -53,8 +58,24 @@ EM_JS(void, sf_failed, (const char* reason), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_script(const char* text) {
     if (gGame == nullptr) return "";
+    platform::ReplayRecorder* recorder = gGame->recorder.get();
+    platform::Engine& engine = gGame->session->GetEngine();
+    if (recorder != nullptr) {
+        // A script acts on the game outside the input queue: its lines are their own record.
+        engine.SetInputObserver(nullptr);
+        recorder->ScriptLines(text);
+    }
     gGame->printed = gGame->loop->RunScript(text, gGame->host);
+    if (recorder != nullptr) engine.SetInputObserver(recorder);
     return gGame->printed.c_str();
+}
+
+// The replay of the game played since the page opened with ?record (empty without it): the
+// recording ends with it, and what the game shows then is its end.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_replay() {
+    if (gGame == nullptr || !gGame->recorder) return "";
+    gGame->recorder->End();
+    return gGame->replay.c_str();
 }
 
 int StartWebGame(const AppOptions& options) {
@@ -97,12 +118,21 @@ int StartWebGame(const AppOptions& options) {
     services.os = game->os.get();
     services.audio = game->answered.get();  // nullptr: silent, in game time
     services.bridge = game->bridge.get();
-    game->session = std::make_unique<GameSession>(services, LiveSeed(options), *game->content,
-                                                  options.board.value_or(config::BoardSize{}));
+    const std::uint64_t seed = LiveSeed(options);
+    const config::BoardSize board = options.board.value_or(config::BoardSize{});
+    const platform::ReplayStart replayStart =
+        MakeReplayStart(seed, game->os->SystemLanguage(), game->preferences->Store(), board);
+    game->session = std::make_unique<GameSession>(services, seed, *game->content, board);
     game->share.ShowNoticesOn(&game->session->GetEngine().Notices());
     if (game->answered) game->answered->FollowClock(game->session->GetEngine().Clock());
     game->loop = std::make_unique<web::WebLoop>(game->session->GetEngine(), *game->painter,
                                                game->preferences->Store(), game->audio.get());
+    if (options.recordPath) {
+        WebGame* kept = game.get();
+        game->recorder = std::make_unique<platform::ReplayRecorder>(
+            game->session->GetEngine(), game->host, replayStart,
+            [kept](const std::string& line) { kept->replay += line; });
+    }
     gGame = game.release();
     gGame->loop->Start();
     return 0;

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
-    field, touchscreen, waitState, waitField, screen, litCells, decodePng,
+    field, touchscreen, waitFrames, waitState, waitField, screen, litCells, decodePng,
 } from './helpers.mjs';
 
 // Canvas pixels (1080 × 1920) of what the tests touch.
@@ -450,6 +450,34 @@ test('the same seed plays the same game in the browser as in the native build', 
         const web = out.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));
         assert.ok(native[0].field.flat().some((code) => code >= 11), 'the script lands blocks');
         assert.deepEqual(web, native);
+    } finally {
+        await context.close();
+        rmSync(dir, { recursive: true, force: true });
+    }
+});
+
+test('a game recorded in the browser (?record) plays again natively to the same end', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'stackfall-replay-'));
+    const { context, page, touch } = await phoneWithGame('?seed=9&record');
+    try {
+        await tap(touch, at.menuNewGame);
+        await waitState(page, (s) => s.isGame, 'a game');
+        for (const button of [at.moveLeft, at.moveLeft, at.turnRight, at.moveRight]) {
+            await tap(touch, button);
+            await waitFrames(page, 3);
+        }
+        await touch.down(1, ...at.fastFall);
+        await waitFrames(page, 40);
+        await touch.up(1);
+        await script(page, 'frames 300');   // a script's lines go into the record as they are
+        await waitFrames(page, 10);
+        const replay = await page.evaluate(() => window.stackfall.replay());
+        assert.match(replay, /^#@ seed 9$/m);
+        assert.match(replay, /^pointer down /m, 'the taps are recorded');
+        writeFileSync(join(dir, 'game.replay'), replay);
+        const out = execFileSync(nativeGame, ['--replay', join(dir, 'game.replay'), '--headless'], { encoding: 'utf8' });
+        const ended = out.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line)).find((o) => o.field);
+        assert.ok(ended.field.flat().some((code) => code >= 11), 'blocks landed in the replayed game');
     } finally {
         await context.close();
         rmSync(dir, { recursive: true, force: true });

@@ -200,6 +200,15 @@ void ReplayRecorder::ScriptLine(const std::string& line) {
     Write(line);
 }
 
+void ReplayRecorder::ScriptLines(const std::string& text) {
+    std::string line;
+    for (std::istringstream lines(text); std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        const bool shot = first != std::string::npos && line.compare(first, 10, "screenshot") == 0;
+        ScriptLine(shot ? "# " + line : line);
+    }
+}
+
 void ReplayRecorder::End() {
     if (ended_) return;
     WritePendingFrames();

@@ -80,6 +80,9 @@ public:
 
     // A script line that acted on the game outside the input queue (a setup's), written as it is.
     void ScriptLine(const std::string& line);
+    // A script's lines, each as ScriptLine writes it; a screenshot's (which a replay does not take) as a
+    // comment.
+    void ScriptLines(const std::string& text);
     // Writes the frames not yet written, the last frame and what the game shows now; then hears
     // nothing more. Safe to call twice.
     void End();

@@ -137,6 +137,7 @@ EM_JS(void, sf_announce, (), {
         _free(at);
         return printed;
     };
+    hook['replay'] = function () { return UTF8ToString(_sf_replay()); };
     Object.defineProperty(hook, 'frames', {get: function () { return _sf_frames(); }, enumerable: true});
     window['stackfall'] = hook;
     document.body.dataset['stackfall'] = 'ready';

@@ -1,6 +1,6 @@
 // The browser backend's own JavaScript, at the start of the module (stackfall.js): what the C++
 // side's EM_JS functions share (SF), the font loaded before the game starts, and the options of the
-// page's address (?seed=N, ?lang=English, ?board=WxH) as the game's command line.
+// page's address (?seed=N, ?lang=English, ?board=WxH, ?record) as the game's command line.
 var SF = {
   family: '"Stackfall Sans", sans-serif',
   textCanvas: typeof document !== 'undefined' ? document.createElement('canvas') : null,
@@ -91,6 +91,7 @@ if (!Module['arguments'] && typeof location !== 'undefined') {
   if (sfQuery.get('seed')) sfArguments.push('--seed', sfQuery.get('seed'));
   if (sfQuery.get('lang')) sfArguments.push('--system-language', sfQuery.get('lang'));
   if (sfQuery.get('board')) sfArguments.push('--board', sfQuery.get('board'));
+  if (sfQuery.has('record')) sfArguments.push('--record', 'page');
   Module['arguments'] = sfArguments;
 }
 

@@ -305,25 +305,13 @@ void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mappin
     CopySprite(src, ToSdl(dst), item.tint);
 }
 
-// Corners keep their size (the border in canvas pixels, scaled to the output), edges stretch along
-// one axis and the centre along both. A rectangle smaller than two borders shrinks the corners.
+// The nine pieces as the browser's painter draws them (`AppendSpriteQuads`): corners keep their size,
+// edges stretch along one axis and the centre along both.
 void FramePainter::PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping,
                                   Color tint) {
-    const int b = std::min(sprite.border, std::min(sprite.w, sprite.h) / 2);
-    const float wanted = static_cast<float>(b) * mapping.scale;
-    const int bx = std::min(static_cast<int>(std::lround(wanted)), dst.w / 2);
-    const int by = std::min(static_cast<int>(std::lround(wanted)), dst.h / 2);
-    const std::array<int, 4> srcX = {sprite.x, sprite.x + b, sprite.x + sprite.w - b, sprite.x + sprite.w};
-    const std::array<int, 4> srcY = {sprite.y, sprite.y + b, sprite.y + sprite.h - b, sprite.y + sprite.h};
-    const std::array<int, 4> dstX = {dst.x, dst.x + bx, dst.x + dst.w - bx, dst.x + dst.w};
-    const std::array<int, 4> dstY = {dst.y, dst.y + by, dst.y + dst.h - by, dst.y + dst.h};
-    for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t column = 0; column < 3; ++column) {
-            const SDL_Rect src{srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]};
-            const SDL_Rect part{dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row]};
-            if (src.w > 0 && src.h > 0 && part.w > 0 && part.h > 0) CopySprite(src, part, tint);
-        }
-    }
+    nineSlice_.clear();
+    AppendSpriteQuads(sprite, dst, mapping.scale, nineSlice_);
+    for (const SpriteQuad& quad : nineSlice_) CopySprite(ToSdl(quad.src), ToSdl(quad.dst), tint);
 }
 
 void FramePainter::PaintText(const DrawItem& item, const CanvasMapping& mapping) {

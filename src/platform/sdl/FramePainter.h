@@ -22,9 +22,11 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/SpriteAtlas.h"
+#include "platform/SpriteQuads.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/ViewGeometry.h"
 
@@ -97,6 +99,7 @@ private:
         std::uint64_t lastFrame = 0;
     };
     std::map<ScaledKey, Scaled> scaled_;
+    std::vector<SpriteQuad> nineSlice_;  // the pieces of the nine-slice sprite being drawn, reused
     std::uint64_t frame_ = 0;
     SDL_Rect unclipped_{};  // where a sprite lies wholly visible this frame
 };

@@ -398,8 +398,21 @@ test('a new build replaces the old one at the next start, never mixed with it', 
             assert.equal(seen.script.includes('// another build'), seen.build === newBuild, `load ${loads.length}: one build`);
             assert.deepEqual(seen.scripts, [`stackfall.js?build=${seen.build}`]);
             if (expected === oldBuild) {
-                await page.evaluate((name) => new Promise((resolve) => {
-                    const look = () => caches.keys().then((names) => (names.join() === name ? resolve() : setTimeout(look, 50)));
+                // The page looks for a newer build once; the browser looks again at every navigation.
+                // On a loaded machine that one look was seen to come to nothing, so while waiting the
+                // test looks again each second, as a later navigation would.
+                await page.evaluate((name) => new Promise((resolve, reject) => {
+                    const started = Date.now();
+                    let asked = started;
+                    const look = () => caches.keys().then((names) => {
+                        if (names.join() === name) return resolve();
+                        if (Date.now() - started > 60000) return reject(new Error(`caches: ${names.join()}`));
+                        if (Date.now() - asked > 1000) {
+                            asked = Date.now();
+                            navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {});
+                        }
+                        setTimeout(look, 50);
+                    });
                     look();
                 }), `stackfall-${newBuild}`);
             }

@@ -1,5 +1,5 @@
 # Builds a CMake preset and tells the player what is going on, on standard error: one line when
-# something is built (the first build takes minutes), then the percentage done; nothing at all when
+# something is built (the first build takes about a minute on two cores), then the percentage done; nothing at all when
 # everything is up to date. When the build fails, all of its output is shown. Sourced by ./run.
 # usage: build_quietly PRESET BUILD_DIR
 build_quietly() {
@@ -8,7 +8,7 @@ build_quietly() {
     log="$(mktemp)"
     local announced=0
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        echo "stackfall: building the game (the first build takes a few minutes)..." >&2
+        echo "stackfall: building the game (the first build takes about a minute)..." >&2
         announced=1
         if ! cmake --preset "$preset" > "$log" 2>&1; then
             cat "$log" >&2

@@ -1,9 +1,31 @@
 #include "app/AppOptions.h"
 
 #include <chrono>
-#include <cstdlib>
+#include <limits>
 #include <random>
 #include <string_view>
+
+#include "platform/TextExcerpt.h"
+
+namespace {
+
+// A value from the command line as a message shows it: quoted, escaped, cut.
+std::string Shown(std::string_view text) { return platform::QuotedExcerpt(text, 40, '\''); }
+
+// Decimal digits only (no sign, no space), at most `largest`.
+std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t largest) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (largest - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace
 
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
@@ -11,12 +33,14 @@ const char* AppUsage() {
            "                 [--setup FILE] [--record FILE | --replay FILE] [--board WxH]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
-           "  --seed N              seed of the random generator: the same N and the same moves play the\n"
-           "                        same game (default: a fresh seed for each desktop game played live,\n"
-           "                        1 for --headless, --script and --screenshot runs)\n"
+           "  --seed N              seed of the random generator, 0 to 18446744073709551615: the same N and\n"
+           "                        the same moves play the same game\n"
+           "                        (default: a fresh seed for each desktop game played live, 1 for\n"
+           "                        --headless, --script and --screenshot runs)\n"
            "  --prefs FILE          the preference store's file\n"
            "  --system-language L   the system language the game is told, e.g. German\n"
-           "  --screenshot FILE     desktop: write FILE.png after --frames frames in the main menu, then quit\n"
+           "  --screenshot FILE     desktop: write FILE.png after --frames frames (0 to 100000) in the main\n"
+           "                        menu, then quit\n"
            "  --setup FILE          desktop: run FILE's script commands at the start, then play on live\n"
            "                        (e.g. a new game with a position to try by hand)\n"
            "  --record FILE         desktop, played live: write the seed and every input with its frame\n"
@@ -42,11 +66,12 @@ std::optional<config::BoardSize> ParseBoardSize(const std::string& text, std::st
     config::BoardSize board;
     if (cross == std::string_view::npos || !number(whole.substr(0, cross), board.columns) ||
         !number(whole.substr(cross + 1), board.rows)) {
-        error = "--board needs WIDTHxHEIGHT in cells, e.g. 20x40, not '" + text + "'";
+        error = "--board needs WIDTHxHEIGHT in cells, e.g. 20x40, not " + Shown(text);
         return std::nullopt;
     }
     if (board.columns < config::kBoardColumns || board.rows < config::kBoardRows ||
         board.columns > config::kBoardColumnsMax || board.rows > config::kBoardRowsMax) {
+        // The text is digits, an x and digits here: nothing to escape.
         error = "--board " + text + ": a board is " + std::to_string(config::kBoardColumns) + "x" +
                 std::to_string(config::kBoardRows) + " at least and " + std::to_string(config::kBoardColumnsMax) + "x" +
                 std::to_string(config::kBoardRowsMax) + " at most";
@@ -78,7 +103,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             } else if (*name == "sdl") {
                 options.backend = AppOptions::Backend::Sdl;
             } else {
-                error = "unknown backend '" + *name + "' (headless or sdl)";
+                error = "unknown backend " + Shown(*name) + " (headless or sdl)";
                 return std::nullopt;
             }
         } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot" ||
@@ -99,16 +124,18 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         } else if (arg == "--seed" || arg == "--frames") {
             const auto text = value();
             if (!text) return std::nullopt;
-            char* end = nullptr;
-            const unsigned long long number = std::strtoull(text->c_str(), &end, 10);
-            if (text->empty() || *end != '\0' || (*text)[0] == '-') {
-                error = std::string(arg) + " needs a whole number, not '" + *text + "'";
+            const bool seed = arg == "--seed";
+            const std::uint64_t largest = seed ? std::numeric_limits<std::uint64_t>::max() : kMostFrames;
+            const std::optional<std::uint64_t> number = WholeNumber(*text, largest);
+            if (!number) {
+                error = std::string(arg) + " needs a whole number from 0 to " + std::to_string(largest) + ", not " +
+                        Shown(*text);
                 return std::nullopt;
             }
-            if (arg == "--seed") options.seed = number;
-            if (arg == "--frames") options.frames = static_cast<int>(number);
+            if (seed) options.seed = *number;
+            if (!seed) options.frames = static_cast<int>(*number);
         } else {
-            error = "unknown option '" + std::string(arg) + "'";
+            error = "unknown option " + Shown(arg);
             return std::nullopt;
         }
     }

@@ -14,13 +14,16 @@ struct AppOptions {
     std::optional<std::string> prefsPath;
     std::optional<std::string> systemLanguage;
     std::optional<std::string> screenshotPath;  // desktop: write a screenshot after `frames` frames and quit
-    int frames = 0;
+    int frames = 0;  // 0 to kMostFrames
     std::optional<std::string> setupPath;  // desktop: script commands run once the game has started, then live play
     std::optional<std::string> recordPath;  // desktop, live: write the game's replay to this file
     std::optional<std::string> replayPath;  // play this replay (headless, or in the window at its pace)
     std::optional<config::BoardSize> board;  // --board WxH; without it 10 x 20 (a replay: the one it recorded)
     bool help = false;
 };
+
+// The most frames --frames takes (about 55 minutes of game time).
+inline constexpr int kMostFrames = 100000;
 
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);

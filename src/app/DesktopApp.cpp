@@ -21,6 +21,7 @@
 #include "app/Warn.h"
 #include "core/GameManager.h"
 #include "platform/ShareSheetBridge.h"
+#include "platform/TextExcerpt.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/ClipboardShare.h"
 #include "platform/sdl/DesktopLoop.h"
@@ -78,7 +79,7 @@ int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop
 bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& loop, platform::ReplayRecorder* record) {
     std::ifstream setup(path);
     if (!setup) {
-        Warn("cannot open the setup script '" + path + "'");
+        Warn("cannot open the setup script " + platform::QuotedPath(path));
         return false;
     }
     std::stringstream text;
@@ -103,7 +104,7 @@ public:
         file_.flush();
         if (!file_ && !failed_) {
             failed_ = true;
-            Warn("cannot write the replay " + path_ + "; the rest of this game is not recorded");
+            Warn("cannot write the replay " + platform::QuotedPath(path_) + "; the rest of this game is not recorded");
         }
     }
 
@@ -152,7 +153,7 @@ int RunDesktop(const AppOptions& options) {
     if (options.scriptPath) {
         script.open(*options.scriptPath);
         if (!script) {
-            Warn("cannot open script '" + *options.scriptPath + "'");
+            Warn("cannot open script " + platform::QuotedPath(*options.scriptPath));
             return 2;
         }
     }
@@ -175,7 +176,7 @@ int RunDesktop(const AppOptions& options) {
     if (options.recordPath) {
         record = std::make_unique<RecordFile>(*options.recordPath);
         if (!record->IsOpen()) {
-            Warn("cannot write the replay " + *options.recordPath);
+            Warn("cannot write the replay " + platform::QuotedPath(*options.recordPath));
             return 2;
         }
     }

@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "platform/Reflection.h"
 #include "platform/Scene.h"
+#include "platform/TextExcerpt.h"
 #include "platform/script/Json.h"
 #include "view/Tile.h"
 
@@ -64,7 +65,7 @@ std::string GameScriptHost::ValueProblem(std::string_view name, const std::strin
     char* end = nullptr;
     const long figure = std::strtol(text.c_str(), &end, 10);
     if (!text.empty() && *end == '\0' && figure >= 0 && figure < 7) return {};
-    return "'" + text + "' is not a value for nextFigureNumber (a figure index, 0 to 6)";
+    return platform::QuotedExcerpt(text, 40, '\'') + " is not a value for nextFigureNumber (a figure index, 0 to 6)";
 }
 
 bool GameScriptHost::SetFieldCell(int x, int y, int code) {

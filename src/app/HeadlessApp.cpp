@@ -13,6 +13,7 @@
 #include "app/ReplayApp.h"
 #include "app/Warn.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/TextExcerpt.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace {
@@ -47,7 +48,7 @@ int RunHeadless(const AppOptions& options) {
     if (options.scriptPath) {
         file.open(*options.scriptPath);
         if (!file) {
-            Warn("cannot open script '" + *options.scriptPath + "'");
+            Warn("cannot open script " + platform::QuotedPath(*options.scriptPath));
             return 2;
         }
     }

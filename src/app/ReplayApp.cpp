@@ -8,6 +8,7 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/Warn.h"
+#include "platform/TextExcerpt.h"
 #include "platform/script/Json.h"
 #include "platform/script/ScriptState.h"
 
@@ -36,11 +37,11 @@ bool ReplayBoard(const platform::ReplayStart& start, config::BoardSize& board, s
 bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
     std::ifstream file(path);
     if (!file) {
-        error = "cannot open the replay '" + path + "'";
+        error = "cannot open the replay " + platform::QuotedPath(path);
         return false;
     }
     if (!platform::ReadReplay(file, replay, error)) {
-        error = path + ": " + error;
+        error = platform::QuotedPath(path) + ": " + error;
         return false;
     }
     return true;

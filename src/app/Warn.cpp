@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/TextExcerpt.h"
+
 void Warn(const std::string& message) {
     std::size_t start = 0;
     while (start < message.size()) {
         const std::size_t end = std::min(message.find('\n', start), message.size());
-        const std::string line = message.substr(start, end - start);
+        // The pieces from outside are escaped where the message is made; this is the last guard.
+        const std::string line = platform::PrintableText(message.substr(start, end - start));
         std::fprintf(stderr, "stackfall: %s\n", line.c_str());
         start = end + 1;
     }

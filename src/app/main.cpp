@@ -4,6 +4,8 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessApp.h"
+#include "app/PathOptions.h"
+#include "app/Warn.h"
 
 #ifdef STACKFALL_WITH_SDL
 #include "app/DesktopApp.h"
@@ -13,12 +15,17 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = ParseAppOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "stackfall: %s\n%s", error.c_str(), AppUsage());
+        Warn(error);
+        std::fputs(AppUsage(), stderr);
         return 2;
     }
     if (options->help) {
         std::fputs(AppUsage(), stdout);
         return 0;
+    }
+    if (const std::string why = CheckPathOptions(*options); !why.empty()) {
+        Warn(why);
+        return 2;
     }
 #ifdef STACKFALL_WITH_SDL
     if (options->backend != AppOptions::Backend::Headless) return RunDesktop(*options);

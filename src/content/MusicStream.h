@@ -31,18 +31,18 @@ inline constexpr int kMusicTrackCount = 12;
 
 // The tracks' titles as the game shows them, in track order.
 inline constexpr std::array<std::string_view, kMusicTrackCount> kMusicTitles = {
-    "Games of Thrones",
-    "Ghostbusters",
-    "GTA San Andreas",
-    "Gravity Falls",
-    "Imagine Dragons - Radioactive",
+    "The Granite Procession",
+    "Creaky Floorboard Funk",
+    "Low Sun Cruise",
+    "The Curious Attic",
+    "Stackfall - Stone Chant",
     "Kalinka (original)",
-    "Mortal Kombat",
-    "Pirates of Caribian",
-    "Sponge Bob",
-    "Tokyo Ghoul - Unravel",
-    "Pelvaro - Astronomia",
-    "White Stripes - The Seven Nation",
+    "Machine Room Run",
+    "Cannon Deck Jig",
+    "Tide Pool Shuffle",
+    "Stackfall - Cold Window",
+    "Stackfall - Clear the Floor",
+    "Stackfall - Gravel Stomp",
 };
 
 // The score text of a track (embedded at build time); empty for an index out of range.

@@ -43,6 +43,12 @@ void JoystickController::UpdateJoystick() {
     }
 }
 
+void JoystickController::ReleaseIfLetGo() {
+    const platform::VirtualJoystick* stick = gameManager->joystick;
+    const bool centred = stick == nullptr || (stick->Horizontal() == 0.0f && stick->Vertical() == 0.0f);
+    if (centred) ReleaseStep(0.0f, 0.0f);
+}
+
 // Each test on its own: a diagonal keeps whatever was held on its two sides.
 void JoystickController::ReleaseStep(float horizontal, float vertical) {
     MovingLeftRight& moving = *gameManager->script_movingLR;

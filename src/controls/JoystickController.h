@@ -24,6 +24,11 @@ public:
     // An upward push has turned the figure and the stick has not come back to vertical <= 0 since.
     bool isJoystickRotateFigure = false;
 
+    // While play stands (a pause, the countdown, a game over): a stick let go (at the centre) lets go
+    // of everything, as the release step of the next frame of play would, before that frame's fall
+    // step. A stick still pushed waits for play.
+    void ReleaseIfLetGo();
+
 private:
     // No rule applies: lets go of every direction whose axis is not held on its side.
     void ReleaseStep(float horizontal, float vertical);

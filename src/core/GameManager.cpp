@@ -100,6 +100,13 @@ void GameManager::Update() {
         script_rotationRight->PressRightRotation();
         script_rotationLeft->PressLeftRotation();
         script_fallStaticBlocks->FallingOfStaticBlocks();
+    } else {
+        // While play stands (a pause, the countdown, a game over) the keys move nothing, but a key
+        // let go is let go: held through a game over, the fast fall would go on in the next game.
+        if (Global::isJoystick) script_joystickController->ReleaseIfLetGo();
+        script_movingDown->ReleaseDown();
+        script_movingLR->ReleaseRight();
+        script_movingLR->ReleaseLeft();
     }
     if (GO_panelMainMenu != nullptr && GO_panelMainMenu->IsShown()) script_nameGameAnimation->UpdateGameNameAnimation();
     script_pause->PressEscape();

@@ -37,9 +37,15 @@ void MovingDown::PressDown() {
     using platform::Key;
     if (keys.WasPressedThisFrame(Key::DownArrow) || keys.WasPressedThisFrame(Key::S)) {
         Global::isPressedDownKey = true;
-    } else if (keys.WasReleasedThisFrame(Key::DownArrow) || keys.WasReleasedThisFrame(Key::S)) {
-        Global::isPressedDownKey = false;
+    } else {
+        ReleaseDown();
     }
+}
+
+void MovingDown::ReleaseDown() {
+    const platform::Keyboard& keys = GetEngine().Keys();
+    using platform::Key;
+    if (keys.WasReleasedThisFrame(Key::DownArrow) || keys.WasReleasedThisFrame(Key::S)) Global::isPressedDownKey = false;
 }
 
 void MovingDown::MoveDown() {

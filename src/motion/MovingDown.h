@@ -16,6 +16,9 @@ public:
 
     void MovingDownFall();
     void PressDown();
+    // The release half of PressDown: the frame loop runs it also while play stands (a pause, the
+    // countdown, a game over), so that a key let go then is let go.
+    void ReleaseDown();
     void MoveDown();
     bool IsCheckBottom() const;
     void SetFigureToStatic();

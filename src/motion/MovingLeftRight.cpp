@@ -41,9 +41,8 @@ void MovingLeftRight::PressRight() {
     if (WentDown(keys, Key::RightArrow, Key::D)) {
         Global::isPressedRightKey = true;
         MoveRight();
-    } else if (WentUp(keys, Key::RightArrow, Key::D)) {
-        Global::isPressedRightKey = false;
-        timerRight = 0.0f;
+    } else {
+        ReleaseRight();
     }
     if (Global::isPressedRightKey) {
         timerRight += GetEngine().Clock().deltaTime;
@@ -62,11 +61,8 @@ void MovingLeftRight::PressLeft() {
             Global::isPressedLeftKey = true;
             MoveLeft();
         }
-    } else if (WentUp(keys, Key::LeftArrow, Key::A)) {
-        if (Global::isPressedLeftKey) {
-            Global::isPressedLeftKey = false;
-            timerLeft = 0.0f;
-        }
+    } else {
+        ReleaseLeft();
     }
     if (Global::isPressedLeftKey) {
         timerLeft += GetEngine().Clock().deltaTime;
@@ -75,6 +71,18 @@ void MovingLeftRight::PressLeft() {
             MoveLeft();
         }
     }
+}
+
+void MovingLeftRight::ReleaseRight() {
+    if (!WentUp(GetEngine().Keys(), platform::Key::RightArrow, platform::Key::D)) return;
+    Global::isPressedRightKey = false;
+    timerRight = 0.0f;
+}
+
+void MovingLeftRight::ReleaseLeft() {
+    if (!WentUp(GetEngine().Keys(), platform::Key::LeftArrow, platform::Key::A) || !Global::isPressedLeftKey) return;
+    Global::isPressedLeftKey = false;
+    timerLeft = 0.0f;
 }
 
 void MovingLeftRight::ShiftFigure(int dx) {

@@ -14,6 +14,10 @@ public:
     // Key handlers, every frame while the game runs (the right-hand one first).
     void PressRight();
     void PressLeft();
+    // Their release halves: the frame loop runs these also while play stands (a pause, the
+    // countdown, a game over), so that a key let go then is let go.
+    void ReleaseRight();
+    void ReleaseLeft();
     // One move attempt each; the move sound plays whether or not the figure moves.
     void MoveRight();
     void MoveLeft();

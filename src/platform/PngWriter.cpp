@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/TextExcerpt.h"
+
 namespace platform {
 
 namespace {
@@ -121,13 +123,13 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
     const Bytes png = EncodePng(width, height, rgba);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
+        error = "cannot write " + QuotedPath(path) + ": " + std::strerror(errno);
         return false;
     }
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        error = "cannot write '" + path + "'";
+        error = "cannot write " + QuotedPath(path);
         return false;
     }
     return true;

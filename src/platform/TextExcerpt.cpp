@@ -59,10 +59,15 @@ void AppendHexEscapes(std::string& out, std::string_view bytes) {
     }
 }
 
-// One character of the excerpt (a whole UTF-8 sequence, or one byte that is not part of one).
-void AppendShown(std::string& out, std::string_view character, std::uint32_t codePoint) {
+// One character of the excerpt (a whole UTF-8 sequence, or one byte that is not part of one);
+// `quote` 0: no quotes around it.
+void AppendShown(std::string& out, std::string_view character, std::uint32_t codePoint, char quote) {
+    if (quote != 0 && codePoint == static_cast<unsigned char>(quote)) {
+        out += '\\';
+        out += quote;
+        return;
+    }
     switch (codePoint) {
-        case '"': out += "\\\""; return;
         case '\\': out += "\\\\"; return;
         case '\n': out += "\\n"; return;
         case '\r': out += "\\r"; return;
@@ -74,6 +79,28 @@ void AppendShown(std::string& out, std::string_view character, std::uint32_t cod
     } else {
         out += character;
     }
+}
+
+std::string ExcerptIn(std::string_view text, std::size_t maxCharacters, char quote) {
+    std::string out;
+    if (quote != 0) out += quote;
+    std::size_t at = 0;
+    std::size_t shown = 0;
+    while (at < text.size() && shown < maxCharacters) {
+        std::uint32_t codePoint = 0;
+        const std::size_t length = Utf8SequenceAt(text, at, codePoint);
+        if (length == 0) {
+            AppendHexEscapes(out, text.substr(at, 1));
+            ++at;
+        } else {
+            AppendShown(out, text.substr(at, length), codePoint, quote);
+            at += length;
+        }
+        ++shown;
+    }
+    if (quote != 0) out += quote;
+    if (at < text.size()) out += "...";
+    return out;
 }
 
 }  // namespace
@@ -89,24 +116,26 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string QuotedExcerpt(std::string_view text, std::size_t maxCharacters) {
-    std::string out = "\"";
+std::string QuotedExcerpt(std::string_view text, std::size_t maxCharacters, char quote) {
+    return ExcerptIn(text, maxCharacters, quote);
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxCharacters) { return ExcerptIn(text, maxCharacters, 0); }
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
     std::size_t at = 0;
-    std::size_t shown = 0;
-    while (at < text.size() && shown < maxCharacters) {
+    while (at < text.size()) {
         std::uint32_t codePoint = 0;
         const std::size_t length = Utf8SequenceAt(text, at, codePoint);
-        if (length == 0) {
-            AppendHexEscapes(out, text.substr(at, 1));
-            ++at;
+        const std::size_t taken = length == 0 ? 1 : length;
+        if (length == 0 || IsInvisibleOrControl(codePoint)) {
+            AppendHexEscapes(out, text.substr(at, taken));
         } else {
-            AppendShown(out, text.substr(at, length), codePoint);
-            at += length;
+            out += text.substr(at, taken);
         }
-        ++shown;
+        at += taken;
     }
-    out += '"';
-    if (at < text.size()) out += "...";
     return out;
 }
 

@@ -37,6 +37,8 @@ const std::vector<std::string>& Options::LanguageCodes() {
     return codes;
 }
 
+int Options::LoadableControl(int stored) { return stored >= 0 && stored < kSchemeCount ? stored : 0; }
+
 void Options::Awake() {
     platform::SceneObject* world = GetObject().GetScene().Find("World");
     gameManager = world != nullptr ? world->GetComponent<GameManager>() : nullptr;
@@ -45,7 +47,7 @@ void Options::Awake() {
 void Options::Start() {
     SetAudio();
     isStart = true;
-    ChangeToggleControl(GetEngine().Preferences().GetInt("control"));
+    ChangeToggleControl(LoadableControl(GetEngine().Preferences().GetInt("control")));
 }
 
 void Options::Click() { gameManager->script_soundPlayer->Sound(); }

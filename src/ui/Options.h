@@ -40,6 +40,9 @@ public:
 
     // The title shown while no track plays: "-".
     static const std::string& NoTrackTitle();
+    // The stored control scheme as the start applies it: one outside 0..5 (a damaged or foreign
+    // store) is the default scheme 0, not every layout and a joystick at once.
+    static int LoadableControl(int stored);
     // The language codes in the order of the language toggles.
     static const std::vector<std::string>& LanguageCodes();
 

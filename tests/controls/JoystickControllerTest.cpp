@@ -203,24 +203,41 @@ TEST_F(JoystickControl, IsReadAfterTheFallStepAndBeforeTheKeys) {
     EXPECT_TRUE(Global::isPressedRightKey) << "the held stick takes it back in the next frame";
 }
 
-TEST_F(JoystickControl, IsNotReadWhilePausedNorWhileAButtonSchemeIsChosen) {
+// While play stands a push is not read, but a stick let go is let go (its release step), so that
+// nothing held before the pause or the game over goes on when play does.
+TEST_F(JoystickControl, WhilePausedOnlyALetGoIsReadAndNothingWhileAButtonSchemeIsChosen) {
     Frame(1, 0);
     const Cells held = FallingCells();
     Global::isPause = true;
-    Frame(0, 0);
+    Frame(1, 0);
     Frame(0, -1);
-    EXPECT_EQ(Flags(Controller()), "RT") << "flags set before the pause stay set";
+    EXPECT_EQ(Flags(Controller()), "RT") << "flags set before the pause stay set while the stick is pushed";
+    Frame(0, 0);
+    EXPECT_EQ(Flags(Controller()), "") << "let go while paused";
+    EXPECT_FLOAT_EQ(Moving().timerRight, 0.0f);
     EXPECT_EQ(FallingCells(), held);
 
     Global::isPause = false;
     Manager().script_options->ChangeToggleControl(kButtonScheme);
     EXPECT_FALSE(Global::isJoystick);
     EXPECT_EQ(Manager().joystick, Manager().script_options->fixedJoystick) << "the joystick in use is kept";
-    Global::isPressedRightKey = false;  // the right repeat would move the figure on
     Frame(0, 1);
     Frame(0, -1);
-    EXPECT_EQ(Flags(Controller()), "T") << "the controller is not called";
+    EXPECT_EQ(Flags(Controller()), "") << "the controller is not called";
     EXPECT_EQ(turns, 0);
+}
+
+// The fast fall under way when play stopped: the frame play goes on in steps at the normal pace.
+TEST_F(JoystickControl, AStickLetGoWhilePausedGivesNoFastStepWhenPlayGoesOn) {
+    Frame(0, -1);
+    Frame(0, -1);
+    ASSERT_GT(Manager().timerFastFall, 0.0f);
+    Global::isPause = true;
+    Frame(0, 0);
+    Global::isPause = false;
+    const Cells before = FallingCells();
+    Frame(0, 0);
+    EXPECT_EQ(FallingCells(), before);
 }
 
 TEST_F(JoystickControl, NoJoystickInUseReadsAsNoPush) {

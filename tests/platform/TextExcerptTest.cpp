@@ -45,6 +45,23 @@ TEST(TextExcerptTest, LongTextsAreCutAfterTheGivenNumberOfCharacters) {
     EXPECT_EQ(QuotedExcerpt(std::string(100000, 'x')).size(), 40u + 2u + 3u);
 }
 
+// In single quotes (the driver's and the options' messages) a single quote is escaped, a double one
+// is not; without quotes (a path in a sentence) neither is; the rest is escaped the same.
+TEST(TextExcerptTest, OtherQuotesAndNoneEscapeTheSame) {
+    EXPECT_EQ(QuotedExcerpt("it's \"x\"", 40, '\''), "'it\\'s \"x\"'");
+    EXPECT_EQ(QuotedExcerpt("\x1b]0;t\x07", 40, '\''), "'\\x1B]0;t\\x07'");
+    EXPECT_EQ(platform::Excerpt("/tmp/it's \"x\"\n", 40), "/tmp/it's \"x\"\\n");
+    EXPECT_EQ(platform::Excerpt("abcdef", 3), "abc...");
+}
+
+// The last guard of a line: only what a terminal acts on or hides is escaped, nothing is cut, and
+// text already escaped stands as it is.
+TEST(TextExcerptTest, PrintableTextEscapesOnlyWhatATerminalActsOn) {
+    EXPECT_EQ(platform::PrintableText("a \\x1B \"q\" 'q' \xC3\xBC"), "a \\x1B \"q\" 'q' \xC3\xBC");
+    EXPECT_EQ(platform::PrintableText("\x1b[2J\xC2\x9B\xFF\tend"), "\\x1B[2J\\xC2\\x9B\\xFF\\x09end");
+    EXPECT_EQ(platform::PrintableText(std::string(1000, 'x')).size(), 1000u);
+}
+
 TEST(TextExcerptTest, Utf8IsValidOnlyWhenWellFormed) {
     struct Case {
         std::string text;

@@ -40,6 +40,14 @@ over = run(binary, top_out + "call DrawTiles.SetFigureOnField\nprint field\n", "
 skull = cells(over, lambda c: c == 99)
 assert len(skull) == 56, len(skull)
 assert min(x for x, _ in skull) >= 5 and max(x for x, _ in skull) <= 14, "in the middle columns"
+# Its tiles in columns 6 to 13 and rows 20 to 30: the picture's block (10 by 13) from column
+# (W - 10) / 2 and row 7 + (H - 20) * 27 / 40, as far down in proportion as on 10 x 20.
+assert (min(x for x, _ in skull), max(x for x, _ in skull)) == (6, 13), skull
+assert (min(y for _, y in skull), max(y for _, y in skull)) == (20, 30), skull
+# The test position on the bottom eight rows, in columns 0 to 9.
+test = run(binary, "call Arrays.FieldArrayInitialization test\nprint field\n", "--board", f"{W}x{H}")[0]["field"]
+blocks = cells(test, lambda c: c != 0)
+assert {y for _, y in blocks} == set(range(H - 8, H)) and max(x for x, _ in blocks) == 9, blocks
 # The saved game and the board it was played on.
 LOAD = "GO_panelMainMenu_buttonLoadGame"
 run(binary, "call MainMenu.Button_NewGame\nframes 30\napp background\n", "--board", f"{W}x{H}", "--prefs", store)

@@ -38,7 +38,7 @@ build() {
 
 build some
 [ "$status" -eq 0 ] || fail "the first build failed: $(cat "$work/err")"
-grep -q 'first build takes a few minutes' "$work/err" || fail "no first-build notice: $(cat "$work/err")"
+grep -q 'first build takes about a minute' "$work/err" || fail "no first-build notice: $(cat "$work/err")"
 [ "$(grep -c 'building the game' "$work/err")" -eq 1 ] || fail "not one notice: $(cat "$work/err")"
 # Progress goes up by tenths only (the 7% line is make's -j order, not progress).
 progress="$(grep '% built' "$work/err" | sed 's/stackfall: \(.*\)% built/\1/' | tr '\n' ' ')"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A bad line stops the run with exit code 2 and names its line on standard error; the lines before
-# it have run and printed. A script that cannot be opened and a bad option also exit with 2.
+# it have run and printed. A file the command line names that cannot be used and a bad option also
+# exit with 2.
 # Usage: script_errors.sh path/to/stackfall
 set -euo pipefail
 stackfall="$1"
@@ -44,6 +45,55 @@ status=0
 "$stackfall" --headless --script "$work/does-not-exist.txt" 2> "$work/missing.err" || status=$?
 [ "$status" -eq 2 ] || fail "a missing script gave exit status $status"
 grep -q "cannot open script" "$work/missing.err" || fail "no message for a missing script: $(cat "$work/missing.err")"
+
+# Every file the command line names: a folder, a file that is not there, a folder that is not there
+# are said before the game starts (the desktop's options before it looks for a display), exit code 2.
+mkdir "$work/folder"
+head -c 2000 /dev/urandom > "$work/garbage.bin"
+while IFS='|' read -r option path said; do
+    status=0
+    "$stackfall" $option "$path" < /dev/null > /dev/null 2> "$work/path.err" || status=$?
+    [ "$status" -eq 2 ] || fail "$option '$path' gave exit status $status"
+    grep -qxF "stackfall: $said" "$work/path.err" || fail "$option '$path': stderr '$(cat "$work/path.err")' is not '$said'"
+done << TABLE
+--headless --script|$work/folder|cannot open script '$work/folder': it is a folder
+--headless --script|$work/none.txt|cannot open script '$work/none.txt': there is no such file
+--setup|$work/folder|cannot open the setup script '$work/folder': it is a folder
+--setup|$work/none.txt|cannot open the setup script '$work/none.txt': there is no such file
+--headless --replay|$work/folder|cannot open the replay '$work/folder': it is a folder
+--headless --replay|$work/none.replay|cannot open the replay '$work/none.replay': there is no such file
+--headless --replay|$work/garbage.bin|'$work/garbage.bin': no '#@ replay 1' line: not a replay written by --record
+--record|$work/folder|cannot write the replay '$work/folder': it is a folder
+--record|$work/no/game.replay|cannot write the replay '$work/no/game.replay': the folder $work/no does not exist
+--screenshot|$work/folder|cannot write the screenshot '$work/folder': it is a folder
+--screenshot|$work/no/shot.png|cannot write the screenshot '$work/no/shot.png': the folder $work/no does not exist
+--headless --prefs|$work/folder|cannot keep the preferences in $work/folder: it is a folder
+--headless --prefs|$work/no/prefs.db|cannot keep the preferences in $work/no/prefs.db: the folder $work/no does not exist
+TABLE
+
+# A script of random bytes stops at its first line; what it echoes is escaped and cut, and nothing
+# that came from outside reaches the terminal as a control byte.
+status=0
+"$stackfall" --headless --script "$work/garbage.bin" > /dev/null 2> "$work/garbage.err" || status=$?
+[ "$status" -eq 2 ] || fail "a script of random bytes gave exit status $status"
+grep -q "^script line [0-9]*: " "$work/garbage.err" || fail "no line named for random bytes: $(cat -v "$work/garbage.err")"
+if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$work/garbage.err"; then
+    fail "a control byte reached standard error: $(cat -v "$work/garbage.err")"
+fi
+[ "$(head -1 "$work/garbage.err" | wc -c)" -lt 400 ] || fail "the echo of random bytes is not cut: $(head -c 600 "$work/garbage.err" | cat -v)"
+status=0
+"$stackfall" --headless $'--x\e]0;title\a' < /dev/null 2> "$work/escape.err" || status=$?
+[ "$status" -eq 2 ] && grep -qF "unknown option '--x\\x1B]0;title\\x07'" "$work/escape.err" ||
+    fail "an option with control bytes: $(cat -v "$work/escape.err")"
+
+# Numbers in the range they take; a seed past 64 bits is refused, not taken.
+for value in -1 18446744073709551616 +5; do
+    status=0
+    "$stackfall" --headless --seed "$value" < /dev/null > /dev/null 2> "$work/seed.err" || status=$?
+    [ "$status" -eq 2 ] && grep -qF "stackfall: --seed needs a whole number from 0 to 18446744073709551615, not '$value'" "$work/seed.err" ||
+        fail "--seed $value: $(cat "$work/seed.err")"
+done
+printf 'print field\n' | "$stackfall" --headless --seed 18446744073709551615 > /dev/null || fail "the largest seed was refused"
 
 status=0
 "$stackfall" --headless --speed 3 < /dev/null 2> "$work/option.err" || status=$?

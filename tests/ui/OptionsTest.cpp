@@ -2,6 +2,8 @@
 // the language page, the control schemes and the way back.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flow/FlowFixture.h"
 #include "platform/UiControls.h"
 #include "ui/LangController.h"
@@ -94,12 +96,22 @@ TEST_F(OptionsScreen, TheFirstSchemeSelectionIsSilentAndEachShowsItsOwnObject) {
     }
 }
 
-TEST_F(OptionsScreen, AStoredSchemeOutOfRangeTurnsEveryToggleOffAndKeepsTheRest) {
-    store.SetInt("control", 9);
-    Launch();
-    for (const platform::Toggle* toggle : Opt().toggle_controls) EXPECT_FALSE(toggle->IsOn());
-    EXPECT_EQ(store.GetInt("control"), 9) << "nothing stored";
-    EXPECT_FALSE(Global::isJoystick);
+// A stored scheme the game cannot use (a damaged or foreign store) starts as the default one: one
+// layout of buttons, its toggle on, no joystick; the selection stores it, as every selection does.
+TEST_F(OptionsScreen, AStoredSchemeOutOfRangeStartsAsTheDefaultScheme) {
+    for (const int stored : {-1, 6, 9, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        store.SetInt("control", stored);
+        Launch();
+        const auto& schemes = Manager().GO_panelOptions_Controls_controlPanelButtons;
+        ASSERT_EQ(schemes.size(), 6u);
+        for (std::size_t i = 0; i < schemes.size(); ++i) {
+            EXPECT_EQ(schemes[i]->IsShown(), i == 0) << stored << ": scheme " << i;
+            EXPECT_EQ(Opt().toggle_controls[i]->IsOn(), i == 0) << stored << ": toggle " << i;
+        }
+        EXPECT_FALSE(Global::isJoystick) << stored;
+        EXPECT_EQ(store.GetInt("control"), 0) << stored;
+    }
+    for (const int stored : {0, 3, 5}) EXPECT_EQ(Options::LoadableControl(stored), stored);
 }
 
 TEST_F(OptionsScreen, TheLanguagePageTurnsOnTheStoredLanguageOrEnglish) {

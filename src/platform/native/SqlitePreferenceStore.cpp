@@ -25,6 +25,9 @@ namespace platform {
 
 namespace {
 
+// A path in a sentence (after "in", before ": ..."): escaped and cut, without quotes.
+std::string ShownPath(const std::string& path) { return Excerpt(path, kPathExcerptLength); }
+
 namespace fs = std::filesystem;
 
 constexpr const char* kCreateTable =
@@ -83,14 +86,14 @@ std::string PathProblem(const std::string& path) {
     } else {
         const fs::file_status folderStatus = fs::status(folder, code);
         if (folderStatus.type() == fs::file_type::none) {
-            return "cannot look at the folder " + folder + " (" + code.message() + ")";
+            return "cannot look at the folder " + ShownPath(folder) + " (" + code.message() + ")";
         }
-        if (!fs::exists(folderStatus)) return "the folder " + folder + " does not exist";
-        if (!fs::is_directory(folderStatus)) return folder + " is not a folder";
+        if (!fs::exists(folderStatus)) return "the folder " + ShownPath(folder) + " does not exist";
+        if (!fs::is_directory(folderStatus)) return ShownPath(folder) + " is not a folder";
     }
     // SQLite keeps its write-ahead log and its shared index beside the file.
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "cannot write in its folder " + folder + " (" + ErrnoText(errno) + ")";
+        return "cannot write in its folder " + ShownPath(folder) + " (" + ErrnoText(errno) + ")";
     }
     return {};
 }
@@ -142,7 +145,7 @@ std::string MoveAside(const std::string& path, std::string& aside) {
 }
 
 std::string Refusal(const std::string& path, const std::string& problem) {
-    return "cannot keep the preferences in " + path + ": " + problem;
+    return "cannot keep the preferences in " + ShownPath(path) + ": " + problem;
 }
 
 // ---- reading rows ----------------------------------------------------------------------------
@@ -237,7 +240,7 @@ std::string ReadRow(sqlite3_stmt* statement, std::string& key, PreferenceValue& 
 }
 
 std::string SkippedRowsWarning(const std::string& path, const std::vector<std::string>& shown, std::size_t count) {
-    std::string warning = path + ": skipped " + std::to_string(count) + (count == 1 ? " row" : " rows") +
+    std::string warning = ShownPath(path) + ": skipped " + std::to_string(count) + (count == 1 ? " row" : " rows") +
                           " that cannot be used: ";
     for (std::size_t i = 0; i < shown.size(); ++i) warning += (i == 0 ? "" : "; ") + shown[i];
     if (count > shown.size()) warning += "; and " + std::to_string(count - shown.size()) + " more";
@@ -355,7 +358,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
             error = Refusal(path, "it cannot be used (" + reason + ") and cannot be moved aside (" + problem + ")");
             return nullptr;
         }
-        store->Warn(path + " cannot be used (" + reason + "); it was moved to " + aside +
+        store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
                     " and the preferences start afresh");
         notes.clear();
         attached = store->Attach(reason, notes);
@@ -520,7 +523,7 @@ bool SqlitePreferenceStore::Close() {
     if (!database_) return unsaved_.empty();
     const bool saved = CommitUnsaved();
     if (!saved) {
-        Warn(std::to_string(unsaved_.size()) + " preferences changed since the last save are lost: " + path_ +
+        Warn(std::to_string(unsaved_.size()) + " preferences changed since the last save are lost: " + ShownPath(path_) +
              " could not be written");
     }
     Detach();
@@ -541,7 +544,7 @@ bool SqlitePreferenceStore::CommitUnsaved() {
     retryPause_ = std::min(retryPause_ * 2, settings_.maxFlushesBetweenRetries);
     if (!failing_) {
         failing_ = true;
-        Warn("cannot save the preferences in " + path_ + " (" + reason +
+        Warn("cannot save the preferences in " + ShownPath(path_) + " (" + reason +
              "); they are kept in memory and saved once it works again");
     }
     return false;

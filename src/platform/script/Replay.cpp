@@ -8,6 +8,7 @@
 #include <istream>
 #include <sstream>
 
+#include "platform/TextExcerpt.h"
 #include "platform/script/Json.h"
 #include "platform/script/ScriptState.h"
 
@@ -117,11 +118,11 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
             return false;
         };
         if (word == "replay") {
-            if (value != "1") return bad("a replay of version " + value + ", this game reads version 1");
+            if (value != "1") return bad("a replay of version " + QuotedExcerpt(value, 40, '\'') + ", this game reads version 1");
             versioned = true;
             continue;
         }
-        if (!versioned) return bad("'#@ " + word + "' before the '#@ replay 1' line");
+        if (!versioned) return bad(QuotedExcerpt("#@ " + word, 40, '\'') + " before the '#@ replay 1' line");
         if (word == "seed") {
             if (!ReadWhole(value, replay.start.seed)) return bad("the seed is no whole number");
         } else if (word == "system-language") {
@@ -132,7 +133,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
             replay.start.board = value;
         } else if (word == "pref") {
             std::pair<std::string, PreferenceValue> entry;
-            if (!ReadPreference(value, entry)) return bad("a preference that cannot be read: " + value.substr(0, 80));
+            if (!ReadPreference(value, entry)) return bad("a preference that cannot be read: " + Excerpt(value, 80));
             replay.start.preferences.push_back(std::move(entry));
         } else if (word == "check") {
             const std::size_t gap = value.find(' ');

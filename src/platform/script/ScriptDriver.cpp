@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "platform/TextExcerpt.h"
 #include "platform/VirtualJoystick.h"
 #include "platform/script/Json.h"
 #include "platform/script/ScriptState.h"
@@ -123,7 +124,7 @@ int ScriptDriver::Run(std::istream& in) {
         ++number;
         std::string error;
         if (!Execute(line, error)) {
-            err_ << "script line " << number << ": " << error << "\n";
+            err_ << "script line " << number << ": " << PrintableText(error) << "\n";
             err_.flush();
             return 2;
         }
@@ -199,7 +200,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
         }
         return runner_.Screenshot(words[1], error);
     }
-    error = "unknown command '" + command + "' (frames, key, pointer, joystick, app, call, set, print, screenshot)";
+    error = "unknown command " + QuotedExcerpt(command, 40, '\'') + " (frames, key, pointer, joystick, app, call, set, print, screenshot)";
     return false;
 }
 
@@ -241,7 +242,7 @@ bool ScriptDriver::Call(const std::vector<std::string>& words, std::string& erro
     const std::vector<Component*>& ofType = engine_.GetScene().ComponentsOfType(type);
     Component* found = ofType.empty() ? nullptr : ofType.front();
     if (found == nullptr) {
-        error = "no component '" + type + "' in the scene";
+        error = "no component " + QuotedExcerpt(type, 40, '\'') + " in the scene";
         return false;
     }
     OperationFinder finder(operation);
@@ -254,7 +255,7 @@ bool ScriptDriver::Call(const std::vector<std::string>& words, std::string& erro
     } else if (words.size() == 3 && finder.withText) {
         finder.withText(words[2]);
     } else if (!finder.plain && !finder.withInt && !finder.withText) {
-        error = type + " has no operation '" + operation + "'";
+        error = type + " has no operation " + QuotedExcerpt(operation, 40, '\'');
         return false;
     } else {
         error = type + "." + operation + (words.size() == 2 ? " needs an argument" : " takes no such argument");
@@ -305,11 +306,11 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
         reflectComponent(std::string_view(name).substr(0, dot));
     }
     if (!setter.found) {
-        error = "no field '" + name + "'";
+        error = "no field " + QuotedExcerpt(name, 40, '\'');
         return false;
     }
     if (!setter.parsed) {
-        error = "'" + words[2] + "' is not a value for " + name;
+        error = QuotedExcerpt(words[2], 40, '\'') + " is not a value for " + name;
         return false;
     }
     return true;
@@ -351,7 +352,7 @@ bool ScriptDriver::SetPreference(const std::vector<std::string>& words, std::str
     } else if (type == "float" && ParseFloat(value, decimal)) {
         store.SetFloat(key, decimal);
     } else {
-        error = "'" + value + "' is not a value of type " + type;
+        error = QuotedExcerpt(value, 40, '\'') + " is not a value of type " + type;
         return false;
     }
     store.Flush();

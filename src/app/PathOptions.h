@@ -1,0 +1,13 @@
+#pragma once
+// The files the command line names, looked at before the game starts: a folder, a file that is not
+// there or a folder that is not there is said at once (exit code 2), not found out later as an
+// empty script, a replay with no replay line or a screenshot lost after its frames.
+#include <string>
+
+#include "app/AppOptions.h"
+
+// Empty when every file to read (--script, --setup, --replay) is there and no folder, and every
+// file to write (--record, --screenshot) can be made where it is named (no folder, in a folder that
+// is there); else the first that is not, with why. --prefs is the preference store's own (it says
+// the same of a folder and of a missing folder).
+std::string CheckPathOptions(const AppOptions& options);

@@ -55,7 +55,7 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
 
     // A point of the clipboard icon's white sheet, right of its lines.
     const platform::Rect place = layout::kNotice;
-    const int iconX = static_cast<int>(place.x + 28.0f + (place.h - 56.0f) * 0.66f);
+    const int iconX = static_cast<int>(place.x + platform::NoticeBoard::kPadding + platform::NoticeBoard::kIconSize * 0.66f);
     const int iconY = static_cast<int>(place.y + place.h * 0.5f);
     CanvasPixels before;
     std::string error;
@@ -71,14 +71,14 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     const platform::Notice* notice = engine.Notices().Current();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->icon, "notice_clipboard");
-    EXPECT_EQ(notice->text, "https://play.google.com/store/apps/\ndetails?id=io.stackfall.game");
+    EXPECT_EQ(notice->text, "The link to the game was copied.") << "said, in the player's language";
     CanvasPixels shown;
     ASSERT_TRUE(loop.ReadCanvas(shown, error)) << error;
     const Rgb sheet = PixelAt(shown, iconX, iconY);
     EXPECT_GT(sheet.r + sheet.g + sheet.b, 3 * 200) << "the icon's white sheet is drawn";
     const Rgb under = PixelAt(before, iconX, iconY);
     EXPECT_LT(under.r + under.g + under.b, 3 * 100) << "where the dark backdrop was";
-    // Some of the link's white text on the dark plate, right of the icon.
+    // Some of the sentence's white text on the dark plate, right of the icon.
     int bright = 0;
     for (int y = static_cast<int>(place.y); y < static_cast<int>(place.y + place.h); ++y) {
         for (int x = static_cast<int>(place.x + place.h); x < static_cast<int>(place.x + place.w); ++x) {
@@ -88,7 +88,7 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     }
     EXPECT_GT(bright, 2000);
 
-    loop.RunFrames(60, 1.0f / 30.0f);  // two seconds
+    loop.RunFrames(75, 1.0f / 30.0f);  // two and a half seconds
     EXPECT_EQ(engine.Notices().Current(), nullptr);
     CanvasPixels after;
     ASSERT_TRUE(loop.ReadCanvas(after, error)) << error;

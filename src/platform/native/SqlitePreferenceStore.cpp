@@ -357,6 +357,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         }
         store->Warn(path + " cannot be used (" + reason + "); it was moved to " + aside +
                     " and the preferences start afresh");
+        store->ReportCondition(StoreCondition::Damaged);
         notes.clear();
         attached = store->Attach(reason, notes);
     }
@@ -543,6 +544,7 @@ bool SqlitePreferenceStore::CommitUnsaved() {
         failing_ = true;
         Warn("cannot save the preferences in " + path_ + " (" + reason +
              "); they are kept in memory and saved once it works again");
+        ReportCondition(StoreCondition::NotSaved);
     }
     return false;
 }

@@ -63,6 +63,11 @@ void NoticeBoard::Advance() {
         if (!Held()) Begin();
         return;
     }
+    if (Held()) {  // the controls came back: it waits again, and has its whole time once it shows
+        waitingToShow_ = true;
+        engine_.GetScene().MarkChanged();
+        return;
+    }
     const double elapsed = engine_.Clock().time - shownAt_;
     if (elapsed >= static_cast<double>(current_->seconds)) {
         current_.reset();

@@ -9,7 +9,8 @@
 // shows it for as many frames as a live one) and fades out over the last of them. One told now
 // replaces the one shown; one told next (TellNext: what the preference store reports) waits until
 // the board is free. While the game holds the board (HoldWhile: its controls are on screen), a
-// notice waits, undrawn, and its seconds start once it shows. It takes no pointer: taps go
+// notice waits, undrawn, and its seconds start once it shows (again from the start, if the game
+// took the board back while it was shown). It takes no pointer: taps go
 // through to the scene. The plate is the atlas's sprite "notice" (nine-slice).
 #include <array>
 #include <deque>

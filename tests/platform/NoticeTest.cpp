@@ -125,6 +125,13 @@ TEST_F(Notices, WhileTheGameHoldsTheBoardANoticeWaitsUndrawnAndThenLastsItsSecon
     EXPECT_EQ(Drawn().size(), sceneItems + 3);
     Frames(8);
     EXPECT_NE(Current(), nullptr) << "its second starts when it shows";
+    held = true;  // the controls come back before its time is up
+    Frames(1);
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(Drawn().size(), sceneItems) << "never over the controls";
+    held = false;
+    Frames(9);
+    EXPECT_EQ(CurrentText(), "said: settingsNotKept") << "its whole time again";
     Frames(2);
     EXPECT_EQ(Current(), nullptr);
 }

@@ -1,5 +1,5 @@
 // Sharing on the desktop: the about screen's Share puts the store link on the clipboard and a
-// notice over the game shows the clipboard icon and the link for two seconds.
+// notice over the game says so in the player's language, with the clipboard icon, for a moment.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "sdl/SdlTestSupport.h"
 #include "support/SharedContent.h"
 #include "ui/About.h"
+#include "ui/LangController.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     platform::Engine& engine = session.GetEngine();
     platform::sdl::DesktopLoop loop(*desktop.window, *desktop.painter, engine, nullptr,
                                     platform::sdl::DesktopLoop::Mode::Scripted);
+    session.Manager().script_langController->Translate("FR");
     session.Manager().script_mainMenu->Button_About();
     loop.RunFrames(1, 1.0f / 30.0f);
 
@@ -71,7 +73,7 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     const platform::Notice* notice = engine.Notices().Current();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->icon, "notice_clipboard");
-    EXPECT_EQ(notice->text, "The link to the game was copied.") << "said, in the player's language";
+    EXPECT_EQ(notice->text, "Le lien du jeu a été copié.") << "said, in the player's language";
     CanvasPixels shown;
     ASSERT_TRUE(loop.ReadCanvas(shown, error)) << error;
     const Rgb sheet = PixelAt(shown, iconX, iconY);

@@ -165,8 +165,8 @@ constexpr Rect AboutLink(int slot) {
                 kAboutLinksTop + static_cast<float>(slot) * (kMenuButtonHeight + kAboutLinkGap), kMenuButtonWidth,
                 kMenuButtonHeight};
 }
-// A notice of the system (the link put on the clipboard) floats at the foot of the canvas, under
-// the screens' Back button.
+// A notice of the system (a link copied or not opened, settings not kept) floats at the foot of the
+// canvas, under the screens' Back button: up to three lines of 36 px beside its icon.
 inline constexpr Rect kNotice{kScreenSheet.x, kCanvasHeight - 16.0f - 148.0f, kScreenSheet.w, 148.0f};
 
 // The options screen: its button list, and one page at a time in its place.
@@ -216,7 +216,7 @@ inline constexpr Rect kExitNo{kExitSheet.x + kExitSheet.w - 400.0f, kExitSheet.y
 // ---- text sizes ---------------------------------------------------------------------------------
 
 inline constexpr float kHeadingFontSize = 96.0f;
-inline constexpr float kGameOverFontSize = 72.0f;  // the heading fits inside the board's walls
+inline constexpr float kGameOverFontSize = 72.0f;  // the heading, on one or two lines between the walls
 inline constexpr float kGameOverPromptFontSize = 36.0f;
 inline constexpr float kButtonFontSize = 56.0f;
 inline constexpr float kBodyFontSize = 48.0f;

@@ -35,6 +35,7 @@ YES_NO = 8       # the two answers of the exit question
 HEADING = 15     # screen headings: 960 px at 96 px bold
 SWITCH = 24      # switch labels: 600 px at 48 px
 CAPTION = 22     # small captions above a number or a title
+NOTICE = 90      # a notice's sentence: up to three lines of 792 px at 36 px
 
 # Every key of a pack, in order, with its longest text (None: checked on its own).
 KEY_LIMITS = [
@@ -72,6 +73,11 @@ KEY_LIMITS = [
     ("str_panelExitGame_buttonNo", YES_NO),
     ("str_panelGameOver_tapAnywhere", 32),
     ("str_panelGameOver_GameOver", HEADING),
+    ("str_notice_linkCopied", NOTICE),
+    ("str_notice_linkNotOpened", NOTICE),
+    ("str_notice_settingsDamaged", NOTICE),
+    ("str_notice_settingsNotKept", NOTICE),
+    ("str_notice_settingsNotSaved", NOTICE),
 ]
 LIMITS = dict(KEY_LIMITS)
 DESCRIPTION_KEY = "str_panelAbout_gameDescription"

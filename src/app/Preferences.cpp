@@ -9,7 +9,9 @@ namespace {
 
 std::unique_ptr<platform::PreferenceStore> InMemory(const std::string& why) {
     Warn(why + "; the preferences are kept in memory for this run");
-    return std::make_unique<platform::MemoryPreferenceStore>();
+    auto memory = std::make_unique<platform::MemoryPreferenceStore>();
+    memory->ReportCondition(platform::StoreCondition::NotKept);
+    return memory;
 }
 
 std::unique_ptr<platform::PreferenceStore> OpenDefault(const FindDefaultPreferencePlace& findDefault) {
@@ -30,6 +32,7 @@ std::unique_ptr<platform::PreferenceStore> OpenDefault(const FindDefaultPreferen
     if (std::filesystem::is_regular_file(place.path, ignored) &&
         platform::SqlitePreferenceStore::ReadInto(place.path, *memory, unread)) {
         Warn(error + "; what it holds is read, and the preferences are kept in memory for this run");
+        memory->ReportCondition(platform::StoreCondition::NotKept);
         return memory;
     }
     return InMemory(error);

@@ -17,8 +17,9 @@ using FindDefaultPreferencePlace = std::function<DefaultPreferencePlace()>;
 
 // With --prefs FILE: the store in FILE, or nullptr with `error` set when FILE cannot hold one (the
 // run must not start; exit code 2). Without: the store at `findDefault`'s place (no function: in
-// memory); when that place cannot be used the store lives in memory, after one warning.
-// Warnings (a damaged file moved aside, rows skipped, saving that fails) go to standard error.
+// memory); when that place cannot be used the store lives in memory, after one warning, and the
+// store notes it for the player (StoreCondition::NotKept). Warnings (a damaged file moved aside,
+// rows skipped, saving that fails) go to standard error; the store notes those the player is told.
 std::unique_ptr<platform::PreferenceStore> OpenPreferences(const AppOptions& options,
                                                            const FindDefaultPreferencePlace& findDefault,
                                                            std::string& error);

@@ -601,8 +601,9 @@ void AddHouseBanner(const SpriteSink& put) {
     put("house_banner", canvas);
 }
 
-// The plate of a notice (nine-slice) and the icon of a link put on the clipboard: a clipboard
-// with a written sheet and a check mark.
+// The plate of a notice (nine-slice), the icon of a link put on the clipboard (a clipboard with a
+// written sheet and a check mark) and the icon of something the system could not do for the game
+// (an amber warning sign with an exclamation mark).
 constexpr int kNoticeIconSize = 96;
 
 void DrawClipboardIcon(Canvas& canvas) {
@@ -623,6 +624,14 @@ void DrawClipboardIcon(Canvas& canvas) {
                 kIconWhite);
 }
 
+void DrawWarningIcon(Canvas& canvas) {
+    const Polygon sign{{{48.0f, 10.0f}, {90.0f, 84.0f}, {6.0f, 84.0f}}};
+    canvas.Fill(Grown{Polygon{{{48.0f, 13.0f}, {90.0f, 87.0f}, {6.0f, 87.0f}}}, 5.0f}, Grey(0.0f, 0.35f), 6.0f);
+    canvas.Fill(Grown{sign, 5.0f}, LinearGradient{{0.0f, 8.0f}, {0.0f, 88.0f}, Rgb(0xFFD25E), Rgb(0xF09A2A)});
+    canvas.Fill(Capsule{{48.0f, 36.0f}, {48.0f, 60.0f}, 5.5f}, Rgb(0x1B1F3A));
+    canvas.Fill(Circle{{48.0f, 73.0f}, 5.5f}, Rgb(0x1B1F3A));
+}
+
 void AddNotices(const SpriteSink& put) {
     Canvas plate(kNineSliceSize, kNineSliceSize);
     const RoundedRect outline{{2.0f, 2.0f, 94.0f, 94.0f}, 24.0f};
@@ -632,6 +641,9 @@ void AddNotices(const SpriteSink& put) {
     Canvas clipboard(kNoticeIconSize, kNoticeIconSize);
     DrawClipboardIcon(clipboard);
     put("notice_clipboard", clipboard);
+    Canvas warning(kNoticeIconSize, kNoticeIconSize);
+    DrawWarningIcon(warning);
+    put("notice_warning", warning);
 }
 
 // ---------------------------------------------------------------- particle and white
@@ -707,6 +719,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"house_banner", kHouseBannerWidth, kHouseBannerHeight, 0},
     {"notice", kNineSliceSize, kNineSliceSize, kNineSliceBorder},
     {"notice_clipboard", kNoticeIconSize, kNoticeIconSize, 0},
+    {"notice_warning", kNoticeIconSize, kNoticeIconSize, 0},
     {"particle", kParticleSize, kParticleSize, 0},
     {"white", kWhiteSize, kWhiteSize, 0},
 };
@@ -806,7 +819,7 @@ const std::vector<DrawingTask>& DrawingTasks() {
             {"flags", DrawFlags,
              {"flag_EN", "flag_FR", "flag_IT", "flag_DE", "flag_ES", "flag_PT", "flag_TR", "flag_UA", "flag_RU"}},
             {"house banner", AddHouseBanner, {"house_banner"}},
-            {"notices", AddNotices, {"notice", "notice_clipboard"}},
+            {"notices", AddNotices, {"notice", "notice_clipboard", "notice_warning"}},
             {"particle and white", AddParticleAndWhite, {"particle", "white"}},
         };
         for (const ControlButton& button : kControlButtons) {

@@ -64,7 +64,19 @@ void Engine::RunFrame(float deltaTime) {
     sequences_.Resume();
     scene_.StartPending();
     services_.preferences->Flush();
+    TellWhatTheServicesReport();
     if (observer_ != nullptr) observer_->FrameEnded();
+}
+
+void Engine::TellWhatTheServicesReport() {
+    for (const StoreCondition condition : services_.preferences->TakeConditions()) {
+        switch (condition) {
+            case StoreCondition::Damaged: notices_.TellNext(SystemNotice::SettingsDamaged); break;
+            case StoreCondition::NotKept: notices_.TellNext(SystemNotice::SettingsNotKept); break;
+            case StoreCondition::NotSaved: notices_.TellNext(SystemNotice::SettingsNotSaved); break;
+        }
+    }
+    if (!services_.os->TakeUnopenedUrls().empty()) notices_.Tell(SystemNotice::LinkNotOpened);
 }
 
 void Engine::QueuePointer(PointerEvent event) {
@@ -90,6 +102,7 @@ void Engine::NotifyApplicationPause(bool isEnabled) {
     if (observer_ != nullptr) observer_->ApplicationPauseNotified(isEnabled);
     scene_.ForEachComponent([isEnabled](Component& component) { component.OnApplicationPause(isEnabled); });
     services_.preferences->Flush();
+    TellWhatTheServicesReport();
 }
 
 PointerTarget* Engine::TargetAt(float x, float y) const {

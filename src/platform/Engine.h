@@ -7,7 +7,9 @@
 //   2. the scene-start step of components created since the last frame;
 //   3. the components' frame steps, then the particle effects and the notice board;
 //   4. the timed sequences;
-//   5. (the backend draws the scene, and the overlays over it, if its revision changed.)
+//   5. the preference store is flushed; what it and the system report (settings not kept, a link
+//      no browser could open) goes on the notice board;
+//   6. (the backend draws the scene, and the overlays over it, if its revision changed.)
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -136,6 +138,8 @@ public:
 
 private:
     void DeliverPointer(const PointerEvent& event);
+    // After a flush: what the preference store and the system report, on the notice board.
+    void TellWhatTheServicesReport();
     PointerTarget* TargetAt(float x, float y) const;
     void SimulateParticles();
 

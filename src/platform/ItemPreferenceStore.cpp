@@ -108,6 +108,7 @@ void ItemPreferenceStore::Warn(const std::string& warning) const {
 void ItemPreferenceStore::Load() {
     if (!storage_.Available()) {
         Warn("the browser's storage cannot be used; the preferences are kept in memory for this page");
+        ReportCondition(StoreCondition::NotKept);
         return;
     }
     const std::optional<std::string> text = storage_.Get(name_);
@@ -148,6 +149,7 @@ void ItemPreferenceStore::MoveAside(const std::string& text, const std::string& 
         if (!storage_.Set(aside, text)) break;
         Warn(name_ + " cannot be used (" + reason + "); it was copied to " + aside +
              " and the preferences start afresh");
+        ReportCondition(StoreCondition::Damaged);
         dirty_ = true;
         Flush();
         return;
@@ -156,6 +158,7 @@ void ItemPreferenceStore::MoveAside(const std::string& text, const std::string& 
     leftAsItIs_ = true;
     Warn(name_ + " cannot be used (" + reason + ") and cannot be copied aside; it is left as it is and the " +
          "preferences are kept in memory for this page");
+    ReportCondition(StoreCondition::NotKept);
 }
 
 void ItemPreferenceStore::Changed(const std::string& key) {
@@ -199,6 +202,7 @@ void ItemPreferenceStore::Flush() {
         if (!failing_) {
             Warn("cannot save the preferences in " + name_ +
                  " (the browser's storage refuses it: full?); they are kept in memory and saved once it works again");
+            ReportCondition(StoreCondition::NotSaved);
         }
         failing_ = true;
         flushesUntilRetry_ = kFlushesBetweenRetries;

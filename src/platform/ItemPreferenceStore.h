@@ -11,7 +11,11 @@
 // touch the storage. Flush() writes the item when something changed since the last write, and
 // nothing otherwise.
 //
-// Nothing of the player's is ever thrown away:
+// Nothing of the player's is ever thrown away, and the player is told (the store's conditions)
+// when the values are not kept as they should be: a damaged item set aside (Damaged), a storage
+// that cannot be used or an item left as it is (NotKept), a refused write (NotSaved).
+//
+// In detail:
 //   - an item that is not JSON, or is JSON but not an object, is copied aside under
 //     NAME.damaged-1 (or -2, -3 ... never over an earlier one), one warning says so, and the store
 //     starts afresh (an empty object is written at once);

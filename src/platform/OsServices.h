@@ -18,6 +18,10 @@ public:
     virtual void OpenUrl(const std::string& url) = 0;
     // The links the game asked to open so far, in order, as it asked (what `print state` shows).
     virtual const std::vector<std::string>& OpenedUrls() const = 0;
+    // The links that no browser could open, found since the last call: at once (no opener, a link
+    // refused, a browser that blocks the new page) or once the opener has failed. The engine asks
+    // after every frame and tells the player.
+    virtual std::vector<std::string> TakeUnopenedUrls() { return {}; }
     virtual void Quit() = 0;
     // True once the game has asked to quit: the run ends after the frame that asked.
     virtual bool QuitRequested() const = 0;
@@ -30,6 +34,7 @@ public:
     std::string ApplicationId() const override { return applicationId_; }
     std::string ApplicationVersion() const override { return version_; }
     const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
+    std::vector<std::string> TakeUnopenedUrls() override { return std::exchange(unopenedUrls_, {}); }
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
 
@@ -48,6 +53,7 @@ protected:
     std::string version_;
     std::string storeWebHost_;
     std::vector<std::string> openedUrls_;
+    std::vector<std::string> unopenedUrls_;  // found not opened, not yet taken
     bool quitRequested_ = false;
 };
 
@@ -57,8 +63,12 @@ public:
     std::string SystemLanguage() const override { return systemLanguage; }
     std::string ApplicationId() const override { return applicationId; }
     std::string ApplicationVersion() const override { return applicationVersion; }
-    void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void OpenUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        if (!opensLinks) unopenedUrls.push_back(url);
+    }
     const std::vector<std::string>& OpenedUrls() const override { return openedUrls; }
+    std::vector<std::string> TakeUnopenedUrls() override { return std::exchange(unopenedUrls, {}); }
     void Quit() override { quitRequested = true; }
     bool QuitRequested() const override { return quitRequested; }
 
@@ -66,6 +76,8 @@ public:
     std::string applicationId;
     std::string applicationVersion;
     std::vector<std::string> openedUrls;
+    bool opensLinks = true;  // false: as a system where no browser opens
+    std::vector<std::string> unopenedUrls;
     bool quitRequested = false;
 };
 

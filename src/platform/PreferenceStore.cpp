@@ -1,6 +1,17 @@
 #include "platform/PreferenceStore.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace platform {
+
+void PreferenceStore::ReportCondition(StoreCondition condition) {
+    if (std::find(reported_.begin(), reported_.end(), condition) != reported_.end()) return;
+    reported_.push_back(condition);
+    pending_.push_back(condition);
+}
+
+std::vector<StoreCondition> PreferenceStore::TakeConditions() { return std::exchange(pending_, {}); }
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

@@ -11,6 +11,14 @@ namespace platform {
 
 using PreferenceValue = std::variant<int, float, std::string>;
 
+// What keeps a store from keeping the values as a player expects, said to the player on screen
+// (the engine's notice board) as well as on standard error.
+enum class StoreCondition {
+    Damaged,   // what was stored could not be used: it was set aside, and the values start afresh
+    NotKept,   // there is no place to keep the values, or one that cannot be written: memory only
+    NotSaved,  // a write failed; the values are kept in memory and written once it works again
+};
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -26,6 +34,17 @@ public:
     virtual std::vector<std::pair<std::string, PreferenceValue>> Entries() const = 0;
     // Makes the values so far survive a restart; the engine calls it after every frame and notice.
     virtual void Flush() {}
+
+    // Notes a condition for the player. Each is noted once in the store's life: a condition noted
+    // again (a write failing once more) is dropped.
+    void ReportCondition(StoreCondition condition);
+    // The conditions noted since the last call, in the order noted (the engine asks after every
+    // flush and shows them).
+    std::vector<StoreCondition> TakeConditions();
+
+private:
+    std::vector<StoreCondition> reported_;
+    std::vector<StoreCondition> pending_;
 };
 
 // The values kept in memory; the base of the stores that also keep them on disk.

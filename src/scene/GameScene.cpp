@@ -1,12 +1,14 @@
 #include "scene/GameScene.h"
 
 #include "core/GameManager.h"
+#include "flow/PanelSwitch.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
 #include "platform/UiControls.h"
 #include "scene/GameConfig.h"
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
+#include "ui/LangController.h"
 
 namespace {
 
@@ -51,5 +53,12 @@ GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content
     scene::BuildCanvasWorldSpace(scene, content, manager);
     scene::BuildCanvas(scene, content, manager);
     manager.GO_BG = &background;
+    // The notices in the player's language, never over the on-screen controls: while the game's
+    // controls are shown a notice waits (the preference store's reports come from the menus anyway).
+    engine.Notices().SetWording([&manager](platform::SystemNotice what) {
+        if (manager.script_langController == nullptr) return platform::Notice{LangController::kWarningIcon, {}, 2.0f};
+        return manager.script_langController->NoticeFor(what);
+    });
+    engine.Notices().HoldWhile([&manager] { return flow::IsShown(manager.GO_panelGameButtons); });
     return manager;
 }

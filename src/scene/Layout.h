@@ -115,10 +115,13 @@ inline constexpr Rect kFloatingJoystickArea = kJoystickBand;
 
 inline constexpr Rect kCountdownBox{kCentreX - 180.0f, kBoardCentreY - 180.0f, 360.0f, 360.0f};
 inline constexpr float kCountdownFontSize = 260.0f;
-// The skull fills rows 7 to 17: the heading stands in rows 2 to 6, the prompt in rows 18 and 19.
+// The skull fills rows 7 to 17: the heading stands in rows 2 to 6, the prompt in rows 18 and 19,
+// both between the board's inner walls with a margin, broken into lines where a language needs it.
 constexpr float BoardRowTop(int row) { return kBoardTopOnCanvas + static_cast<float>(row) * kPixelsPerUnit; }
-inline constexpr Rect kGameOverHeading{kBoardLeft, BoardRowTop(2) + 20.0f, kBoardRight - kBoardLeft, 240.0f};
-inline constexpr Rect kGameOverPrompt{kBoardLeft, BoardRowTop(18) + 12.0f, kBoardRight - kBoardLeft, 88.0f};
+inline constexpr float kBoardTextLeft = kBoardLeft + kPixelsPerUnit + 24.0f;
+inline constexpr float kBoardTextWidth = kBoardRight - kBoardLeft - 2.0f * (kPixelsPerUnit + 24.0f);
+inline constexpr Rect kGameOverHeading{kBoardTextLeft, BoardRowTop(2) + 8.0f, kBoardTextWidth, 264.0f};
+inline constexpr Rect kGameOverPrompt{kBoardTextLeft, BoardRowTop(18) + 4.0f, kBoardTextWidth, 104.0f};
 
 // ---- menus -------------------------------------------------------------------------------------
 
@@ -162,8 +165,8 @@ constexpr Rect AboutLink(int slot) {
                 kAboutLinksTop + static_cast<float>(slot) * (kMenuButtonHeight + kAboutLinkGap), kMenuButtonWidth,
                 kMenuButtonHeight};
 }
-// A notice of the system (the link put on the clipboard) floats at the foot of the canvas, under
-// the screens' Back button.
+// A notice of the system (a link copied or not opened, settings not kept) floats at the foot of the
+// canvas, under the screens' Back button: up to three lines of 36 px beside its icon.
 inline constexpr Rect kNotice{kScreenSheet.x, kCanvasHeight - 16.0f - 148.0f, kScreenSheet.w, 148.0f};
 
 // The options screen: its button list, and one page at a time in its place.
@@ -213,8 +216,8 @@ inline constexpr Rect kExitNo{kExitSheet.x + kExitSheet.w - 400.0f, kExitSheet.y
 // ---- text sizes ---------------------------------------------------------------------------------
 
 inline constexpr float kHeadingFontSize = 96.0f;
-inline constexpr float kGameOverFontSize = 84.0f;  // the heading fits inside the board's walls
-inline constexpr float kGameOverPromptFontSize = 44.0f;
+inline constexpr float kGameOverFontSize = 72.0f;  // the heading, on one or two lines between the walls
+inline constexpr float kGameOverPromptFontSize = 36.0f;
 inline constexpr float kButtonFontSize = 56.0f;
 inline constexpr float kBodyFontSize = 48.0f;
 inline constexpr float kSmallFontSize = 36.0f;

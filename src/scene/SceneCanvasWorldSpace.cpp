@@ -171,9 +171,11 @@ SceneObject& BuildGameOver(const Builder& b, SceneObject& canvas, GameOver& game
     using namespace layout;
     SceneObject& panel = Panel(b.scene, "PanelGameOver", canvas);
     panel.AddComponent<platform::Button>().OnClick([&gameOver] { gameOver.Button_ReturnToMainMenu(); });
-    b.Text("GameOverHeading", panel, kGameOverHeading, LabelStyle{kGameOverFontSize, true, config::kGameOverHeadingColor},
+    b.Text("GameOverHeading", panel, kGameOverHeading,
+           LabelStyle{kGameOverFontSize, true, config::kGameOverHeadingColor, platform::TextAlign::Centre, true},
            &LangController::text_panelGameOver_GameOver);
-    b.Text("TapAnywhere", panel, kGameOverPrompt, LabelStyle{kGameOverPromptFontSize, false, config::kTextColor},
+    b.Text("TapAnywhere", panel, kGameOverPrompt,
+           LabelStyle{kGameOverPromptFontSize, false, config::kTextColor, platform::TextAlign::Centre, true},
            &LangController::text_panelGameOver_tapAnywhere);
     return panel;
 }

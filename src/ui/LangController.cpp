@@ -92,6 +92,20 @@ void LangController::Awake() {
 
 void LangController::Start() { Translate(GetEngine().Preferences().GetString("language")); }
 
+platform::Notice LangController::NoticeFor(platform::SystemNotice what) const {
+    const LangSO* pack = lang != nullptr ? lang : (languages.empty() ? nullptr : languages.front());
+    static const LangSO kNone;
+    const LangSO& words = pack != nullptr ? *pack : kNone;
+    switch (what) {
+        case platform::SystemNotice::LinkCopied: return {kCopiedIcon, words.str_notice_linkCopied, 2.5f};
+        case platform::SystemNotice::LinkNotOpened: return {kWarningIcon, words.str_notice_linkNotOpened, 3.5f};
+        case platform::SystemNotice::SettingsDamaged: return {kWarningIcon, words.str_notice_settingsDamaged, 5.0f};
+        case platform::SystemNotice::SettingsNotKept: return {kWarningIcon, words.str_notice_settingsNotKept, 5.0f};
+        case platform::SystemNotice::SettingsNotSaved: return {kWarningIcon, words.str_notice_settingsNotSaved, 5.0f};
+    }
+    return {kWarningIcon, {}, 2.0f};
+}
+
 void LangController::Translate(const std::string& langCode) {
     const std::size_t index = PackIndex(langCode);
     if (index >= languages.size() || languages[index] == nullptr) return;

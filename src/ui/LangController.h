@@ -1,11 +1,13 @@
 #pragma once
 // Writes every fixed text of the menus and screens, the flag and the version line in one of the
 // nine languages: at scene start in the stored language, and whenever the player picks another.
-// A code that is not one of the nine (or none) gives English.
+// A code that is not one of the nine (or none) gives English. It also words the notices of the
+// system (a link copied, a link no browser opened, settings not kept) in the language in use.
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Notice.h"
 #include "ui/LangSO.h"
 
 namespace platform {
@@ -26,6 +28,12 @@ public:
     // The pack index of a language code: EN 0, FR 1, IT 2, DE 3, ES 4, PT 5, TR 6, UA 7, RU 8; any
     // other value 0.
     static std::size_t PackIndex(const std::string& langCode);
+    // The notice of the system `what` in the language in use (English before the first Translate):
+    // its sentence, its icon (the clipboard for a link copied, the warning sign for the rest) and
+    // its seconds on screen (longer for the longer sentences).
+    platform::Notice NoticeFor(platform::SystemNotice what) const;
+    static constexpr const char* kCopiedIcon = "notice_clipboard";
+    static constexpr const char* kWarningIcon = "notice_warning";
 
     GameManager* gameManager = nullptr;
     // Set in the scene: the nine packs in the order EN, FR, IT, DE, ES, PT, TR, UA, RU.

@@ -37,6 +37,11 @@ const std::vector<std::pair<std::string_view, LangSO::TextField>>& LangSO::TextF
         STACKFALL_PACK_FIELD(str_panelExitGame_buttonNo),
         STACKFALL_PACK_FIELD(str_panelGameOver_tapAnywhere),
         STACKFALL_PACK_FIELD(str_panelGameOver_GameOver),
+        STACKFALL_PACK_FIELD(str_notice_linkCopied),
+        STACKFALL_PACK_FIELD(str_notice_linkNotOpened),
+        STACKFALL_PACK_FIELD(str_notice_settingsDamaged),
+        STACKFALL_PACK_FIELD(str_notice_settingsNotKept),
+        STACKFALL_PACK_FIELD(str_notice_settingsNotSaved),
     };
     return fields;
 }

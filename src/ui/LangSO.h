@@ -43,6 +43,12 @@ struct LangSO {
     std::string str_panelExitGame_buttonNo;
     std::string str_panelGameOver_tapAnywhere;
     std::string str_panelGameOver_GameOver;
+    // The notices of the system (platform::SystemNotice): one sentence each.
+    std::string str_notice_linkCopied;
+    std::string str_notice_linkNotOpened;
+    std::string str_notice_settingsDamaged;
+    std::string str_notice_settingsNotKept;
+    std::string str_notice_settingsNotSaved;
 
     // Every text field by its name, in the pack's order (packName first; the flag is not a text).
     using TextField = std::string LangSO::*;

@@ -71,16 +71,17 @@ TEST_F(PreferencesTest, WithoutPrefsTheDefaultPlaceOrMemory) {
         FindDefaultPreferencePlace findDefault;
         bool inMemory;
         const char* warning;  // the whole of standard error
+        bool told;            // the player is told the preferences are not kept
     };
     const fs::path aFolder = folder / "a folder";
     fs::create_directory(aFolder);
     const Case cases[] = {
-        {"headless: no default place", nullptr, true, ""},
-        {"a file in the data folder", Place(folder / "preferences.db"), false, ""},
+        {"headless: no default place", nullptr, true, "", false},
+        {"a file in the data folder", Place(folder / "preferences.db"), false, "", false},
         {"no data folder", Place({}, "no folder for the preferences (no home)"), true,
-         "stackfall: no folder for the preferences (no home); the preferences are kept in memory for this run\n"},
+         "stackfall: no folder for the preferences (no home); the preferences are kept in memory for this run\n", true},
         {"a data folder that cannot hold a store", Place(aFolder), true,
-         "it is a folder; the preferences are kept in memory for this run\n"},
+         "it is a folder; the preferences are kept in memory for this run\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -92,6 +93,8 @@ TEST_F(PreferencesTest, WithoutPrefsTheDefaultPlaceOrMemory) {
         EXPECT_EQ(printed.substr(printed.size() - warning.size()), warning) << printed;
         EXPECT_EQ(printed.rfind("stackfall: ", 0), warning.empty() ? std::string::npos : 0u) << printed;
         EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), 1);
+        EXPECT_EQ(store->TakeConditions(), c.told ? std::vector{platform::StoreCondition::NotKept}
+                                                  : std::vector<platform::StoreCondition>{});
     }
     EXPECT_TRUE(fs::is_directory(aFolder));
 }

@@ -71,7 +71,7 @@ const ExpectedSprite kExpected[] = {
     {"flag_IT", 96, 64, false}, {"flag_DE", 96, 64, false}, {"flag_ES", 96, 64, false},
     {"flag_PT", 96, 64, false}, {"flag_TR", 96, 64, false}, {"flag_UA", 96, 64, false},
     {"flag_RU", 96, 64, false}, {"house_banner", 1012, 150, false}, {"notice", 96, 96, true},
-    {"notice_clipboard", 96, 96, false}, {"particle", 16, 16, false}, {"white", 4, 4, false},
+    {"notice_clipboard", 96, 96, false}, {"notice_warning", 96, 96, false}, {"particle", 16, 16, false}, {"white", 4, 4, false},
 };
 
 TEST(SpriteSheetTest, HoldsEveryNamedSpriteOnceWithItsSizeAndBorder) {
@@ -359,13 +359,17 @@ TEST(FinalColourSpriteTest, TheHouseBannerFillsTheBannerStripWithBlocksAndAPlayB
     EXPECT_TRUE(arrow.r > 240 && arrow.g > 240 && arrow.b > 240);
 }
 
-TEST(FinalColourSpriteTest, TheNoticePlateIsNearlyOpaqueAndTheClipboardIconIsBright) {
+TEST(FinalColourSpriteTest, TheNoticePlateIsNearlyOpaqueAndItsIconsAreBright) {
     const platform::AtlasSprite& plate = Sprite("notice");
     EXPECT_GT(At(plate, 48, 48).a, 230);
     EXPECT_LT(Luminance(At(plate, 48, 48)), 0.1);
     EXPECT_EQ(At(plate, 0, 0).a, 0);
     const platform::AtlasSprite& icon = Sprite("notice_clipboard");
     EXPECT_GT(MeanLuminance(icon, 28, 30, 64, 78), 0.6) << "the white sheet on the board";
+    const platform::AtlasSprite& warning = Sprite("notice_warning");
+    EXPECT_GT(MeanLuminance(warning, 20, 70, 36, 80), 0.5) << "the amber sign";
+    EXPECT_LT(Luminance(At(warning, 48, 48)), 0.2) << "its dark exclamation mark";
+    EXPECT_EQ(At(warning, 2, 2).a, 0);
 }
 
 }  // namespace

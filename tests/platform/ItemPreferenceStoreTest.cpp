@@ -85,6 +85,7 @@ TEST(ItemPreferenceStore, AnItemThatIsNoObjectIsCopiedAsideNeverOverAnEarlierCop
         ASSERT_EQ(opened.warnings.size(), 1u);
         EXPECT_NE(opened.warnings[0].find(".damaged-2"), std::string::npos) << opened.warnings[0];
         EXPECT_TRUE(opened.store->Entries().empty());
+        EXPECT_EQ(opened.store->TakeConditions(), std::vector{platform::StoreCondition::Damaged});
     }
 }
 
@@ -100,6 +101,7 @@ TEST(ItemPreferenceStore, ADamagedItemThatCannotBeCopiedAsideIsNeverWrittenOver)
     EXPECT_EQ(opened.store->GetInt("a"), 1);
     EXPECT_TRUE(opened.store->InMemoryOnly());
     EXPECT_EQ(opened.warnings.size(), 1u);
+    EXPECT_EQ(opened.store->TakeConditions(), std::vector{platform::StoreCondition::NotKept});
 }
 
 TEST(ItemPreferenceStore, UnusableEntriesAreSkippedOnceAndKeptAsTheyWere) {
@@ -128,6 +130,7 @@ TEST(ItemPreferenceStore, UnusableEntriesAreSkippedOnceAndKeptAsTheyWere) {
         EXPECT_FALSE(opened.store->HasKey("bad\x1b[31m"));
         ASSERT_EQ(opened.warnings.size(), 1u);
         EXPECT_NE(opened.warnings[0].find(c.said), std::string::npos) << opened.warnings[0];
+        EXPECT_TRUE(opened.store->TakeConditions().empty()) << "the rest is kept: nothing to tell the player";
         EXPECT_NE(opened.warnings[0].find("\\x1B[31m"), std::string::npos) << opened.warnings[0];  // escaped
         // Written back as it was; gone once the game sets the key itself.
         opened.store->SetInt("good", 4);
@@ -150,6 +153,7 @@ TEST(ItemPreferenceStore, AFullStorageKeepsTheValuesInMemoryAndTriesAgain) {
     opened.store->SetInt("score", 10);
     for (int i = 0; i < 3 * ItemPreferenceStore::kFlushesBetweenRetries; ++i) opened.store->Flush();
     EXPECT_EQ(opened.warnings.size(), 1u);  // said once
+    EXPECT_EQ(opened.store->TakeConditions(), std::vector{platform::StoreCondition::NotSaved});
     EXPECT_TRUE(opened.store->InMemoryOnly());
     storage.refuseWrites = false;
     for (int i = 0; i < ItemPreferenceStore::kFlushesBetweenRetries; ++i) opened.store->Flush();
@@ -184,6 +188,7 @@ TEST(ItemPreferenceStore, NoStoragePlaysOnInMemorySaidOnce) {
     EXPECT_EQ(opened.store->GetInt("score"), 10);
     EXPECT_TRUE(opened.store->InMemoryOnly());
     EXPECT_EQ(opened.warnings.size(), 1u);
+    EXPECT_EQ(opened.store->TakeConditions(), std::vector{platform::StoreCondition::NotKept});
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ assert not about["audio"]["EffectsSource"]["playing"]
 assert linked["openedUrls"] == ["https://stackfall.example/privacy", "market://details?id=io.stackfall.game"], linked["openedUrls"]
 assert not linked["audio"]["EffectsSource"]["playing"], "links make no sound"
 assert linked["shown"] == about["shown"], "the screen stays"
+assert linked["notice"] is None, "links that opened say nothing"
 
 calls = shared["bridge"]["calls"]
 steps = [(c["op"], c["on"]["object"] if c["on"] else None, c["name"], c["args"]) for c in calls]

@@ -2,7 +2,8 @@
 # The game where the machine fails it: no display, no audio device, a font setting that names no
 # file, a full disk (before the start and in the middle of a game) and a read-only data folder. It
 # never crashes: it stops with a clear message where it cannot run at all (no display), and
-# otherwise plays on and says once what it cannot do. The full disk and the read-only folder need
+# otherwise plays on and says once what it cannot do (the preferences not kept: on screen too, in
+# the player's language). The full disk and the read-only folder need
 # mounts (root, as CI runs); where mounting is not permitted they are skipped, and say so.
 # Usage: faults.sh path/to/stackfall
 set -euo pipefail
@@ -41,14 +42,16 @@ call MainMenu.Button_NewGame
 frames 60
 print pref bestResult
 SCRIPT
-live() {  # live NAME [ENV...]: the live game with the setup above, closed once it has printed
+# The same, first printing what the player sees at the first frame (the notice board), one line.
+{ printf 'frames 1\nprint state\n'; cat "$work/play.txt"; } > "$work/told.txt"
+live() {  # live NAME [ENV...]: the live game with the setup ($setup, else the one above), closed once it has printed
     local name="$1"
     shift
     env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${audio_driver:-dummy}" SDL_RENDER_DRIVER=software \
-        SDL_FRAMEBUFFER_ACCELERATION=0 "$@" "$stackfall" --setup "$work/play.txt" > "$work/$name.out" 2> "$work/$name.err" &
+        SDL_FRAMEBUFFER_ACCELERATION=0 "$@" "$stackfall" --setup "${setup:-$work/play.txt}" > "$work/$name.out" 2> "$work/$name.err" &
     local game=$!
     for _ in $(seq 200); do
-        [ -s "$work/$name.out" ] && break
+        grep -q bestResult "$work/$name.out" 2> /dev/null && break
         kill -0 "$game" 2> /dev/null || break
         sleep 0.05
     done
@@ -83,11 +86,24 @@ printf '%s\n' 'set pref bestResult int 1500' 'set pref language text DE' |
     "$stackfall" --headless --prefs "$store" > /dev/null || fail "full disk: the store was not made"
 dd if=/dev/zero of="$work/full/filler" bs=1k count=200 2> /dev/null || true
 
-# The desktop game starts from what the store holds, in memory, after one line.
-live full-desktop XDG_DATA_HOME="$work/full/data"
+# told NAME CODE: the first frame's notice is the pack CODE's sentence that the preferences are not kept.
+packs="$(dirname "$0")/../../src/content/lang"
+told() {
+    python3 - "$packs/$2.json" "$(head -1 "$work/$1.out")" << 'CHECK' || fail "$1: the player was not told on screen: $(head -1 "$work/$1.out")"
+import json, sys
+pack = json.load(open(sys.argv[1], encoding="utf-8"))
+notice = json.loads(sys.argv[2])["notice"]
+assert notice == {"icon": "notice_warning", "text": pack["str_notice_settingsNotKept"]}, notice
+CHECK
+}
+
+# The desktop game starts from what the store holds, in memory, after one line, and tells the
+# player on screen, in the language the store holds.
+setup="$work/told.txt" live full-desktop XDG_DATA_HOME="$work/full/data"
 [ "$(count 'what it holds is read, and the preferences are kept in memory for this run' "$work/full-desktop.err")" -eq 1 ] ||
     fail "full disk, desktop: not one line: $(cat "$work/full-desktop.err")"
-[ "$(cat "$work/full-desktop.out")" = '{"bestResult":1500}' ] || fail "full disk, desktop: the best result was not read"
+[ "$(tail -1 "$work/full-desktop.out")" = '{"bestResult":1500}' ] || fail "full disk, desktop: the best result was not read"
+told full-desktop DE
 
 # --prefs names a file that cannot be opened for writing: refused before the start, with the reason.
 status=0
@@ -106,24 +122,32 @@ dd if=/dev/zero of="$work/full/filler" bs=1k count=200 2> /dev/null || true
 for _ in $(seq 20); do
     printf '%s\n' 'call MainMenu.Button_Continue' 'frames 100' 'app background' >&"${GAME[1]}"
 done
-printf '%s\n' 'call Options.ChangeToggleSound' 'frames 2' 'print pref isSound' >&"${GAME[1]}"
+printf '%s\n' 'call Options.ChangeToggleSound' 'frames 2' 'print pref isSound' 'print state' >&"${GAME[1]}"
 read -r last <&"${GAME[0]}"
+read -r state <&"${GAME[0]}"
 exec {GAME[1]}>&-
 wait "$GAME_PID" || true
 [ "$last" = '{"isSound":0}' ] || fail "full disk later: the game did not play on: $last"
 [ "$(count 'cannot save the preferences in' "$work/full.err")" -eq 1 ] ||
     fail "full disk later: not one line about saving: $(cat "$work/full.err")"
+# On screen too, in the store's language, and back each time the menu is (never over the controls).
+python3 - "$packs/DE.json" "$state" << 'CHECK' || fail "full disk later: not told on screen: $state"
+import json, sys
+pack = json.load(open(sys.argv[1], encoding="utf-8"))
+assert json.loads(sys.argv[2])["notice"] == {"icon": "notice_warning", "text": pack["str_notice_settingsNotSaved"]}
+CHECK
 
 # A read-only data folder at the start of the desktop game: what it holds in memory, one line.
 mkdir -p "$work/writable/Stackfall/stackfall"
-printf '%s\n' 'set pref bestResult int 700' |
+printf '%s\n' 'set pref bestResult int 700' 'set pref language text UA' |
     "$stackfall" --headless --prefs "$work/writable/Stackfall/stackfall/preferences.db" > /dev/null
 mount --bind "$work/writable" "$work/readonly" && mounts=("$work/readonly" "${mounts[@]}")
 mount -o remount,ro,bind "$work/readonly" || fail "read-only: the bind mount cannot be made read-only"
-live read-only XDG_DATA_HOME="$work/readonly"
+setup="$work/told.txt" live read-only XDG_DATA_HOME="$work/readonly"
 [ "$(count 'cannot write it (Read-only file system); what it holds is read, and the preferences are kept in memory' "$work/read-only.err")" -eq 1 ] ||
     fail "read-only folder: not one line: $(cat "$work/read-only.err")"
-[ "$(cat "$work/read-only.out")" = '{"bestResult":700}' ] || fail "read-only folder: the best result was not read"
+[ "$(tail -1 "$work/read-only.out")" = '{"bestResult":700}' ] || fail "read-only folder: the best result was not read"
+told read-only UA
 
 # (A folder cannot turn read-only under the running game: the kernel refuses to remount it while
 # the game holds its file open for writing. Writes that fail in the middle of a game are the full

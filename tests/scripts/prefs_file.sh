@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The preference store given with --prefs: an SQLite file that carries values from one run to the
 # next. Bad rows are skipped with one escaped warning line, a file that is no store is moved aside
-# and kept, and a path that cannot hold a store stops the run with exit code 2, touching nothing.
+# and kept (and the player is told on screen, in their language), and a path that cannot hold a
+# store stops the run with exit code 2, touching nothing.
 # Usage: prefs_file.sh path/to/stackfall
 set -euo pipefail
 stackfall="$1"
@@ -51,6 +52,21 @@ grep -qx "stackfall: $work/text.db cannot be used (file is not a database); it w
 cmp -s "$work/old.txt" "$work/text.db.damaged-1" || fail "the moved file is not what it was"
 [ "$(sqlite3 "$work/text.db" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 1 ] ||
     fail "no fresh store in place of the text file"
+
+# The player is told too, on the notice board, in their language (here the system's: Russian, as
+# the fresh store has none yet), and a run on a sound store tells nothing.
+printf 'garbage' > "$work/damaged.db"
+printf 'frames 1\nprint state\n' > "$work/first-frame.txt"
+told="$("$stackfall" --headless --prefs "$work/damaged.db" --system-language Russian --script "$work/first-frame.txt" 2> /dev/null)" ||
+    fail "a run on a damaged file failed"
+packs="$(dirname "$0")/../../src/content/lang"
+python3 - "$packs/RU.json" "$told" "$state" << 'CHECK' || fail "the damaged store was not told on screen: $told"
+import json, sys
+pack = json.load(open(sys.argv[1], encoding="utf-8"))
+told, sound = json.loads(sys.argv[2]), json.loads(sys.argv[3])
+assert told["notice"] == {"icon": "notice_warning", "text": pack["str_notice_settingsDamaged"]}, told["notice"]
+assert sound["notice"] is None, sound["notice"]
+CHECK
 
 # refused NAME PATH PATTERN: the run stops before the game starts, with exit code 2 and the message.
 refused() {

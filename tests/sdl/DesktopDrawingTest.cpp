@@ -249,9 +249,10 @@ struct Ink {
     int left = 100000, right = -1, top = 100000, bottom = -1;
 };
 
-Ink InkOf(const CanvasPixels& pixels) {
+// The ink of rows `top` to `bottom` (all by default).
+Ink InkOf(const CanvasPixels& pixels, int top = 0, int bottom = 1 << 30) {
     Ink ink;
-    for (int y = 0; y < pixels.height; ++y) {
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             const Rgb p = PixelAt(pixels, x, y);
             if (p.r + p.g + p.b < 3 * 128) continue;
@@ -328,6 +329,26 @@ TEST_F(DesktopText, WrappedLabelsBreakIntoLinesWithinTheirWidth) {
     EXPECT_GE(ink.left, 300);
     EXPECT_LE(ink.right, 780);
     EXPECT_GT(ink.bottom - ink.top, 3 * 40);  // four lines or so, not one
+}
+
+// SDL_ttf would keep the space before a break at the end of the line, which moves a centred
+// line left by half a space: the lines are centred by their letters.
+TEST_F(DesktopText, CentredWrappedLinesAreCentredByTheirLetters) {
+    ASSERT_TRUE(desktop_.painter && desktop_.painter->Texts());
+    platform::TextLabel& label = AddLabel(Rect{284, 600, 512, 260}, "Fin de partie");
+    label.fontSize = 72;
+    label.bold = true;
+    label.wrap = true;
+    engine_.Start();
+    const CanvasPixels pixels = Read();
+    const Ink all = InkOf(pixels);
+    ASSERT_GE(all.right, 0) << "no text drawn";
+    const int middle = (all.top + all.bottom) / 2;
+    const Ink first = InkOf(pixels, all.top, middle);
+    const Ink second = InkOf(pixels, middle, all.bottom + 1);
+    ASSERT_GT(all.bottom - all.top, 72) << "two lines";
+    EXPECT_NEAR((first.left + first.right) / 2.0, 540.0, 4.0) << "\"Fin de\"";
+    EXPECT_NEAR((second.left + second.right) / 2.0, 540.0, 4.0) << "\"partie\"";
 }
 
 TEST_F(DesktopText, ATextIsRenderedOncePerChangeNotPerFrame) {

@@ -1,5 +1,5 @@
 // Sharing on the desktop: the about screen's Share puts the store link on the clipboard and a
-// notice over the game shows the clipboard icon and the link for two seconds.
+// notice over the game says so in the player's language, with the clipboard icon, for a moment.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "sdl/SdlTestSupport.h"
 #include "support/SharedContent.h"
 #include "ui/About.h"
+#include "ui/LangController.h"
 
 namespace {
 
@@ -50,12 +51,13 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     platform::Engine& engine = session.GetEngine();
     platform::sdl::DesktopLoop loop(*desktop.window, *desktop.painter, engine, nullptr,
                                     platform::sdl::DesktopLoop::Mode::Scripted);
+    session.Manager().script_langController->Translate("FR");
     session.Manager().script_mainMenu->Button_About();
     loop.RunFrames(1, 1.0f / 30.0f);
 
     // A point of the clipboard icon's white sheet, right of its lines.
     const platform::Rect place = layout::kNotice;
-    const int iconX = static_cast<int>(place.x + 28.0f + (place.h - 56.0f) * 0.66f);
+    const int iconX = static_cast<int>(place.x + platform::NoticeBoard::kPadding + platform::NoticeBoard::kIconSize * 0.66f);
     const int iconY = static_cast<int>(place.y + place.h * 0.5f);
     CanvasPixels before;
     std::string error;
@@ -71,14 +73,14 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     const platform::Notice* notice = engine.Notices().Current();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->icon, "notice_clipboard");
-    EXPECT_EQ(notice->text, "https://play.google.com/store/apps/\ndetails?id=io.stackfall.game");
+    EXPECT_EQ(notice->text, "Le lien du jeu a été copié.") << "said, in the player's language";
     CanvasPixels shown;
     ASSERT_TRUE(loop.ReadCanvas(shown, error)) << error;
     const Rgb sheet = PixelAt(shown, iconX, iconY);
     EXPECT_GT(sheet.r + sheet.g + sheet.b, 3 * 200) << "the icon's white sheet is drawn";
     const Rgb under = PixelAt(before, iconX, iconY);
     EXPECT_LT(under.r + under.g + under.b, 3 * 100) << "where the dark backdrop was";
-    // Some of the link's white text on the dark plate, right of the icon.
+    // Some of the sentence's white text on the dark plate, right of the icon.
     int bright = 0;
     for (int y = static_cast<int>(place.y); y < static_cast<int>(place.y + place.h); ++y) {
         for (int x = static_cast<int>(place.x + place.h); x < static_cast<int>(place.x + place.w); ++x) {
@@ -88,7 +90,7 @@ TEST(DesktopShare, ShareLeavesTheLinkOnTheClipboardAndSaysSoForAMoment) {
     }
     EXPECT_GT(bright, 2000);
 
-    loop.RunFrames(60, 1.0f / 30.0f);  // two seconds
+    loop.RunFrames(75, 1.0f / 30.0f);  // two and a half seconds
     EXPECT_EQ(engine.Notices().Current(), nullptr);
     CanvasPixels after;
     ASSERT_TRUE(loop.ReadCanvas(after, error)) << error;

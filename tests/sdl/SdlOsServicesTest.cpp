@@ -222,6 +222,66 @@ TEST(DesktopOs, RatingOpensTheStoresPageWhereNoProgramTakesStoreLinks) {
               std::vector<std::string>{"https://play.google.com/store/apps/details?id=io.stackfall.game"});
 }
 
+// SDL_OpenURL says it worked whether or not anything opened the link: the desktop starts xdg-open
+// itself and reports a link that nothing could open, so that the player can be told.
+TEST(DesktopOs, ALinkNoBrowserCouldOpenIsReported) {
+    const std::string link = "https://stackfall.example/privacy";
+    // Whatever the opener answers, until it has ended (a liveness bound, not a speed test).
+    const auto reportedOnceEnded = [](platform::sdl::SdlOsServices& os) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<std::string> reported;
+        while (reported.empty() && std::chrono::steady_clock::now() < until) {
+            reported = os.TakeUnopenedUrls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return reported;
+    };
+    {
+        SCOPED_TRACE("no opener on PATH");
+        FakeTools tools;
+        tools.HideTheSystem();
+        platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
+        testing::internal::CaptureStderr();
+        os.OpenUrl(link);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open " + link), std::string::npos);
+        EXPECT_EQ(os.TakeUnopenedUrls(), std::vector<std::string>{link}) << "at once";
+        EXPECT_TRUE(os.TakeUnopenedUrls().empty()) << "once";
+    }
+    {
+        SCOPED_TRACE("an opener that finds no browser");
+        FakeTools tools;
+        tools.Add("xdg-open", "echo 'xdg-open: no method available for opening' >&2; exit 3");
+        platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
+        testing::internal::CaptureStderr();
+        os.OpenUrl(link);
+        EXPECT_EQ(reportedOnceEnded(os), std::vector<std::string>{link});
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("no browser could open " + link + " (xdg-open ended with status 3)"), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("no method available"), std::string::npos) << "the opener's own words are not ours";
+    }
+    {
+        SCOPED_TRACE("an opener that opened it");
+        FakeTools tools;
+        tools.Add("xdg-open", "exit 0");
+        platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
+        os.OpenUrl(link);
+        EXPECT_EQ(tools.ArgsOf("xdg-open"), std::vector<std::string>{link});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(os.TakeUnopenedUrls().empty());
+    }
+    {
+        SCOPED_TRACE("an opener still running its browser");
+        FakeTools tools;
+        tools.Add("xdg-open", "exec sleep 1");
+        platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
+        const auto before = std::chrono::steady_clock::now();
+        os.OpenUrl(link);
+        EXPECT_TRUE(os.TakeUnopenedUrls().empty());
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(900)) << "never waited for";
+    }
+}
+
 TEST(DesktopOs, QuitIsRememberedForTheLoop) {
     platform::sdl::SdlOsServices os(std::nullopt, "id", "1");
     EXPECT_FALSE(os.QuitRequested());

@@ -1,4 +1,5 @@
-// The about screen: each link opens its exact address, silently, leaving the screen as it is; the
+// The about screen: each link opens its exact address, silently, leaving the screen as it is (a link
+// no browser opened is said on screen, in the player's language); the
 // share button goes through the bridge in the nine steps and hands on the store's web link in a
 // chooser titled "Share" in every language; Back clicks, and returns to the menu only from the
 // screen.
@@ -67,6 +68,30 @@ TEST_F(AboutScreen, EachLinkOpensItsAddressSilentlyAndLeavesTheScreen) {
         }
     }
     EXPECT_EQ(Engine().GetScene().Find("ButtonMySite"), nullptr) << "no button of the screen opens the web site";
+}
+
+// Where no browser opens a link, the player is told on screen, in their language, each time; a
+// link that opened says nothing.
+TEST_F(AboutScreen, ALinkNoBrowserOpenedIsSaidOnScreenInThePlayersLanguage) {
+    LangController& lang = *Manager().script_langController;
+    Click("ButtonPrivacyPolicy");
+    RunFrames(1);
+    EXPECT_EQ(Engine().Notices().Current(), nullptr);
+    os.opensLinks = false;
+    for (const char* code : {"EN", "TR", "UA"}) {
+        SCOPED_TRACE(code);
+        lang.Translate(code);
+        for (const char* button : {"ButtonPrivacyPolicy", "ButtonRateTheGame"}) {
+            Click(button);
+            RunFrames(1);
+            const platform::Notice* notice = Engine().Notices().Current();
+            ASSERT_NE(notice, nullptr) << button;
+            EXPECT_EQ(notice->text, lang.languages[LangController::PackIndex(code)]->str_notice_linkNotOpened);
+            EXPECT_EQ(notice->icon, "notice_warning");
+            EXPECT_EQ(Panels(), (std::vector<bool>{true, false, false})) << "the screen stays";
+        }
+    }
+    EXPECT_EQ(Engine().Notices().Current()->text, "Не вдалося відкрити браузер для цього посилання.");
 }
 
 TEST_F(AboutScreen, RatingAppendsTheIdentifierAsItIs) {

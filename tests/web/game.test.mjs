@@ -331,8 +331,8 @@ test('leaving the page saves the game: the next visit offers Load and restores i
     }
 });
 
-test('a damaged preference store does not stop the game, and is kept aside', async () => {
-    const { context, page } = await phoneWithGame();
+test('a damaged preference store does not stop the game, is kept aside, and the player is told in their language', async () => {
+    const { context, page } = await phoneWithGame('?seed=1&lang=German');
     try {
         const damaged = ['{"bestResult": 1200, "lang', '\u0000\u00ff not a store at all'];
         for (let i = 0; i < damaged.length; ++i) {
@@ -344,7 +344,27 @@ test('a damaged preference store does not stop the game, and is kept aside', asy
             const kept = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
             for (let j = 0; j <= i; ++j) assert.equal(kept[`stackfall.preferences.damaged-${j + 1}`], damaged[j]);
             assert.doesNotThrow(() => JSON.parse(kept['stackfall.preferences']), 'a fresh store is written');
+            assert.deepEqual(s.notice, { icon: 'notice_warning', text: german.str_notice_settingsDamaged }, 'said on screen');
         }
+    } finally {
+        await context.close();
+    }
+});
+
+test('a link opens in a new tab; one the browser does not open (a blocked pop-up) is said on screen', async () => {
+    const { context, page } = await phoneWithGame();
+    try {
+        const opened = context.waitForEvent('page');
+        let [s] = await script(page, 'call MainMenu.Button_About\ncall About.Button_PrivacyPolicy\nframes 1\nprint state');
+        const tab = await opened;
+        assert.equal(await tab.evaluate(() => window.opener), null, 'the new tab cannot reach the game');
+        await tab.close();
+        assert.equal(s.notice, null);
+        // What window.open answers when the browser blocks the new tab.
+        await page.evaluate(() => { window.open = () => null; });
+        [s] = await script(page, 'call About.Button_RateTheGame\nframes 1\nprint state');
+        assert.deepEqual(s.openedUrls, ['https://stackfall.example/privacy', 'market://details?id=io.stackfall.game']);
+        assert.deepEqual(s.notice, { icon: 'notice_warning', text: english.str_notice_linkNotOpened });
     } finally {
         await context.close();
     }

@@ -360,6 +360,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         }
         store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
                     " and the preferences start afresh");
+        store->ReportCondition(StoreCondition::Damaged);
         notes.clear();
         attached = store->Attach(reason, notes);
     }
@@ -546,6 +547,7 @@ bool SqlitePreferenceStore::CommitUnsaved() {
         failing_ = true;
         Warn("cannot save the preferences in " + ShownPath(path_) + " (" + reason +
              "); they are kept in memory and saved once it works again");
+        ReportCondition(StoreCondition::NotSaved);
     }
     return false;
 }

@@ -17,7 +17,7 @@
 //
 // A commit that fails is rolled back: the values stay in memory and are tried again after a pause of
 // some flushes, growing while the failures last. The first failure is reported through the warning
-// handler once, not again until a commit has worked. Close() (and the destructor) commits what is
+// handler once, not again until a commit has worked, and noted for the player (NotSaved, once). Close() (and the destructor) commits what is
 // left, whatever the pause.
 //
 // Opening never destroys anything of the player's:
@@ -26,7 +26,8 @@
 //     says why; nothing is created, renamed or replaced;
 //   - a file that is not a database or is damaged (SQLite's quick check fails, the table has another
 //     shape) is renamed aside to FILE.damaged-1 (or -2, -3 ... never over an earlier one, with its
-//     journal files), one warning names both paths, and a new store starts at FILE;
+//     journal files), one warning names both paths, the player is told (Damaged), and a new store
+//     starts at FILE;
 //   - rows that cannot be used (unknown type, a value of another SQL type, a key that is not UTF-8
 //     text) are skipped and left in the file as they are; one warning shows them, escaped.
 #include <cstddef>

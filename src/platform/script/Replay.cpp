@@ -161,10 +161,24 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
     return true;
 }
 
+// The notice board is left out of the comparisons: what it says comes from the system the game ran
+// on (a link the desktop copied or could not open, a store it could not keep), not from the game,
+// and a replay plays on another system.
+namespace {
+std::string WithoutNotice(const std::string& stateLine) {
+    json::Value state = json::Value::parse(stateLine, nullptr, false);
+    if (!state.is_object()) return stateLine;
+    state.erase("notice");
+    return json::Line(state);
+}
+}  // namespace
+
 std::string StateFingerprint(Engine& engine, ScriptHost& host) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     hash = Fnv1a(hash, FieldLine(host));
-    hash = Fnv1a(hash, StateLine(engine, host));
+    json::Value state = ScriptStateJson(engine, host);
+    state.erase("notice");
+    hash = Fnv1a(hash, json::Line(state));
     return Hex64(hash);
 }
 
@@ -284,8 +298,10 @@ std::string CompareReplayEnd(const Replay& replay, std::uint64_t frame, const st
                std::to_string(*replay.endFrame);
     }
     if (!replay.endField.empty() && replay.endField != field) return "the field at the end differs from the recorded one";
-    if (!replay.endState.empty() && replay.endState != state) {
-        const std::string what = FirstDifference(replay.endState, state);
+    const std::string recorded = WithoutNotice(replay.endState);
+    const std::string played = WithoutNotice(state);
+    if (!replay.endState.empty() && recorded != played) {
+        const std::string what = FirstDifference(recorded, played);
         return "the state at the end differs from the recorded one" + (what.empty() ? "" : ": " + what);
     }
     return "";

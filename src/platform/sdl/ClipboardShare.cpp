@@ -11,7 +11,7 @@ void ClipboardShare::Share(const ShareRequest& request) {
         std::fprintf(stderr, "stackfall: cannot put the link on the clipboard: %s\n", SDL_GetError());
         return;
     }
-    if (board_ != nullptr) board_->Show(Notice{kIcon, BreakLink(request.text, kNoticeLineLength), kNoticeSeconds});
+    if (board_ != nullptr) board_->Tell(SystemNotice::LinkCopied);
 }
 
 }  // namespace platform::sdl

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's share sheet: what the game offers is put on the clipboard (SDL_SetClipboardText:
 // the system's clipboard where the video driver has one, SDL's own otherwise), and a notice over
-// the scene says so for a moment: the clipboard icon and the link.
+// the scene says so for a moment, in the player's language (SystemNotice::LinkCopied).
 #include "platform/Notice.h"
 #include "platform/ShareSheetBridge.h"
 
@@ -9,10 +9,6 @@ namespace platform::sdl {
 
 class ClipboardShare : public ShareTarget {
 public:
-    static constexpr const char* kIcon = "notice_clipboard";
-    static constexpr float kNoticeSeconds = 2.0f;
-    static constexpr std::size_t kNoticeLineLength = 36;  // characters of the notice's lines
-
     // The board the notices go to (the game's engine is made after the bridge).
     void ShowNoticesOn(NoticeBoard* board) { board_ = board; }
     void Share(const ShareRequest& request) override;

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <utility>
 
 #include "platform/Languages.h"
@@ -104,6 +106,41 @@ std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, co
 
 bool IsOpenableUrl(std::string_view url) { return platform::IsOpenableUrl(url); }
 
+std::string FindOnPath(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr || name.empty() || name.find('/') != std::string_view::npos) return {};
+    std::string_view folders = path;
+    while (true) {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const std::string_view folder = folders.substr(0, end);
+        // An empty entry is the current folder, as for the shell.
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + std::string(name);
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (end == folders.size()) return {};
+        folders.remove_prefix(end + 1);
+    }
+}
+
+pid_t StartXdgOpen(const std::string& url) {
+    std::string program = FindOnPath("xdg-open");
+    if (program.empty()) return -1;
+    std::string link = url;
+    std::array<char*, 3> argv = {const_cast<char*>("xdg-open"), link.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // A browser started by the opener writes on its output: never into ours (a script's JSON lines).
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
+
 SdlOsServices::SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost, SchemeHandlerLookup hasHandler)
     : SystemOsServices(std::move(languageOverride), std::move(applicationId), std::move(version),
@@ -121,9 +158,32 @@ void SdlOsServices::OpenUrl(const std::string& url) {
         return;
     }
     const std::string opened = DesktopUrl(url, storeWebHost_, hasHandler_);
-    if (SDL_OpenURL(opened.c_str()) != 0) {
-        std::fprintf(stderr, "stackfall: cannot open %s: %s\n", opened.c_str(), SDL_GetError());
+    const pid_t opener = StartXdgOpen(opened);
+    if (opener < 0) {
+        std::fprintf(stderr, "stackfall: cannot open %s: no xdg-open could be started\n", opened.c_str());
+        unopenedUrls_.push_back(url);
+        return;
     }
+    openings_.push_back(Opening{opener, url});
+}
+
+std::vector<std::string> SdlOsServices::TakeUnopenedUrls() {
+    for (auto it = openings_.begin(); it != openings_.end();) {
+        int status = 0;
+        const pid_t ended = ::waitpid(it->opener, &status, WNOHANG);
+        if (ended == 0 || (ended < 0 && errno == EINTR)) {
+            ++it;  // still running: it has found a browser, which runs on
+            continue;
+        }
+        if (ended == it->opener && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            std::fprintf(stderr, "stackfall: no browser could open %s (xdg-open ended with %s %d)\n",
+                         it->url.c_str(), WIFEXITED(status) ? "status" : "signal",
+                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            unopenedUrls_.push_back(it->url);
+        }
+        it = openings_.erase(it);
+    }
+    return SystemOsServices::TakeUnopenedUrls();
 }
 
 }  // namespace platform::sdl

@@ -1,7 +1,12 @@
 #pragma once
 // What the game asks of the operating system, answered through SDL. Links open in the system's
-// opener (SDL_OpenURL: xdg-open, started with the link as its one argument, no shell); a store
-// link opens the store's web page instead where no program takes "market:" links.
+// opener (xdg-open, found on PATH and started with the link as its one argument, no shell); a
+// store link opens the store's web page instead where no program takes "market:" links. A link
+// that nothing could open is reported (TakeUnopenedUrls): at once when there is no xdg-open on
+// PATH, or once xdg-open ends with a failure (it found no browser). SDL_OpenURL is not used: it
+// answers success whether or not an opener exists.
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +36,11 @@ bool XdgSchemeHandlerExists(std::string_view scheme);
 std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, const SchemeHandlerLookup& hasHandler);
 // The links the desktop opens at all: http, https and market, with no space or control character.
 bool IsOpenableUrl(std::string_view url);
+// The path of the program `name` on PATH (the first executable file of that name), or empty.
+std::string FindOnPath(std::string_view name);
+// Starts xdg-open (found on PATH) with `url` as its one argument, no shell, its input and output
+// on /dev/null; its process id, or -1 when there is no xdg-open or it cannot be started.
+pid_t StartXdgOpen(const std::string& url);
 
 class SdlOsServices : public SystemOsServices {
 public:
@@ -41,9 +51,17 @@ public:
 
     std::string SystemLanguage() const override;
     void OpenUrl(const std::string& url) override;
+    // Also the links whose xdg-open has ended with a failure since the last call (each opener is
+    // looked at without waiting; one still running has found its browser).
+    std::vector<std::string> TakeUnopenedUrls() override;
 
 private:
+    struct Opening {
+        pid_t opener;
+        std::string url;
+    };
     SchemeHandlerLookup hasHandler_;
+    std::vector<Opening> openings_;  // openers started and not yet ended
 };
 
 }  // namespace platform::sdl

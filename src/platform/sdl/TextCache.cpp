@@ -1,5 +1,6 @@
 #include "platform/sdl/TextCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,44 @@ int WrapAlignment(TextAlign align) {
         case TextAlign::Centre: break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+int WidthOf(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    int height = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 ? width : 0;
+}
+
+// `text` broken at spaces into lines of at most `wrapWidth` pixels (a word wider than that stands
+// alone on its line), and at its own line breaks. The spaces at a break are dropped, so that a
+// centred or right-aligned line is placed by its letters, not by a space SDL_ttf would keep.
+std::string BrokenAtSpaces(TTF_Font* font, const std::string& text, int wrapWidth) {
+    std::string broken;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t wordEnd = std::min(text.find(' ', at), end);
+            const std::string word = text.substr(at, wordEnd - at);
+            at = wordEnd + 1;
+            if (word.empty()) continue;
+            if (line.empty()) {
+                line = word;
+            } else if (WidthOf(font, line + " " + word) <= wrapWidth) {
+                line += " " + word;
+            } else {
+                broken += line + "\n";
+                line = word;
+            }
+        }
+        broken += line;
+        if (end == text.size()) break;
+        broken += '\n';
+        start = end + 1;
+    }
+    return broken;
 }
 }  // namespace
 
@@ -100,9 +139,9 @@ std::optional<RenderedText> TextCache::Render(const std::string& text, int pixel
     if (font == nullptr) return std::nullopt;
     const SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(font, WrapAlignment(align));
-    // The wrapped renderer also honours line breaks; with width 0 it breaks only there.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                          static_cast<Uint32>(std::max(wrapWidth, 0)));
+    // The wrapped renderer with width 0 breaks only at line breaks: ours, at spaces, where wrapped.
+    const std::string lines = wrapWidth > 0 ? BrokenAtSpaces(font, text, wrapWidth) : text;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0);
     if (surface == nullptr) return std::nullopt;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const RenderedText rendered{texture, surface->w, surface->h};

@@ -38,7 +38,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The text at `pixelSize`, broken to `wrapWidth` pixels when it is above 0 (and at line breaks);
+    // The text at `pixelSize`, broken at spaces to `wrapWidth` pixels when it is above 0 (and at line
+    // breaks; the spaces at a break dropped, so a centred line is centred by its letters);
     // nullptr when it cannot be rendered. Valid until the next EndFrame.
     const RenderedText* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
     // End of a drawn frame: drops the texts that have not been drawn for a while.

@@ -25,8 +25,14 @@ EM_JS(char*, sf_browser_languages, (), {
     return at;
 });
 
-EM_JS(void, sf_open_url, (const char* url), {
-    window.open(UTF8ToString(url), '_blank', 'noopener');
+// 1 when the browser opened the new tab, 0 when it did not (a blocked pop-up). "noopener" would make
+// window.open answer null whatever happened, so the new tab's opener is cut by hand instead.
+EM_JS(int, sf_open_url, (const char* url), {
+    var opened = null;
+    try { opened = window.open(UTF8ToString(url), '_blank'); } catch (e) { opened = null; }
+    if (!opened) return 0;
+    try { opened.opener = null; } catch (e) {}
+    return 1;
 });
 
 EM_JS(void, sf_share, (const char* text), {
@@ -84,9 +90,14 @@ void WebOsServices::OpenUrl(const std::string& url) {
     openedUrls_.push_back(url);
     if (!IsOpenableUrl(url)) {
         std::fprintf(stderr, "stackfall: not opening a link that is not http, https or market\n");
+        unopenedUrls_.push_back(url);
         return;
     }
-    sf_open_url(StoreWebUrl(url, storeWebHost_).c_str());
+    const std::string page = StoreWebUrl(url, storeWebHost_);
+    if (sf_open_url(page.c_str()) == 0) {
+        std::fprintf(stderr, "stackfall: the browser did not open %s\n", page.c_str());
+        unopenedUrls_.push_back(url);
+    }
 }
 
 WebShare::WebShare() { gShare = this; }
@@ -96,7 +107,6 @@ WebShare::~WebShare() {
 }
 
 void WebShare::Share(const ShareRequest& request) {
-    pending_ = request.text;
     sf_share(request.text.c_str());
 }
 
@@ -105,7 +115,7 @@ void WebShare::Copied(bool copied) {
         std::fprintf(stderr, "stackfall: cannot put the link on the clipboard\n");
         return;
     }
-    if (board_ != nullptr) board_->Show(Notice{kIcon, BreakLink(pending_, kNoticeLineLength), kNoticeSeconds});
+    if (board_ != nullptr) board_->Tell(SystemNotice::LinkCopied);
 }
 
 }  // namespace platform::web

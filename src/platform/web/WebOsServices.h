@@ -1,8 +1,9 @@
 #pragma once
 // What the game asks of the system, answered by the browser: the language from
 // navigator.languages (or navigator.language), links in a new tab (only http, https and market
-// links; a store link opens the store's web page), and quitting (the loop stops after the frame
-// that asked). Sharing goes to the Web Share API, or else onto the clipboard with a notice.
+// links; a store link opens the store's web page; a tab the browser does not open, a blocked
+// pop-up, is reported as a link not opened), and quitting (the loop stops after the frame that
+// asked). Sharing goes to the Web Share API, or else onto the clipboard with a notice.
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +26,9 @@ public:
 
 // The browser's share target: the system's share sheet where the browser has one (navigator.share);
 // else, or when it fails for another reason than the player closing it, the link goes on the
-// clipboard and a notice shows it for two seconds, as on the desktop.
+// clipboard and a notice says so in the player's language, as on the desktop.
 class WebShare : public ShareTarget {
 public:
-    static constexpr const char* kIcon = "notice_clipboard";
-    static constexpr float kNoticeSeconds = 2.0f;
-    static constexpr std::size_t kNoticeLineLength = 36;
-
     WebShare();
     ~WebShare() override;
     WebShare(const WebShare&) = delete;
@@ -44,7 +41,6 @@ public:
 
 private:
     NoticeBoard* board_ = nullptr;
-    std::string pending_;
 };
 
 }  // namespace platform::web

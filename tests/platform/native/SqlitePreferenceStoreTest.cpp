@@ -267,9 +267,11 @@ TEST_F(SqlitePreferenceStoreTest, AFailedCommitWritesNothingKeepsTheValuesAndIsT
     other.Run("CREATE TRIGGER refuse BEFORE UPDATE ON preferences WHEN NEW.key = 'timeMoveDelay' "
               "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     WriteGeneration(*store, 2);
+    EXPECT_TRUE(store->TakeConditions().empty());
     for (int frame = 0; frame < 20; ++frame) store->Flush();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("cannot save the preferences in " + file.string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(store->TakeConditions(), std::vector{platform::StoreCondition::NotSaved}) << "the player is told, once";
     EXPECT_NE(warnings[0].find("refused by the test"), std::string::npos) << warnings[0];
     EXPECT_EQ(other.Number("SELECT count(*) FROM preferences WHERE value = 1"), 203);
     EXPECT_EQ(store->GetInt("field_0_0"), 2);
@@ -280,6 +282,7 @@ TEST_F(SqlitePreferenceStoreTest, AFailedCommitWritesNothingKeepsTheValuesAndIsT
     EXPECT_EQ(store->UnsavedCount(), 0u);
     EXPECT_EQ(other.Number("SELECT count(*) FROM preferences WHERE value = 2"), 203);
     EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(store->TakeConditions().empty());
 }
 
 TEST_F(SqlitePreferenceStoreTest, AFlushWaitsForAnotherWritersCommit) {
@@ -431,6 +434,7 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAsItIsAndAFreshS
             const auto store = Open();
             ASSERT_NE(store, nullptr);
             EXPECT_TRUE(store->Entries().empty());
+            EXPECT_EQ(store->TakeConditions(), std::vector{platform::StoreCondition::Damaged}) << "the player is told";
             store->SetInt("isGameProcess", 1);
         }
         ++number;
@@ -439,7 +443,9 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAsItIsAndAFreshS
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find("moved to " + Aside(number).string() + " and"), std::string::npos) << warnings[0];
         EXPECT_EQ(ReadBytes(Aside(number)), original);
-        EXPECT_EQ(Open()->GetInt("isGameProcess"), 1);
+        const auto reopened = Open();
+        EXPECT_EQ(reopened->GetInt("isGameProcess"), 1);
+        EXPECT_TRUE(reopened->TakeConditions().empty()) << "the new store is sound";
         EXPECT_EQ(warnings.size(), 1u);
         fs::remove(file);
     }

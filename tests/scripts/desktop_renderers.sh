@@ -8,14 +8,15 @@
 # driver's screenshot, in one run per renderer under its own virtual display.
 #
 # What linear filtering changes, measured here (Mesa's llvmpipe against SDL's software scaler, both
-# at 1080 x 1920): the GL renderers weigh the texels of a scaled sprite in their own fixed point, so
-# about half of all pixels (1.0 to 1.6 million of 2.07 million) are 1 away in a channel and some
-# 14 000 to 185 000 are 2 away; and where a scaled sprite ends they also read the atlas's pixels just
-# beyond its rectangle (the software scaler stops at it), so 7 500 to 13 000 pixels, in lines one or
-# two pixels wide along the edges of scaled sprites and of the canvas, are up to 31 away. So a pixel
-# may be off by more than 2 only on such a line: fewer than 64 pixels (measured: at most 4, where two
-# edges meet) may lie in a 3 x 3 block of such pixels. A sprite that is missing or wrong is an area:
-# the batched pictures that lost sprites had 120 000 to 490 000.
+# at 1080 x 1920; opengl and opengles2 alike): of the 2.07 million pixels, 1.0 to 1.6 million differ.
+# The GL renderers weigh the texels of a scaled sprite (the backdrop covers the whole canvas) in
+# their own fixed point: 0.98 to 1.42 million pixels are 1 away in a channel, 14 000 to 185 000 are
+# 2 away. Where a scaled sprite ends they also read the atlas's pixels just beyond its rectangle (the
+# software scaler stops at it): 7 500 to 13 000 pixels, in lines one or two pixels wide along the
+# edges of scaled sprites and of the canvas, are 3 to 31 away. So a pixel may be more than 2 away
+# only on such a line: fewer than 64 pixels (measured: at most 4, where two edges meet) may lie in a
+# 3 x 3 block of such pixels. A sprite that is missing or wrong is an area: the batched pictures that
+# lost sprites had 120 000 to 490 000 such pixels.
 # Usage: desktop_renderers.sh path/to/stackfall
 set -euo pipefail
 stackfall="$(realpath "$1")"

@@ -18,7 +18,7 @@ if [ -z "${STACKFALL_IN_XVFB:-}" ]; then
     STACKFALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$build" "$out"
 fi
 
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 "$build/stackfall" --setup docs/scripts/test-position.txt --prefs "$out/preferences.db" &
 game=$!
 trap 'kill $game 2>/dev/null || true' EXIT

@@ -9,8 +9,8 @@
 # The game runs four ways: in the main menu where it starts (the title moving) and during play (a
 # new game started by --setup, no input: the figures fall and land), each with the music on and
 # off. Sound goes to SDL's disk audio driver (written to /dev/null in real time). Software renderer
-# with framebuffer acceleration off (SDL's GL path runs on a software GL here and would measure
-# that instead).
+# with framebuffer acceleration off, for the reference and the game alike (SDL's default GL path runs
+# on a software GL here and would measure that instead); the tests and tools run SDL's defaults.
 #
 # Figures: CPU seconds of the program (all its threads), CPU seconds of its display server over the
 # same time (a picture not presented is one the server does not copy either), peak resident memory

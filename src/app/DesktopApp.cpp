@@ -194,6 +194,15 @@ int RunDesktop(const AppOptions& options) {
         Warn(error);
         return 1;
     }
+    // A renderer named in SDL_RENDER_DRIVER that SDL does not offer here is passed over silently by
+    // SDL, which then takes its default: said, so that nobody trusts a picture to come from it.
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') {
+        const std::string given = window->RendererName();
+        if (SDL_strcasecmp(asked, given.c_str()) != 0) {
+            Warn("SDL_RENDER_DRIVER " + platform::QuotedExcerpt(asked) + " is not offered here; drawing with " +
+                 given);
+        }
+    }
 
     // Everything that does not need the art, while it is being drawn.
     std::unique_ptr<sdl::TextCache> texts = MakeTexts(*window);

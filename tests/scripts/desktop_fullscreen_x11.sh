@@ -20,7 +20,7 @@ fi
 work="$(mktemp -d)"
 game=
 trap '[ -n "$game" ] && kill "$game" 2> /dev/null; rm -rf "$work"' EXIT
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
+export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
 
 # A still scene (the options screen: nothing on it moves), as the game draws it: 1080 x 1920.
 printf 'call MainMenu.Button_Options\n' > "$work/still.txt"

@@ -10,7 +10,7 @@ rounds="${KILLS:-8}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop_kill_during_saves: $*" >&2; exit 1; }
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME="$work/data"
 store="$work/data/Stackfall/stackfall/preferences.db"
 

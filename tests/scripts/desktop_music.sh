@@ -39,8 +39,7 @@ capture = os.path.join(work, "played.raw")
 setup = os.path.join(work, "setup.txt")
 pathlib.Path(setup).write_text("frames 1\nprint state\n")  # the first frame starts a track: which?
 env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), SDL_VIDEODRIVER="offscreen",
-           SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=capture, SDL_RENDER_DRIVER="software",
-           SDL_FRAMEBUFFER_ACCELERATION="0")
+           SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=capture)
 game = subprocess.Popen([stackfall, "--setup", setup], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                         text=True)
 

@@ -8,7 +8,7 @@ stackfall="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop_prefs: $*" >&2; exit 1; }
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
     echo "desktop_prefs: built without SDL, skipped"

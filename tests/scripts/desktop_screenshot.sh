@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop_screenshot: $*" >&2; exit 1; }
 
 if ! "$stackfall" --help | grep -q -- '--screenshot'; then fail "no --screenshot in the usage"; fi
-export XDG_DATA_HOME="$work/data" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export XDG_DATA_HOME="$work/data"
 offscreen=(env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
 
 # Probe: a build without the desktop backend says so and runs headless; nothing to test then.

@@ -9,7 +9,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop_seed: $*" >&2; exit 1; }
 
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME="$work/data"
 if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
     echo "desktop_seed: built without SDL, skipped"

@@ -16,8 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "faults: $*" >&2; exit 1; }
-desktop() { env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${audio_driver:-dummy}" SDL_RENDER_DRIVER=software \
-    SDL_FRAMEBUFFER_ACCELERATION=0 "$@"; }
+desktop() { env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${audio_driver:-dummy}" "$@"; }
 count() { grep -c -- "$1" "$2" || true; }
 
 if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
@@ -47,8 +46,7 @@ SCRIPT
 live() {  # live NAME [ENV...]: the live game with the setup ($setup, else the one above), closed once it has printed
     local name="$1"
     shift
-    env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${audio_driver:-dummy}" SDL_RENDER_DRIVER=software \
-        SDL_FRAMEBUFFER_ACCELERATION=0 "$@" "$stackfall" --setup "${setup:-$work/play.txt}" > "$work/$name.out" 2> "$work/$name.err" &
+    env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${audio_driver:-dummy}" "$@" "$stackfall" --setup "${setup:-$work/play.txt}" > "$work/$name.out" 2> "$work/$name.err" &
     local game=$!
     for _ in $(seq 200); do
         grep -q bestResult "$work/$name.out" 2> /dev/null && break

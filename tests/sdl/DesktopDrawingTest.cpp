@@ -169,10 +169,13 @@ TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
         Rgb colour;
     };
     const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    // The centre's 4 x 4 texels stretch to 192 x 112 pixels: its probes stay half a texel (24 x 14
+    // pixels) from its edges, where a renderer that filters across the piece's rectangle (OpenGL's)
+    // blends in the edges' green.
     const Probe probes[] = {
         {401, 541, red},   {402, 542, red},   {598, 658, red},  {598, 542, red},  // corners, 4 pixels each
         {500, 542, green}, {500, 657, green}, {401, 600, green}, {598, 600, green},  // edges
-        {500, 600, blue},  {420, 560, blue},  {580, 640, blue},  // the centre fills the rest
+        {500, 600, blue},  {440, 575, blue},  {560, 625, blue},  // the centre fills the rest
     };
     for (const Probe& probe : probes) {
         const Rgb seen = PixelAt(pixels, probe.x, probe.y);
@@ -199,10 +202,14 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
 
 // The backdrop is composed once per size and the scaled sprites are kept from their second draw on;
 // what they draw is, pixel for pixel, what scaling every sprite in every frame drew: in the menu and in
-// play, at the window's size, the canvas's, and letterboxed either way.
+// play, at the window's size, the canvas's, and letterboxed either way. In the software renderer, whose
+// way of scaling (a sprite copied alone, then stretched) the kept pictures repeat: the OpenGL ones
+// also read the atlas beyond a sprite's rectangle when they scale it, which desktop_renderers.sh
+// bounds against the software renderer's picture.
 TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
     const std::unique_ptr<GameContent> content = LoadGameContent();
     sdltest::SetTestDrivers();
+    const sdltest::SoftwareRenderer software;
     std::string error;
     const auto video = platform::sdl::SdlVideo::Init(error);
     ASSERT_TRUE(video) << error;

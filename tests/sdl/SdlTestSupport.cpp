@@ -45,9 +45,11 @@ platform::SpriteAtlas TestSheet() {
 void SetTestDrivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
+
+SoftwareRenderer::SoftwareRenderer() { SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE); }
+
+SoftwareRenderer::~SoftwareRenderer() { SDL_ResetHint(SDL_HINT_RENDER_DRIVER); }
 
 Desktop::Desktop(const platform::SpriteAtlas& sheet, bool withTexts) {
     SetTestDrivers();

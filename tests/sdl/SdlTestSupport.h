@@ -27,7 +27,18 @@ struct Desktop {
     std::unique_ptr<platform::sdl::FramePainter> painter;
 };
 
+// SDL's offscreen video and dummy audio drivers, unless the environment chose others; the renderer is
+// SDL's default.
 void SetTestDrivers();
+
+// SDL's software renderer while this lives, whatever the environment names: for a test about that
+// renderer (tests/scripts/desktop_renderers.sh draws every screen in every renderer).
+struct SoftwareRenderer {
+    SoftwareRenderer();
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+};
 
 // A canvas object with a Button (and an Image so that it draws) covering `rect`, counting its handlers.
 struct CountedButton {

@@ -138,6 +138,19 @@ SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int hei
     SDL_RenderGetClipRect(renderer_, &clip);
     const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
     SDL_Texture* alone = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    // Its filter is set straight after it is made, never later in the frame: a workaround for SDL
+    // 2.26, whose OpenGL and OpenGL ES 2 renderers carry out SDL_SetTextureScaleMode at once by binding
+    // the texture, without first running the queued commands and without forgetting which texture
+    // they last bound. With render batching on, the copy from the atlas into `alone` (queued before
+    // the filter was set) ran after that bind; when the frame's last queued draw had been from the
+    // atlas too, they took the atlas for bound, skipped its bind and copied `alone` into itself: an
+    // empty picture, kept and drawn from then on (sprites lost from their second draw at a size).
+    // Making a texture makes them forget the bound one, so a filter set before any queued command
+    // can run leaves nothing stale.
+    if (alone != nullptr) {
+        SDL_SetTextureScaleMode(alone, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(alone, SDL_BLENDMODE_NONE);
+    }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     bool made = alone != nullptr && scaled != nullptr;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -148,8 +161,6 @@ SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int hei
         made = SDL_SetRenderTarget(renderer_, alone) == 0 && SDL_RenderCopy(renderer_, texture_, &src, &whole) == 0;
     }
     if (made) {
-        SDL_SetTextureBlendMode(alone, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(alone, SDL_ScaleModeLinear);
         const SDL_Rect whole{0, 0, width, height};
         made = SDL_SetRenderTarget(renderer_, scaled) == 0 && SDL_RenderCopy(renderer_, alone, nullptr, &whole) == 0;
     }

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/Engine.h"
 #include "platform/sdl/X11WindowManager.h"
@@ -27,6 +34,32 @@ void FitToScreen(int& width, int& height) {
     width = width * limit / height;
     height = limit;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's libraries (its drivers `dri/*_dri.so`, llvmpipe's among them, its GLX and EGL vendor
+// libraries, libglapi) are unloaded when SDL lets go of its OpenGL library at exit, before the leak
+// checker runs: what they still hold is then referred to only from memory that is gone, and reported
+// as lost from stacks that cannot be named. Kept loaded (in sanitizer builds only), it stays as
+// reachable as it was; a real leak is still reported, with names.
+void KeepGraphicsDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            for (const char* mesa : {"/dri/", "_mesa.so", "/libglapi.so"}) {
+                if (name.find(mesa) != std::string::npos) {
+                    static_cast<std::vector<std::string>*>(found)->push_back(name);
+                    break;
+                }
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGraphicsDriversLoaded() {}
+#endif
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -78,6 +111,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    KeepGraphicsDriversLoaded();
     return std::unique_ptr<Window>(new Window(window, renderer));
 }
 

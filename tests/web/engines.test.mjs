@@ -44,20 +44,21 @@ async function assertScreenShowsField(game, what) {
         `${what}: the blocks on the screen are not those of the field`);
 }
 
-after(() => stopSurroundings());
+after(() => stopSurroundings(), { timeout: 30000 });
 
 for (const engine of engineNames) {
     describe(engine, () => {
         let server;
         let browser;
+        // Starting or ending a browser that hangs fails the run in a minute.
         before(async () => {
             server = await serve();
             browser = await startEngine(engine);
-        });
+        }, { timeout: 60000 });
         after(async () => {
             await browser?.close();
             server?.stop();
-        });
+        }, { timeout: 60000 });
 
         async function openGame(query = '?seed=1') {
             const game = gameTab(await browser.open(server.url + query));

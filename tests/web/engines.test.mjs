@@ -118,17 +118,25 @@ for (const engine of engineNames) {
             await game.up(0);
         });
 
-        test('the sound starts at the first tap, through the audio worklet', async () => {
-            const game = await openGame();
-            assert.equal((await game.tab.evaluate(() => window.stackfall.audio)).state, 'none', 'no sound before a tap');
-            await game.tap(...at.title);
-            const audio = await game.waitFor(() => {
-                const a = window.stackfall.audio;
-                return a.state === 'running' && a.rendered > 0 ? a : null;
-            }, null, 15000, 'the sound to run');
-            assert.equal(audio.path, 'worklet');
-            // It keeps asking for the mixer's blocks.
-            await game.waitFor((before) => window.stackfall.audio.rendered > before + 4800, audio.rendered, 15000, 'more sound');
+        test('the sound starts at the first tap, through the audio worklet or, without one, a ScriptProcessorNode', async () => {
+            // A browser without audio worklets (Safari before 14.1): the worklet is looked for at the
+            // first tap, so taking it away before then is that browser.
+            for (const { path, prepare } of [
+                { path: 'worklet', prepare: () => {} },
+                { path: 'processor', prepare: () => { delete window.AudioWorkletNode; } },
+            ]) {
+                const game = await openGame();
+                await game.tab.evaluate(prepare);
+                assert.equal((await game.tab.evaluate(() => window.stackfall.audio)).state, 'none', `${path}: no sound before a tap`);
+                await game.tap(...at.title);
+                const audio = await game.waitFor(() => {
+                    const a = window.stackfall.audio;
+                    return a.state === 'running' && a.rendered > 0 ? a : null;
+                }, null, 15000, `the sound to run (${path})`);
+                assert.equal(audio.path, path);
+                // It keeps asking for the mixer's blocks (a tenth of a second more).
+                await game.waitFor((before) => window.stackfall.audio.rendered > before + 4800, audio.rendered, 15000, `more sound (${path})`);
+            }
         });
 
         test('a saved game survives closing and reopening', async () => {

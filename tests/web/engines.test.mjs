@@ -1,7 +1,7 @@
 // The browser game in the engines players have besides Chromium: WebKit (every browser on an
 // iPhone; WebKitGTK here) and Firefox. In each: the page starts and fills a phone-shaped window, a
-// game is played by touch (by the mouse where the driver has no touch), the sound starts at the
-// first tap, a saved game survives closing and reopening, the page starts offline after a first
+// game is played by touch (by the mouse where the driver has no touch; two fingers at once where it
+// has), the sound starts at the first tap, a saved game survives closing and reopening, the page starts offline after a first
 // visit, and the same seed plays the same game as the native build. (Chromium's own, fuller suite is
 // game.test.mjs.)
 import { describe, test, before, after } from 'node:test';
@@ -15,8 +15,9 @@ import { engineNames, startEngine, stopSurroundings, gameTab } from './engines.m
 
 // Canvas pixels (1080 × 1920) of what the tests touch.
 const at = {
-    menuLoad: [540, 712], menuNewGame: [540, 884],
-    moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnRight: [968, 1762],
+    menuLoad: [540, 712], menuNewGame: [540, 884], menuOptions: [540, 1056],
+    optionsControls: [540, 926], screenBack: [540, 1672], floatingJoystick: [540, 1050], pause: [982, 286],
+    joystickBand: [300, 1760], moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnRight: [968, 1762],
     title: [540, 300],   // the title: a tap there does nothing but wake the sound
 };
 
@@ -117,6 +118,36 @@ for (const engine of engineNames) {
             await game.waitField((rows) => Math.min(...figureCells(rows).map((c) => c[1])) >= top + 2, 'the fast fall');
             await game.up(0);
         });
+
+        test('two fingers at once: a floating joystick steers while another finger taps pause',
+            { skip: engine === 'webkit' && 'WebKitGTK\'s driver has no touch, only one mouse' }, async () => {
+                const game = await openGame();
+                for (const [point, what] of [[at.menuOptions, 'the options'], [at.optionsControls, 'the controls page']]) {
+                    const before = JSON.stringify((await game.state()).shown);
+                    await game.tap(...point);
+                    await game.waitState((st) => JSON.stringify(st.shown) !== before, what);
+                }
+                await game.tap(...at.floatingJoystick);
+                await game.waitState((st) => st.prefs.control === 4, 'the floating joystick chosen');
+                for (let i = 0; i < 3 && !(await game.state()).shown.includes('GO_panelMainMenu'); ++i) {
+                    const before = JSON.stringify((await game.state()).shown);
+                    await game.tap(...at.screenBack);
+                    await game.waitState((st) => JSON.stringify(st.shown) !== before, 'Back to act');
+                }
+                await game.script('set nextFigureNumber 6');
+                await game.tap(...at.menuNewGame);
+                await game.waitState((st) => st.isGame && !st.isPause, 'a game in play');
+                await game.script('set timeMoveDelay 1000\nset timer 0');
+                const start = Math.min(...figureCells(await game.field()).map((c) => c[0]));
+                const [x, y] = at.joystickBand;
+                await game.down(1, x, y);          // the base appears under the thumb
+                await game.move(1, x + 90, y);     // and the drag pushes to the right
+                await game.waitField((rows) => Math.min(...figureCells(rows).map((c) => c[0])) > start, 'a move to the right');
+                await game.tap(...at.pause, 2);    // a second finger, the first still down
+                const paused = await game.waitState((st) => st.isPause && st.shown.includes('GO_panelMainMenu'), 'the pause');
+                await game.up(1);
+                assert.equal(paused.joysticks.joystick.kind, 'floating');
+            });
 
         test('the sound starts at the first tap, through the audio worklet or, without one, a ScriptProcessorNode', async () => {
             // A browser without audio worklets (Safari before 14.1): the worklet is looked for at the

@@ -207,7 +207,10 @@ for (const engine of engineNames) {
                 await game.waitFor(() => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null),
                     null, 30000, 'the service worker to control the page');
                 site.stop();   // offline: nothing answers at the site's address any more
-                await game.waitFor((url) => fetch(url + 'not-kept').then(() => false, () => true), site.url, 10000, 'the server to be gone');
+                for (let i = 0; await fetch(site.url).then(() => true, () => false); ++i) {
+                    assert.ok(i < 100, 'the server stops');
+                    await new Promise((resolve) => setTimeout(resolve, 100));
+                }
                 await game.tab.reload();
                 await game.waitReady();
                 assert.ok((await game.state()).shown.includes('GO_panelMainMenu'), 'the menu shows offline');

@@ -199,8 +199,10 @@ async function startWebKit() {
 
 export const firefoxPath = process.env.STACKFALL_FIREFOX || '/usr/bin/firefox-esr';
 
-// Nothing of Firefox's own goes out: updates, telemetry and studies, remote settings, the captive
-// portal and connectivity checks, safe browsing, prefetching, the new tab's feeds, search updates.
+// Nothing of Firefox's own goes out: updates, telemetry and studies, remote settings (sent to a
+// closed port of this machine), the captive portal and connectivity checks, safe browsing,
+// prefetching, the new tab's feeds, search updates. (Checked with MOZ_LOG=nsHttp:3,nsHostResolver:3
+// and STACKFALL_FIREFOX_LOG=1, which passes Firefox's output through: only 127.0.0.1 is asked for.)
 const firefoxPrefs = {
     'app.update.auto': false, 'app.update.enabled': false, 'app.update.disabledForTesting': true,
     'app.normandy.enabled': false, 'app.shield.optoutstudies.enabled': false,
@@ -208,7 +210,7 @@ const firefoxPrefs = {
     'toolkit.telemetry.enabled': false, 'toolkit.telemetry.unified': false, 'toolkit.telemetry.archive.enabled': false,
     'toolkit.telemetry.server': 'data:,', 'browser.ping-centre.telemetry': false, 'browser.discovery.enabled': false,
     'messaging-system.rsexperimentloader.enabled': false, 'nimbus.rollouts.enabled': false,
-    'services.settings.server': 'data:,', 'extensions.update.enabled': false, 'extensions.getAddons.cache.enabled': false,
+    'services.settings.server': 'http://127.0.0.1:9/v1', 'extensions.update.enabled': false, 'extensions.getAddons.cache.enabled': false,
     'extensions.blocklist.enabled': false, 'browser.search.update': false, 'browser.region.update.enabled': false,
     'browser.region.network.url': '', 'network.captive-portal-service.enabled': false,
     'network.connectivity-service.enabled': false, 'network.dns.disablePrefetch': true, 'network.prefetch-next': false,
@@ -233,8 +235,10 @@ async function startFirefox({ profile } = {}) {
     async function launch() {
         // Headless, yet on the display: Firefox's WebGL needs an X display even when headless.
         browser = await puppeteer.launch({
-            browser: 'firefox', executablePath: firefoxPath, headless: true, env,
-            userDataDir: profile, extraPrefsFirefox: firefoxPrefs, protocolTimeout: 60000,
+            browser: 'firefox', executablePath: firefoxPath, headless: true,
+            // Remote settings take another server only when this is set.
+            env: { ...env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
+            userDataDir: profile, extraPrefsFirefox: firefoxPrefs, protocolTimeout: 60000, dumpio: Boolean(process.env.STACKFALL_FIREFOX_LOG),
         });
         page = (await browser.pages())[0] || await browser.newPage();
         await page.setViewport(firefoxPhone);

@@ -47,6 +47,8 @@ function freePort() {
 function child(command, args, options = {}) {
     const proc = spawn(command, args, { stdio: ['ignore', 'ignore', 'pipe'], ...options });
     let errors = '';
+    let failed = false;   // it could not be started (not installed)
+    proc.on('error', (e) => { failed = true; errors += e.message; });
     proc.stderr?.on('data', (chunk) => { errors = (errors + chunk).slice(-4000); });
     const ended = new Promise((resolve) => proc.on('exit', resolve));
     const kill = () => proc.kill();
@@ -54,7 +56,7 @@ function child(command, args, options = {}) {
     return {
         proc,
         errors: () => errors,
-        running: () => proc.exitCode === null && proc.signalCode === null,
+        running: () => !failed && proc.exitCode === null && proc.signalCode === null,
         async stop() {
             process.off('exit', kill);
             if (proc.exitCode === null && proc.signalCode === null) proc.kill();
@@ -87,7 +89,6 @@ async function startSurroundings() {
     const pulse = child('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
         '--load=module-null-sink sink_name=stackfall', `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`],
     { env: { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, DISPLAY: '' } });
-    pulse.proc.on('error', () => {});
     await until(async () => existsSync(socket) || !pulse.running(), 10000, 'the sound server');
     if (!pulse.running()) throw new Error(`pulseaudio did not start; install pulseaudio\n${pulse.errors()}`);
     const env = { ...process.env, DISPLAY: display, PULSE_SERVER: `unix:${socket}`, XDG_RUNTIME_DIR: dir };
@@ -137,9 +138,9 @@ async function startWebKit() {
     const { env } = await startSurroundings();
     const port = await freePort();
     const driver = child('WebKitWebDriver', [`--port=${port}`], { env });
-    driver.proc.on('error', () => {});
     const base = `http://127.0.0.1:${port}`;
-    await until(async () => (await fetch(`${base}/status`)).ok, 15000, 'WebKitWebDriver');
+    await until(async () => !driver.running() || (await fetch(`${base}/status`)).ok, 15000, 'WebKitWebDriver');
+    if (!driver.running()) throw new Error(`WebKitWebDriver did not start; install webkit2gtk-driver\n${driver.errors()}`);
     const caps = new Capabilities();   // no browserName: WebKitWebDriver drives the browser it is given
     caps.set('webkitgtk:browserOptions', { binary: miniBrowser, args: ['--automation'] });
     caps.set('timeouts', { script: 60000, pageLoad: 60000, implicit: 0 });

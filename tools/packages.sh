@@ -41,8 +41,10 @@ STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick python3 clang libc++-14-
 # What the browser build needs: emscripten (with Debian's nodejs), and fonttools with brotli to cut
 # the font down to the game's characters as WOFF2.
 STACKFALL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core)
-# What the browser tests need besides the browser build: Chromium from Debian (Playwright drives it;
-# no browser of its own is downloaded) and Node.js with npm. Some Node.js packages bring npm and
-# conflict with Debian's; Debian's own nodejs needs it beside.
-STACKFALL_WEB_TEST_PACKAGES=(chromium nodejs)
+# What the browser tests need besides the browser build: the engines from Debian (Chromium, which
+# Playwright drives; WebKitGTK's MiniBrowser and its WebDriver; Firefox ESR; no browser of its own is
+# downloaded), a virtual display and a sound server for the two that need them (Xvfb; PulseAudio,
+# whose null sink gives Firefox an output device), and Node.js with npm. Some Node.js packages bring
+# npm and conflict with Debian's; Debian's own nodejs needs it beside.
+STACKFALL_WEB_TEST_PACKAGES=(chromium webkit2gtk-driver firefox-esr xvfb pulseaudio nodejs)
 command -v npm >/dev/null 2>&1 || STACKFALL_WEB_TEST_PACKAGES+=(npm)

@@ -200,8 +200,13 @@ export function decodePng(buffer) {
 // The canvas as the screen shows it: a screenshot of the page, read at canvas pixels.
 export async function screen(page) {
     const image = decodePng(await page.screenshot());
-    const box = await page.locator('#game').boundingBox();
-    const scale = image.width / phone.viewport.width;
+    return screenOf(image, await page.locator('#game').boundingBox(), phone.viewport.width);
+}
+
+// A screenshot `image` (decoded) of a page `viewportWidth` CSS pixels wide whose canvas is at `box`
+// (CSS pixels), read at canvas pixels.
+export function screenOf(image, box, viewportWidth) {
+    const scale = image.width / viewportWidth;
     return {
         image,
         // The mean colour [r, g, b] of the square of `size` canvas pixels centred on (x, y).

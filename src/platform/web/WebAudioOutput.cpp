@@ -16,7 +16,10 @@ EM_JS(int, sf_audio_available, (), {
 // when the worklet asks; where there is no worklet (an older browser, a page not served securely) a
 // ScriptProcessorNode pulls them.
 EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames), {
+    SF.audioPath = "none";
+    SF.audioRendered = 0;
     function render(frames) {
+        SF.audioRendered += frames;
         var at = _sf_audio_render(frames) >> 1;
         var samples = new Float32Array(frames * 2);
         for (var i = 0; i < frames * 2; i++) samples[i] = HEAP16[at + i] / 32768;
@@ -35,6 +38,7 @@ EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames), {
             }
         };
         node.connect(context.destination);
+        SF.audioPath = "processor";
     }
     function workletNode(context) {
         if (!context.audioWorklet || typeof AudioWorkletNode === "undefined") {
@@ -51,6 +55,7 @@ EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames), {
                 node.port.postMessage(samples, [samples.buffer]);
             };
             node.connect(context.destination);
+            SF.audioPath = "worklet";
         }, function () {
             processorNode(context);
         });

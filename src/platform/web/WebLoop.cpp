@@ -139,6 +139,11 @@ EM_JS(void, sf_announce, (), {
     };
     hook['replay'] = function () { return UTF8ToString(_sf_replay()); };
     Object.defineProperty(hook, 'frames', {get: function () { return _sf_frames(); }, enumerable: true});
+    // The sound: the audio context's state ('none' before the first touch, click or key), what plays
+    // the mixer ('worklet', 'processor' or 'none' yet) and how many frames it has asked for.
+    Object.defineProperty(hook, 'audio', {get: function () {
+        return {state: SF.audio ? SF.audio.state : 'none', path: SF.audioPath || 'none', rendered: SF.audioRendered || 0};
+    }, enumerable: true});
     window['stackfall'] = hook;
     document.body.dataset['stackfall'] = 'ready';
 });

@@ -17,7 +17,7 @@ import puppeteer from 'puppeteer-core';
 import { WebDriver, Capabilities } from 'selenium-webdriver';
 import { HttpClient, Executor } from 'selenium-webdriver/http/index.js';
 
-export const engineNames = (process.env.STACKFALL_ENGINES || 'webkit,firefox').split(',').filter(Boolean);
+export const engineNames = (process.env.STACKFALL_ENGINES ?? 'webkit,firefox').split(',').filter(Boolean);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

@@ -33,6 +33,11 @@ void FitToScreen(int& width, int& height) {
 // SDL 2.26 leaves libdbus's global state (its X11 input-method support) for the process to free
 // with dbus_shutdown, which it never calls; that is not ours to fix, so the leak checker skips it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// The OpenGL renderer's driver (Mesa) keeps memory from its own globals and is unloaded at the end;
+// the leak checker, run after that, finds the memory without the globals and without a module to
+// name. In the sanitizer build nothing is unloaded (dlclose, looked up here first by every library,
+// does nothing), so the checker sees what a loaded library still holds.
+extern "C" int dlclose(void*) { return 0; }
 #endif
 
 std::string MissingDisplayReason() {

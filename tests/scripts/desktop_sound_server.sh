@@ -4,21 +4,23 @@
 # monitor, and runs the game under Xvfb with SDL's own choice of audio (no SDL_AUDIODRIVER: SDL finds
 # the server through PULSE_SERVER, as any program in that session would). The game starts the test
 # position (music on, as at a first start), a player moves the figure (Left), and the game is ended.
-# What was recorded must be the game's own samples:
+# What was recorded must be the game's own samples, every one of the first three seconds of sound:
 #   - the two channels equal (the game's mix is mono);
 #   - the music: the track that the game says it started, as our synthesiser makes it at 48000 Hz
-#     (tools/dump_music) at the music's volume, found in the recording by cross-correlation;
-#   - every other sound in it one of the game's effects (tools/dump_sounds), resampled and mixed
-#     over the music as the game's mixer does (linear interpolation, the soft limit), found where the
-#     recording leaves the music; among them at least the New game button's click, the figure's
-#     steps down and the player's move.
+#     (tools/dump_music) at the music's volume, found in the recording by sliding it along and
+#     counting the samples that agree;
+#   - every other sound one of the game's effects (tools/dump_sounds), resampled and mixed over the
+#     music as the game's mixer does (linear interpolation, the soft limit), found where the recording
+#     leaves the model; at least three (the New game button's click at the start, the figure's steps
+#     down, the player's move).
 # Tolerance: one step of 16 bits on each sample. Measured here: the server passes the game's samples
 # on unchanged (the stream's format is the sink's, one stream at full volume: no resampling, no
 # mixing), so the recording equals the model to the sample; the step allowed is the model's own
-# rounding (it mixes in double precision, the game in single). A server that resampled would fail
-# this, which is the point: the sink is set to the game's format, so nothing may change the samples.
-# A gap (the game late to fill the server's buffer under load) is allowed, seen and reported: after
-# it the music is found again, and every sample outside the gaps must still be the game's.
+# rounding (it mixes in double precision, the game in single). A recording made 1 % louder, resampled
+# by 10^-4, with one sample changed or an effect swapped fails. A gap is allowed and reported: under
+# load the game can be late to fill the server's buffer, and the server then plays silence (seen
+# here: 255 or 510 zeros at a load of 45 on 15 cores) and goes on with the game's samples, some
+# dropped or not; after a gap the game's output is found again within half a second.
 # Usage: desktop_sound_server.sh path/to/stackfall
 #   (dump_music and dump_sounds from STACKFALL_DUMP_MUSIC / STACKFALL_DUMP_SOUNDS, else beside it)
 set -euo pipefail
@@ -178,73 +180,93 @@ first = int(sounding[0])
 if len(recorded) - first < CHECKED:
     fail(f"only {(len(recorded) - first) / RATE:.2f} s of sound recorded")
 
-
-def find_music(at, span, guess, reach):
-    """The track's sample that the recording's sample `at` plays, by cross-correlation of `span`
-    recorded samples with the track within `reach` of `guess`; None where nothing fits."""
-    part = recorded[at : at + span]
-    lo = max(0, guess - reach)
-    hi = min(len(music_level), guess + reach + span)
-    if hi - lo < span:
-        return None
-    n = 1 << int(np.ceil(np.log2(hi - lo + span)))
-    corr = np.fft.irfft(np.fft.rfft(music_level[lo:hi], n) * np.conj(np.fft.rfft(part, n)), n)[: hi - lo - span + 1]
-    return lo + int(np.argmax(corr))
+# The model of what the game wrote, in its own samples ("game time": the track's sample 0 is 0): the
+# music, and each effect heard so far from where it began. The recording is that, shifted by where
+# the track began in it, and shifted again at each gap.
+heard = []  # (effect, game time it began)
 
 
-# The music's start: the whole first second against the track's first seconds.
-start = find_music(first, RATE, 0, 2 * RATE)
-shift = first - start  # recorded index = track index + shift
-heard = []             # (effect, recorded index)
-gaps = []              # (recorded index, new shift)
+def game_output(u0, u1, extra=None):
+    level = np.zeros(u1 - u0)
+    lo, hi = max(u0, 0), min(u1, len(music_level))
+    if lo < hi:
+        level[lo - u0 : hi - u0] += music_level[lo:hi]
+    for name, begin in heard + ([extra] if extra else []):
+        effect = effects[name]
+        lo, hi = max(u0, begin), min(u1, begin + len(effect))
+        if lo < hi:
+            level[lo - u0 : hi - u0] += effect[lo - begin : hi - begin]
+    return mixed(level)
+
+
+def locate(part, lo, hi):
+    """The game time in [lo, hi) at which `part` of the recording begins: the one at which the most of
+    its audible samples (a quiet sample matches too often to count) are the model's to the step. An
+    effect not yet heard may sound over some of them. (A cross-correlation's peak, tried first, missed
+    by a sample or two under an effect, or landed on a repeated bar of the tune.) With that count."""
+    model = game_output(lo, hi + len(part))
+    audible = np.abs(part) > 64
+    counts = np.concatenate([  # 200 game times at a time: a few tens of megabytes
+        ((np.abs(np.lib.stride_tricks.sliding_window_view(model[k : min(k + 200, hi - lo) + len(part) - 1],
+                                                          len(part)) - part) <= TOLERANCE) & audible).sum(axis=1)
+        for k in range(0, hi - lo, 200)])
+    return lo + int(np.argmax(counts)), int(counts.max()), int(audible.sum())
+
+
+# The music's start: where the track's first samples lie in the recording, near its first sound (the
+# first effect may have begun a device block before the music, or after it).
+start, matched, audible = locate(recorded[first : first + RATE // 2], -RATE // 10, RATE // 10)
+if matched < audible // 2:
+    fail(f"the track {music['clip']!r} is not in the recording's first half second ({matched} of {audible} samples)")
+shift = first - start
+gaps = []  # (recorded index, silent samples, new shift)
+IDENTIFY = 1024  # samples of an effect's start that tell which it is
 at = first
 end = first + CHECKED
-while at < end:
-    expected = mixed(music_level[at - shift : at - shift + (end - at)]) if at - shift >= 0 else None
-    if expected is None:
-        fail(f"the recording at {at / RATE:.3f} s plays before the track began")
-    off = np.abs(recorded[at:end] - expected[: end - at]) > TOLERANCE
+for _ in range(200):
+    u = at - shift
+    off = np.abs(recorded[at:end] - game_output(u, u + end - at)) > TOLERANCE
     if not off.any():
         break
-    at += int(np.argmax(off))  # the first sample the music alone does not explain
-    # One of the game's effects over the music, starting at most 10 ms before: the best fit.
-    best = None
+    at += int(np.argmax(off))  # the first sample the model does not explain
+    u = at - shift
+    # One of the game's effects, begun at most 10 ms before: the one whose start fits.
+    fits = []
     for name, effect in effects.items():
-        for begin in range(max(0, at - RATE // 100), at + 1):
-            length = min(len(effect), len(recorded) - begin)
-            if begin - shift < 0 or begin - shift + length > len(music_level):
-                continue
-            model = mixed(music_level[begin - shift : begin - shift + length] + effect[:length])
-            worst = np.abs(recorded[begin : begin + length] - model).max()
-            if best is None or worst < best[0]:
-                best = (worst, name, begin, length)
-            if worst <= TOLERANCE:
-                break
-        if best is not None and best[0] <= TOLERANCE:
-            break
-    if best is not None and best[0] <= TOLERANCE:
-        _, name, begin, length = best
+        for begin in range(u - RATE // 100, u + 1):
+            span = min(IDENTIFY, len(effect), len(recorded) - (begin + shift))
+            part = recorded[begin + shift : begin + shift + span]
+            worst = np.abs(part - game_output(begin, begin + span, (name, begin))).max()
+            fits.append((worst, name, begin))
+    worst, name, begin = min(fits)
+    if worst <= TOLERANCE:
         heard.append((name, begin))
-        at = begin + length
         continue
     # Neither: a gap, where the server played silence while the game was late (a millisecond or more
-    # of zeros) and then went on with the game's samples, or dropped some: the music found again close
-    # by, where it was, further on or back in the track. Anything else (other samples) fails.
+    # of zeros) and then went on with the game's samples, or dropped some: the game's output found
+    # again close by, where it was, further on or back. Anything else (other samples) fails.
     resume = at
     while resume < len(recorded) and recorded[resume] == 0:
         resume += 1
-    span = RATE // 4
-    found = find_music(resume, span, resume - shift, RATE // 2) if resume + span <= len(recorded) else None
-    if found is None or (resume - found == shift and resume - at < RATE // 1000) or len(gaps) == 5:
-        fail(f"at {at / RATE:.3f} s the recording is neither the music nor one of the effects "
-             f"(the closest, {best[1] if best else None}, is off by up to {best[0] if best else None} steps)")
+    span = RATE // 10
+    part = recorded[resume : resume + span]
+    guess = resume - shift
+    if len(part) < span or len(gaps) == 5:
+        fail(f"at {at / RATE:.3f} s the recording is neither the game's music nor one of its effects "
+             f"(the closest, {name}, is off by up to {worst:.0f} steps)")
+    found, matched, audible = locate(part, guess - RATE // 2, guess + RATE // 2)
+    if (resume - found == shift and resume - at < RATE // 1000) or matched < audible // 4:
+        fail(f"at {at / RATE:.3f} s the recording is neither the game's music nor one of its effects "
+             f"(the closest, {name}, is off by up to {worst:.0f} steps)")
     shift = resume - found
     gaps.append((at, resume - at, shift))
     at = resume
+else:
+    fail("the recording could not be followed")
 
 if len(heard) < 3:
     fail(f"only {len(heard)} effects heard: {heard}")
 print(f"desktop_sound_server: ok ({music['clip']!r} from the recording's {first / RATE:.3f} s, "
-      f"{CHECKED / RATE:.0f} s checked; effects (s) {[(n, round(b / RATE, 3)) for n, b in heard]}; "
-      f"gaps (s, silent samples, new shift) {[(round(a / RATE, 3), z, s) for a, z, s in gaps]})")
+      f"{CHECKED / RATE:.0f} s checked; effects (game time, s) {[(n, round(b / RATE, 3)) for n, b in heard]}; "
+      f"gaps (recording's s, silent samples, new shift) {[(round(a / RATE, 3), z, s) for a, z, s in gaps]})")
 CHECK

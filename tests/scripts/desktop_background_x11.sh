@@ -9,7 +9,7 @@
 set -euo pipefail
 stackfall="$(realpath "$1")"
 fail() { echo "desktop_background_x11: $*" >&2; exit 1; }
-for tool in xvfb-run xdotool sqlite3; do
+for tool in Xvfb xdotool sqlite3; do
     command -v "$tool" > /dev/null || { echo "desktop_background_x11: no $tool, skipped"; exit 0; }
 done
 if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$stackfall" --backend sdl --script /dev/null 2>&1 |
@@ -17,9 +17,8 @@ if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$stackfall" --backend sdl --
     echo "desktop_background_x11: built without SDL, skipped"
     exit 0
 fi
-if [ -z "${STACKFALL_IN_XVFB:-}" ]; then
-    STACKFALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$stackfall"
-fi
+source "$(dirname "$0")/support/in_xvfb.sh"
+in_xvfb 1080x1920x24 "$0" "$stackfall"
 
 work="$(mktemp -d)"
 source "$(dirname "$0")/support/desktop_window.sh"
@@ -28,7 +27,6 @@ trap '[ -n "$game" ] && kill "$game" 2> /dev/null; rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
 start_game
-sleep 1.5  # well past the window's recreation
 expect_no_save "at the start"
 xdotool windowfocus --sync "$window"
 play_the_position

@@ -30,7 +30,7 @@ dump_music="${STACKFALL_DUMP_MUSIC:-$(dirname "$stackfall")/dump_music}"
 dump_sounds="${STACKFALL_DUMP_SOUNDS:-$(dirname "$stackfall")/dump_sounds}"
 # Debian's Python with Debian's numpy (python3-numpy), whatever python3 comes first on PATH.
 python=/usr/bin/python3
-for tool in xvfb-run xdotool pulseaudio parec pactl "$python" "$dump_music" "$dump_sounds"; do
+for tool in Xvfb xdotool pulseaudio parec pactl "$python" "$dump_music" "$dump_sounds"; do
     command -v "$tool" > /dev/null || { echo "desktop_sound_server: no $tool, skipped"; exit 0; }
 done
 "$python" -c 'import numpy' 2> /dev/null || { echo "desktop_sound_server: no numpy for $python, skipped"; exit 0; }
@@ -39,9 +39,8 @@ if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$stackfall" --backend sdl --
     echo "desktop_sound_server: built without SDL, skipped"
     exit 0
 fi
-if [ -z "${STACKFALL_IN_XVFB:-}" ]; then
-    STACKFALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$stackfall"
-fi
+source "$(dirname "$0")/support/in_xvfb.sh"
+in_xvfb 1080x1920x24 "$0" "$stackfall"
 unset SDL_AUDIODRIVER
 
 work="$(mktemp -d)"

@@ -15,7 +15,7 @@
 set -euo pipefail
 stackfall="$(realpath "$1")"
 fail() { echo "desktop_window_manager: $*" >&2; exit 1; }
-for tool in xvfb-run xdotool sqlite3 openbox wmctrl display convert; do
+for tool in Xvfb xdotool sqlite3 openbox wmctrl display convert; do
     command -v "$tool" > /dev/null || { echo "desktop_window_manager: no $tool, skipped"; exit 0; }
 done
 if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$stackfall" --backend sdl --script /dev/null 2>&1 |
@@ -23,9 +23,8 @@ if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$stackfall" --backend sdl --
     echo "desktop_window_manager: built without SDL, skipped"
     exit 0
 fi
-if [ -z "${STACKFALL_IN_XVFB:-}" ]; then
-    STACKFALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$stackfall"
-fi
+source "$(dirname "$0")/support/in_xvfb.sh"
+in_xvfb 1280x1024x24 "$0" "$stackfall"
 
 work="$(mktemp -d)"
 source "$(dirname "$0")/support/desktop_window.sh"
@@ -57,7 +56,6 @@ other_window="$(timeout 60 xdotool search --sync --name '^Other$' | head -1)"
 # Focus lost and regained; paused meanwhile; F11 there and back.
 start_game
 xdotool windowactivate --sync "$window"
-sleep 1.5  # well past the window's recreation
 expect_no_save "at the start"
 play_the_position
 expect_no_save "while playing"
@@ -79,7 +77,6 @@ wait_for_game_end
 # Minimised.
 start_game
 xdotool windowactivate --sync "$window"
-sleep 1.5
 play_the_position
 expect_no_save "while playing"
 xdotool windowminimize --sync "$window"
@@ -89,7 +86,6 @@ end_game
 # Closed through the window manager.
 start_game
 xdotool windowactivate --sync "$window"
-sleep 1.5
 play_the_position
 expect_no_save "while playing"
 wmctrl -i -c "$window"

@@ -9,12 +9,15 @@ store="$work/data/Stackfall/stackfall/preferences.db"
 game=
 window=
 
-# Starts the game on the test position and finds its window.
+# Starts the game on the test position and finds its window, once SDL has made it for good (for an
+# OpenGL renderer SDL makes the window again, about 120 ms after the start).
 start_game() {
     rm -rf "$work/data"
     XDG_DATA_HOME="$work/data" "$stackfall" --setup "$position" 2> "$work/game.err" &
     game=$!
-    window="$(timeout 60 xdotool search --sync --name '^Stackfall$' | head -1)"
+    timeout 60 xdotool search --sync --name '^Stackfall$' > /dev/null || fail "no window: $(cat "$work/game.err")"
+    sleep 1.5
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Stackfall$' | head -1)"
     [ -n "$window" ] || fail "no window: $(cat "$work/game.err")"
 }
 
@@ -54,7 +57,7 @@ play_the_position() {
     xdotool key e; sleep 0.15
     xdotool key Right; sleep 0.15
     xdotool key Right; sleep 0.15
-    xdotool keydown Down; sleep 1.6; xdotool keyup Down
+    xdotool keydown Down; sleep 3; xdotool keyup Down  # to the bottom, with time to spare on a busy machine
     sleep 1.5  # the rows go and the blocks above settle
 }
 

@@ -253,6 +253,7 @@ TEST_F(DesktopControllerTest, UnpluggedItLetsGoOfWhatItHeldAndPluggedInAgainItPl
 
 TEST_F(DesktopControllerTest, TheBackgroundLetsGoOfWhatControllersHold) {
     ASSERT_TRUE(loop_);
+    sdltest::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // a focus to lose
     const int pad = PlugIn();
     Frame();
     Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);

@@ -79,6 +79,7 @@ TEST_F(DesktopInputTest, LosingFocusReleasesWhatIsHeld) {
     sdltest::CountedButton button;
     sdltest::AddButton(engine_.GetScene(), "Button", Rect{400, 800, 280, 200}, button);
     Start();
+    sdltest::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // a focus to lose
     sdltest::PushKey(SDL_SCANCODE_DOWN, true);
     sdltest::PushMouseButton(true, Mouse({540, 900}));
     Frame();

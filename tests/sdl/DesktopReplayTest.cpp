@@ -76,6 +76,7 @@ TEST(DesktopReplayTest, ALiveGameRecordedReplaysHeadlessToTheSameEnd) {
         const Vec2 continueButton{540, 712};
         const Vec2 pauseButton{982, 286};
         const std::vector<Scheduled> player = {
+            {100, [] { sdltest::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},  // a focus to lose later
             {200, [&] { sdltest::PushMouseButton(true, mouse(newGame)); }},
             {260, [&] { sdltest::PushMouseButton(false, mouse(newGame)); }},
             {400, [] { sdltest::PushKey(SDL_SCANCODE_RIGHT, true); }},

@@ -70,9 +70,13 @@ TEST_F(DesktopLoopTest, PresentsOnlyWhenTheSceneChangedOrTheWindowAsks) {
     EXPECT_FALSE(loop_->PresentIfChanged());  // nobody sees a minimised window
 }
 
-TEST_F(DesktopLoopTest, MinimiseAndFocusGiveTheBackgroundAndForegroundNotices) {
+TEST_F(DesktopLoopTest, OnlyThePlayersLeavingGivesTheBackgroundNotice) {
     ASSERT_TRUE(loop_);
-    const Uint8 steps[] = {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+    // The window's start as SDL gives it with an OpenGL renderer (the window recreated: shown, hidden,
+    // shown again) is no leaving; what follows is.
+    const Uint8 steps[] = {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN,
+                           SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_GAINED,
+                           SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
                            SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_FOCUS_LOST,
                            SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED};
     for (const Uint8 step : steps) sdltest::PushWindowEvent(step);

@@ -97,23 +97,30 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
 }
 
 void DesktopLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
+    using Happening = WindowPresence::Happening;
+    std::optional<Happening> happening;
     switch (event.event) {
         case SDL_WINDOWEVENT_SHOWN:
+            happening = Happening::Shown;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
+            happening = Happening::Exposed;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            visible_ = true;
-            redrawNeeded_ = true;
+            happening = Happening::Restored;
             break;
         case SDL_WINDOWEVENT_HIDDEN:
+            happening = Happening::Hidden;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            visible_ = false;
+            happening = Happening::Minimised;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused_ = true;
+            happening = Happening::FocusGained;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused_ = false;
+            happening = Happening::FocusLost;
             break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -125,11 +132,16 @@ void DesktopLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
         default:
             break;
     }
+    if (!happening) return;
+    presence_.Hear(*happening);
+    if (*happening == Happening::Shown || *happening == Happening::Exposed || *happening == Happening::Restored) {
+        redrawNeeded_ = true;
+    }
     UpdateBackground();
 }
 
 void DesktopLoop::UpdateBackground() {
-    const bool background = !visible_ || !focused_;
+    const bool background = presence_.InBackground();
     if (mode_ == Mode::Scripted || finished_ || background == inBackground_) return;
     inBackground_ = background;
     if (background) {  // what is held now would otherwise stay held until the player comes back
@@ -164,7 +176,7 @@ void DesktopLoop::Finish() {
 }
 
 bool DesktopLoop::PresentIfChanged() {
-    if (!visible_) return false;
+    if (!presence_.Visible()) return false;
     if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return false;
     Present();
     return true;

@@ -24,6 +24,7 @@
 #include "platform/sdl/Input.h"
 #include "platform/sdl/SdlOsServices.h"
 #include "platform/sdl/Window.h"
+#include "platform/sdl/WindowPresence.h"
 
 namespace platform::sdl {
 
@@ -89,8 +90,7 @@ private:
     std::optional<std::uint64_t> presentedRevision_;
     bool redrawNeeded_ = true;
     bool closeRequested_ = false;
-    bool visible_ = true;
-    bool focused_ = true;
+    WindowPresence presence_;
     bool inBackground_ = false;
     bool finished_ = false;
     bool paced_ = false;

@@ -64,8 +64,15 @@ void KeepGraphicsDriversLoaded() {}
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL 2.26 leaves libdbus's global state (its X11 input-method support) for the process to free
-// with dbus_shutdown, which it never calls; that is not ours to fix, so the leak checker skips it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// with dbus_shutdown, which it never calls, and libpulse (SDL's sound through PulseAudio) keeps a
+// small allocation of its own after the device is closed; neither is ours to fix, so the leak
+// checker skips them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libpulse.so\n"; }
+// The OpenGL renderer's driver (Mesa) keeps memory from its own globals and is unloaded at the end;
+// the leak checker, run after that, finds the memory without the globals and without a module to
+// name. In the sanitizer build nothing is unloaded (dlclose, looked up here first by every library,
+// does nothing), so the checker sees what a loaded library still holds.
+extern "C" int dlclose(void*) { return 0; }
 #endif
 
 std::string MissingDisplayReason() {

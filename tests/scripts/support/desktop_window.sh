@@ -1,0 +1,84 @@
+# What the tests of the desktop window's life share (sourced; needs $stackfall, $work, fail()). The
+# game runs as README starts it, `stackfall --setup docs/scripts/test-position.txt`, with SDL's own
+# choice of renderer, its store in $work/data. What the game saved is read from that store: a
+# background notice saves the game (its score and every cell of the board), and nothing else saves a
+# game in play, so a save is how a test sees that the notice came.
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+position="$repo/docs/scripts/test-position.txt"
+store="$work/data/Stackfall/stackfall/preferences.db"
+game=
+window=
+
+# Starts the game on the test position and finds its window, once SDL has made it for good (for an
+# OpenGL renderer SDL makes the window again, about 120 ms after the start).
+start_game() {
+    rm -rf "$work/data"
+    XDG_DATA_HOME="$work/data" "$stackfall" --setup "$position" 2> "$work/game.err" &
+    game=$!
+    timeout 60 xdotool search --sync --name '^Stackfall$' > /dev/null || fail "no window: $(cat "$work/game.err")"
+    sleep 1.5
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Stackfall$' | head -1)"
+    [ -n "$window" ] || fail "no window: $(cat "$work/game.err")"
+}
+
+# The saved game: "SCORE CELLS" (CELLS: every cell's code, in the store's order); "none" before the
+# store holds a score; a new game's board is all 0.
+saved() {
+    [ -f "$store" ] || { echo none; return; }
+    sqlite3 -cmd '.timeout 5000' "$store" \
+        "SELECT COALESCE((SELECT value FROM preferences WHERE key = 'currentScore'), 'none') || ' ' ||
+                COALESCE((SELECT group_concat(value, '') FROM (SELECT value FROM preferences
+                          WHERE key LIKE 'field\_%' ESCAPE '\' ORDER BY key)), '')" ||
+        fail "cannot read $store"
+}
+saved_score() { saved | cut -d' ' -f1; }
+
+# Fails if a board was saved (a background notice came) although the player never left.
+expect_no_save() {
+    [[ "$(saved | cut -s -d' ' -f2)" =~ [1-9] ]] &&
+        fail "a game was saved (the background notice) although the player never left: $1"
+    return 0
+}
+
+# Waits (a bound on liveness, not a measure of speed) until a game with a score above 0 is saved.
+wait_for_saved_score() {
+    local score
+    for _ in $(seq 200); do
+        score="$(saved_score)"
+        [ "$score" != none ] && [ "$score" -gt 0 ] && return 0
+        sleep 0.05
+    done
+    fail "$1: no game saved (score $score)"
+}
+
+# Plays the test position as a player would, the window focused: the straight line turned upright,
+# moved right twice and dropped into the well; three rows go (+700). Only a game in play takes it.
+play_the_position() {
+    xdotool key e; sleep 0.15
+    xdotool key Right; sleep 0.15
+    xdotool key Right; sleep 0.15
+    xdotool keydown Down; sleep 3; xdotool keyup Down  # to the bottom, with time to spare on a busy machine
+    sleep 1.5  # the rows go and the blocks above settle
+}
+
+geometry() { xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+# Waits until the window has the geometry (a bound on liveness).
+wait_for_geometry() {
+    for _ in $(seq 100); do
+        [ "$(geometry)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the window is at $(geometry), not $1"
+}
+
+# Ends the game with SIGTERM (as a system logging out does) and expects it to end well.
+end_game() {
+    kill -TERM "$game" 2> /dev/null || true
+    wait_for_game_end
+}
+wait_for_game_end() {
+    local status=0
+    wait "$game" || status=$?
+    game=
+    [ "$status" -eq 0 ] || fail "the game ended with $status: $(cat "$work/game.err")"
+}

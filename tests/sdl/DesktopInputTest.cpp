@@ -28,7 +28,7 @@ protected:
         loop_->PumpEvents();
         engine_.RunFrame(1.0f / 30.0f);
     }
-    platform::ViewGeometry View() const { return desktop_.window->Geometry(); }
+    platform::ViewGeometry View() const { return desktop_.window->Geometry(engine_.CanvasHeight()); }
     Vec2 Mouse(Vec2 canvas) const { return sdltest::WindowPointOf(View(), canvas); }
     Vec2 Touch(Vec2 canvas) const { return sdltest::NormalisedOf(View(), canvas); }
 

@@ -24,11 +24,12 @@ struct Anchor {
 
 // The canvas height for a screen (or window, or page) of `width` x `height` pixels: whole pixels,
 // within the two limits; a screen with no size gets the 9:16 canvas, and so does one that the 9:16
-// canvas fills to within one of its pixels (a window shrunk to fit a screen, a pixel off 9:16).
+// canvas fills to within one and a half of its pixels (a window shrunk to fit a screen, or a page
+// whose CSS size rounded to whole pixels, a pixel off 9:16).
 inline float CanvasHeightFor(double width, double height) {
     if (!(width > 0.0) || !(height > 0.0)) return kCanvasMinHeight;
     const double exact = static_cast<double>(kCanvasWidth) * height / width;
-    if (exact < static_cast<double>(kCanvasMinHeight) + static_cast<double>(kCanvasWidth) / width) {
+    if (exact < static_cast<double>(kCanvasMinHeight) + 1.5 * static_cast<double>(kCanvasWidth) / width) {
         return kCanvasMinHeight;
     }
     return static_cast<float>(std::clamp(std::round(exact), static_cast<double>(kCanvasMinHeight),

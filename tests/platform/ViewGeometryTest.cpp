@@ -51,6 +51,7 @@ TEST(ViewGeometry, TheCanvasIsAsHighAsTheOutputsAspectAsksAndFillsIt) {
         {1080, 1920, 1920.0f, false},  // 9:16: as it always was
         {540, 960, 1920.0f, false},
         {539, 959, 1920.0f, false},    // a window shrunk to fit its screen, a pixel off 9:16
+        {608, 1082, 1920.0f, false},   // a 9:16 page 231.75 CSS pixels wide, rounded
         {540, 962, 1924.0f, false},    // two points taller: laid out for it
         {1080, 2340, 2340.0f, false},  // 9:19.5
         {1080, 2520, 2520.0f, false},  // 9:21

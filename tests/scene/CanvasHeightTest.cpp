@@ -7,9 +7,13 @@
 
 #include <array>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/GameScriptHost.h"
+#include "app/GameSession.h"
+#include "app/ReplayApp.h"
 #include "controls/Buttons.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
@@ -17,8 +21,12 @@
 #include "platform/DrawList.h"
 #include "platform/HouseAds.h"
 #include "platform/VirtualJoystick.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/script/Json.h"
+#include "platform/script/Replay.h"
 #include "scene/Layout.h"
 #include "support/GameFixture.h"
+#include "support/SharedContent.h"
 #include "ui/Options.h"
 
 namespace {
@@ -217,6 +225,61 @@ TEST_F(CanvasHeight, TheHeightChangesWhileTheGameRuns) {
     Engine().SetCanvasHeight(2000.0f);
     EXPECT_EQ(Border(Drawn()).top, layout::kBoardTopOnCanvas + 40.0f);
     EXPECT_EQ(Placed("ButtonLeft").y, layout::kControlsTop + 80.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A game played on a tall canvas (the taps where its buttons stand there), recorded, plays again
+// to the same end: the recording holds the canvas's height.
+TEST(CanvasHeightReplay, AGameOnATallCanvasReplaysToTheSameEnd) {
+    const GameContent& content = SharedGameContent();
+    platform::MemoryPreferenceStore preferences;
+    platform::RecordingOsServices os;
+    const platform::ReplayStart start = MakeReplayStart(99, os.systemLanguage, preferences);
+    std::string recorded;
+    std::string liveEnd;
+    {
+        GameSession session(platform::EngineServices{&preferences, &os, nullptr}, 99, content);
+        platform::Engine& engine = session.GetEngine();
+        GameScriptHost host;
+        platform::ReplayRecorder recorder(engine, host, start, [&recorded](const std::string& line) { recorded += line; });
+        engine.SetCanvasHeight(2340.0f);  // the window made taller
+        const float extra = 2340.0f - 1920.0f;
+        const auto tap = [&engine](int id, float x, float y) {
+            engine.QueuePointer({id, platform::PointerPhase::Down, x, y});
+            engine.QueuePointer({id, platform::PointerPhase::Up, x, y});
+        };
+        for (int i = 0; i < 5; ++i) engine.RunFrame(1.0f / 30.0f);
+        const Rect newGame = layout::MenuSlot(1);
+        tap(1, newGame.x + newGame.w * 0.5f, newGame.y + newGame.h * 0.5f + extra * 0.5f);
+        for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 30.0f);
+        const Rect left = layout::ControlRect(0, 0);
+        for (int i = 0; i < 3; ++i) {
+            tap(2, left.x + left.w * 0.5f, left.y + left.h * 0.5f + extra);
+            for (int f = 0; f < 10; ++f) engine.RunFrame(1.0f / 30.0f);
+        }
+        ASSERT_TRUE(Global::isGame) << "New Game was hit";
+        recorder.End();
+        liveEnd = platform::json::Line(host.FieldJson());
+    }
+    EXPECT_NE(recorded.find("\ncanvas 1080x2340\n"), std::string::npos) << recorded;
+
+    platform::Replay replay;
+    std::istringstream text(recorded);
+    std::string error;
+    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
+    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
+    platform::RecordingOsServices replayOs;
+    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
+    platform::HeadlessRunner runner(session.GetEngine());
+    testing::internal::CaptureStdout();
+    const int status = PlayReplay(replay, session, runner);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printed.substr(0, printed.find('\n')), liveEnd);
+    EXPECT_EQ(session.GetEngine().CanvasHeight(), 2340.0f);
 }
 
 }  // namespace

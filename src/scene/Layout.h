@@ -3,9 +3,10 @@
 // as high as the screen's aspect asks: 1920 at 9:16 (where every place below is given), up to
 // 2520 at 9:21 (platform/CanvasSize.h). The places here are those of the 9:16 canvas; on a taller
 // one each part follows its anchor (platform::Anchor, set by the scene's builders), the extra
-// height E = height - 1920 going to the space around the board and the menu column:
+// height E = height - 1920 going to the space around the board and the menu column (top: stays,
+// middle: moves E/2, bottom: moves E):
 //
-//   at 9:16          anchor     on a taller canvas
+//   at 9:16          anchor     what
 //     0 .. 160       top        the banner strip (every screen): the banner view lies over the scene there
 //   196 .. 376       middle     game screen header: the next-figure box, the score box, the pause button
 //   420 .. 1596      middle     the board with its border (world units, 56 px each; the world's camera

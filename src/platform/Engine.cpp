@@ -79,6 +79,22 @@ void Engine::TellWhatTheServicesReport() {
     if (!services_.os->TakeUnopenedUrls().empty()) notices_.Tell(SystemNotice::LinkNotOpened);
 }
 
+void Engine::SetCanvasHeight(float height) {
+    const float next = CanvasHeightFor(static_cast<double>(kCanvasWidth), static_cast<double>(height));
+    const float delta = next - canvasHeight_;
+    if (delta == 0.0f) return;
+    if (observer_ != nullptr) observer_->CanvasHeightChanged(next);
+    canvasHeight_ = next;
+    scene_.FollowCanvasHeight(delta);
+    camera_.canvasCentre.y += delta * 0.5f;
+    for (Camera& camera : extraCameras_) camera.canvasCentre.y += delta * 0.5f;
+    Rect notice = notices_.Place();
+    notice.y += delta;
+    notices_.SetPlace(notice);
+    for (Overlay* overlay : overlays_) overlay->CanvasHeightChanged(delta);
+    scene_.MarkChanged();
+}
+
 void Engine::QueuePointer(PointerEvent event) {
     if (observer_ != nullptr) observer_->PointerQueued(event);
     inputQueue_.push_back([this, event] { DeliverPointer(event); });

@@ -23,6 +23,7 @@
 #include "platform/AndroidBridge.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/CanvasSize.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameClock.h"
 #include "platform/Keyboard.h"
@@ -63,6 +64,8 @@ public:
     // Other queued input, as the script line that gives it ("joystick 1 0"); empty when no line does.
     virtual void InputQueued(const std::string& scriptLine) = 0;
     virtual void ApplicationPauseNotified(bool isEnabled) = 0;
+    // The canvas was laid out `height` pixels high (Engine::SetCanvasHeight).
+    virtual void CanvasHeightChanged(float /*height*/) {}
 };
 
 struct EngineServices {
@@ -75,8 +78,7 @@ struct EngineServices {
 
 class Engine {
 public:
-    static constexpr float kCanvasWidth = 1080.0f;
-    static constexpr float kCanvasHeight = 1920.0f;
+    static constexpr float kCanvasWidth = platform::kCanvasWidth;
 
     Engine(EngineServices services, std::uint64_t seed);
     ~Engine();
@@ -113,6 +115,13 @@ public:
     Camera& GetCamera() { return camera_; }
     const Camera& GetCamera() const { return camera_; }
     Camera& AddCamera() { return extraCameras_.emplace_back(camera_); }
+    // The canvas's height now (1920 at 9:16, up to 2520 at 9:21; platform/CanvasSize.h).
+    float CanvasHeight() const { return canvasHeight_; }
+    // Lays the canvas out `height` pixels high (whole pixels, within the limits), at once and
+    // while running: the scene's anchored objects follow (Scene::FollowCanvasHeight), every camera
+    // keeps its canvas centre as far from the canvas's middle as it was (the world stays centred),
+    // the notice board keeps its distance from the foot and the overlays are told.
+    void SetCanvasHeight(float height);
     // The atlas the scene's sprite ids index, by which tools name sprites; nullptr until it is set.
     void SetSpriteAtlas(const SpriteAtlas* atlas) { spriteAtlas_ = atlas; }
     const SpriteAtlas* GetSpriteAtlas() const { return spriteAtlas_; }
@@ -155,6 +164,7 @@ private:
     Random effectsRandom_;
     SequenceRunner sequences_;
     DebugLog log_;
+    float canvasHeight_ = kCanvasMinHeight;
     Camera camera_;
     std::deque<Camera> extraCameras_;
     const SpriteAtlas* spriteAtlas_ = nullptr;

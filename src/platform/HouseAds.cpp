@@ -59,13 +59,20 @@ BannerView HouseAds::CreateBannerView(const std::string& adUnitId, AdSize size, 
     banner.adUnitId = adUnitId;
     const float w = static_cast<float>(std::max(size.width, 0));
     const float h = static_cast<float>(std::max(size.height, 0));
-    banner.place = Rect{(Engine::kCanvasWidth - w) * 0.5f, position == AdPosition::Top ? 0.0f : Engine::kCanvasHeight - h,
-                        w, h};
+    banner.atBottom = position != AdPosition::Top;
+    banner.place = Rect{(Engine::kCanvasWidth - w) * 0.5f, banner.atBottom ? engine_.CanvasHeight() - h : 0.0f, w, h};
     banners_.push_back(std::move(banner));
     calls_.push_back({"CreateBannerView",
                       {adUnitId, SizeText(size), position == AdPosition::Top ? "top" : "bottom"},
                       std::to_string(banners_.back().id)});
     return BannerView{banners_.back().id};
+}
+
+void HouseAds::CanvasHeightChanged(float delta) {
+    for (Banner& banner : banners_) {
+        if (banner.atBottom) banner.place.y += delta;
+    }
+    Changed();
 }
 
 AdRequest HouseAds::BuildRequest() {

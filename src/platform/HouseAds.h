@@ -57,6 +57,7 @@ public:
         int id = 0;
         std::string adUnitId;
         Rect place;  // canvas pixels
+        bool atBottom = false;  // at the canvas's foot, which moves with its height
         bool loaded = false;
         HouseCreative creative;  // what it shows, once loaded
     };
@@ -66,6 +67,7 @@ public:
 
     void AppendDrawItems(DrawList& list) const override;
     PointerTarget* PointerTargetAt(float x, float y) override;
+    void CanvasHeightChanged(float delta) override;
 
 private:
     bool AcceptsPointer(float x, float y) const override;

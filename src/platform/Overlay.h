@@ -14,6 +14,8 @@ public:
     virtual void AppendDrawItems(DrawList& list) const = 0;
     // What takes a pointer coming down at (x, y) (canvas pixels), or nullptr: the scene has it.
     virtual PointerTarget* PointerTargetAt(float /*x*/, float /*y*/) { return nullptr; }
+    // The canvas grew by `delta` pixels (Engine::SetCanvasHeight): what stands at its foot moves.
+    virtual void CanvasHeightChanged(float /*delta*/) {}
 };
 
 }  // namespace platform

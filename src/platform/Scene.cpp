@@ -115,6 +115,35 @@ void Scene::ForEachShownInDrawOrder(const SceneObject& root, const std::function
     for (const SceneObject* child : root.ChildrenInDrawOrder()) ForEachShownInDrawOrder(*child, visit);
 }
 
+void Scene::FollowCanvasHeight(float delta) {
+    if (delta == 0.0f) return;
+    // Where each anchored object is to go, from where they all stand now, then set parents first:
+    // a child set after its parent moved lands on its own anchor's place, not on the sum of both.
+    struct Move {
+        SceneObject* object;
+        Vec3 position;
+        Vec2 size;
+    };
+    std::vector<Move> moves;
+    const std::function<void(SceneObject&)> walk = [&](SceneObject& object) {
+        const Anchor anchor = object.GetAnchor();
+        if (object.GetSpace() == Space::Canvas && !(anchor == Anchor{})) {
+            Vec3 position = object.Position();
+            position.y += (anchor.top + anchor.bottom) * 0.5f * delta;
+            Vec2 size = object.Size();
+            size.y += (anchor.bottom - anchor.top) * delta;
+            moves.push_back({&object, position, size});
+        }
+        for (SceneObject* child : object.Children()) walk(*child);
+    };
+    for (SceneObject* root : roots_) walk(*root);
+    for (const Move& move : moves) {
+        move.object->SetPosition(move.position);
+        move.object->SetSize(move.size);
+    }
+    MarkChanged();
+}
+
 // The roots stay in draw order, and in creation order among equal draw orders: the newest object
 // goes after every root of its draw order or a lower one.
 void Scene::RootAdded(SceneObject& object) {

@@ -51,6 +51,9 @@ public:
     // children, children by draw order; the tree under a hidden object is skipped.
     static void ForEachShownInDrawOrder(const SceneObject& root, const std::function<void(const SceneObject&)>& visit);
     const std::vector<Component*>& Updatables() const { return updatables_; }
+    // The canvas grew by `delta` pixels (shrank, when negative): every canvas object with an
+    // anchor moves (and stretches) by it, parents before their children.
+    void FollowCanvasHeight(float delta);
 
     // Visual revision: bumped by every change that alters what is drawn.
     std::uint64_t Revision() const { return revision_; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
+#include "platform/CanvasSize.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -15,6 +16,7 @@ namespace platform {
 class Scene;
 
 enum class Space { World, Canvas };
+
 
 class SceneObject {
 public:
@@ -47,6 +49,10 @@ public:
     Vec2 Size() const { return size_; }
     void SetSize(Vec2 size);
     Rect CanvasRect() const;  // canvas objects: the rectangle centred on the position
+
+    // Canvas objects: how the object follows the canvas's height (Scene::FollowCanvasHeight).
+    void SetAnchor(Anchor anchor) { anchor_ = anchor; }
+    Anchor GetAnchor() const { return anchor_; }
 
     // Draw order among siblings' subtrees of the same root; lower draws first. Roots sort by it too.
     int DrawOrder() const { return drawOrder_; }
@@ -91,6 +97,7 @@ private:
     Vec3 local_{};
     Vec2 size_{1.0f, 1.0f};
     int drawOrder_ = 0;
+    Anchor anchor_{};
     const Camera* camera_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -18,6 +18,7 @@ platform::SceneObject& BuildBackground(platform::Scene& scene, const GameContent
     background.SetDrawOrder(-100);
     background.SetPosition({layout::kCanvasWidth * 0.5f, layout::kCanvasHeight * 0.5f, 0.0f});
     background.SetSize({layout::kCanvasWidth, layout::kCanvasHeight});
+    background.SetAnchor(layout::kAnchorStretch);
     background.AddComponent<platform::Image>().SetSprite(content.Sprite("background"));
     background.SetShown(false);
     return background;
@@ -37,6 +38,9 @@ void ConfigureServices(platform::Engine& engine, const GameContent& content) {
 }  // namespace
 
 GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content, config::BoardSize board) {
+    // Built on the 9:16 canvas, where the layout gives its places, then laid out for the height in use.
+    const float canvasHeight = engine.CanvasHeight();
+    engine.SetCanvasHeight(layout::kCanvasHeight);
     platform::Scene& scene = engine.GetScene();
     platform::Camera& camera = engine.GetCamera();
     camera.pixelsPerUnit = layout::kPixelsPerUnit;
@@ -60,5 +64,6 @@ GameManager& BuildGameScene(platform::Engine& engine, const GameContent& content
         return manager.script_langController->NoticeFor(what);
     });
     engine.Notices().HoldWhile([&manager] { return flow::IsShown(manager.GO_panelGameButtons); });
+    engine.SetCanvasHeight(canvasHeight);
     return manager;
 }

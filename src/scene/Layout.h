@@ -1,27 +1,47 @@
 #pragma once
-// Where things stand on the 1080 x 1920 portrait canvas (canvas pixels, y down):
+// Where things stand on the portrait canvas (canvas pixels, y down). The canvas is 1080 wide and
+// as high as the screen's aspect asks: 1920 at 9:16 (where every place below is given), up to
+// 2520 at 9:21 (platform/CanvasSize.h). The places here are those of the 9:16 canvas; on a taller
+// one each part follows its anchor (platform::Anchor, set by the scene's builders), the extra
+// height E = height - 1920 going to the space around the board and the menu column (top: stays,
+// middle: moves E/2, bottom: moves E):
 //
-//     0 .. 160   the banner strip (every screen): the banner view lies over the scene there
-//   196 .. 376   game screen header: the next-figure box, the score box, the pause button
-//   420 .. 1596  the board with its border (world units, 56 px each)
-//  1674 .. 1850  the on-screen controls: moves and fast fall for the left thumb, turns for the right
-//  1596 .. 1920  the joystick band (joystick schemes): the whole width under the board
+//   at 9:16          anchor     what
+//     0 .. 160       top        the banner strip (every screen): the banner view lies over the scene there
+//   196 .. 376       middle     game screen header: the next-figure box, the score box, the pause button
+//   420 .. 1596      middle     the board with its border (world units, 56 px each; the world's camera
+//                               keeps its centre on the canvas's middle)
+//  1674 .. 1850      bottom     the on-screen controls: moves and fast fall for the left thumb, turns for the right
+//  1596 .. 1920      band       the joystick band (joystick schemes): the whole width under the board,
+//                               from the board's foot (+E/2) to the canvas's bottom edge (+E)
+//  1756 .. 1904      bottom     a notice of the system (the engine keeps it at the foot)
 //
-// Menus: the title under the banner, one centred column of buttons, the best result and the
-// version line below. Touch targets are at least 144 px on their short side, 24 px apart.
+// Menus: the title under the banner, one centred column of buttons, the best result below them
+// (all middle), the version line at the foot (bottom). The screens' sheets, the exit question, the
+// countdown and the game-over texts keep to the middle. Every panel stretches with the canvas
+// (its children keep to its middle; a full-canvas tap target stays full). Touch targets are at
+// least 144 px on their short side, 24 px apart.
 #include <array>
 #include <cstddef>
 
+#include "platform/CanvasSize.h"
 #include "platform/Math.h"
 
 namespace layout {
 
 using platform::Rect;
 
-inline constexpr float kCanvasWidth = 1080.0f;
-inline constexpr float kCanvasHeight = 1920.0f;
+inline constexpr float kCanvasWidth = platform::kCanvasWidth;
+inline constexpr float kCanvasHeight = platform::kCanvasMinHeight;  // the 9:16 canvas the places are given on
 inline constexpr float kBannerHeight = 160.0f;
 inline constexpr float kCentreX = kCanvasWidth * 0.5f;
+
+// How the parts follow a taller canvas (see the table above).
+using platform::Anchor;
+inline constexpr Anchor kAnchorMiddle{0.5f, 0.5f};
+inline constexpr Anchor kAnchorBottom{1.0f, 1.0f};
+inline constexpr Anchor kAnchorStretch{0.0f, 1.0f};     // every panel, the background
+inline constexpr Anchor kJoystickBandAnchor{0.5f, 1.0f};  // from the board's foot to the canvas's
 
 // ---- the world: one unit per cell ------------------------------------------------------------
 

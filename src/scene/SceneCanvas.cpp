@@ -54,6 +54,7 @@ void BuildJoysticks(platform::Scene& scene, const GameContent& content, SceneObj
     }};
     for (const Stick& stick : sticks) {
         SceneObject& object = CanvasObject(scene, stick.name, panel, stick.area);
+        object.SetAnchor(layout::kJoystickBandAnchor);
         auto& joystick = object.AddComponent<VirtualJoystick>();
         joystick.kind = stick.kind;
         joystick.baseSprite = content.Sprite("joystick_base");
@@ -117,6 +118,7 @@ void BuildCanvas(platform::Scene& scene, const GameContent& content, GameManager
     std::vector<SceneObject*> schemes;
     for (int scheme = 0; scheme < 3; ++scheme) {
         SceneObject& layoutObject = Panel(scene, ("ControlLayout" + std::to_string(scheme)).c_str(), panel);
+        layoutObject.SetAnchor(kAnchorBottom);  // the controls' band at the canvas's foot
         for (int i = 0; i < kControlCount; ++i) {
             const Control& control = controls[static_cast<std::size_t>(i)];
             const std::string name = std::string(control.name) + (scheme == 0 ? "" : std::to_string(scheme));

@@ -149,7 +149,9 @@ SceneObject& BuildMainMenu(const Builder& b, SceneObject& canvas, MainMenu& menu
            &LangController::text_panelMainMenu_bestResult);
     menu.text_numbers_bestResult = DigitRow(b.scene, "BestResultDigit", panel, kCentreX, kBestDigitsTop, config::kHeadingColor);
     b.Text("VersionInfo", panel, kVersionLine, LabelStyle{kSmallFontSize, false, config::kDimTextColor},
-           &LangController::text_panelMainMenu_versionInfo);
+           &LangController::text_panelMainMenu_versionInfo)
+        .GetObject()
+        .SetAnchor(kAnchorBottom);
 
     b.manager.GO_panelMainMenu_buttonContinue = resume.object;
     b.manager.GO_panelMainMenu_buttonLoadGame = load.object;

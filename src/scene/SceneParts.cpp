@@ -18,7 +18,10 @@ std::vector<const platform::AudioClip*> Clips(const std::vector<platform::AudioC
 }
 
 platform::SceneObject& Panel(platform::Scene& scene, const char* name, platform::SceneObject& parent) {
-    return CanvasObject(scene, name, parent, platform::Rect{0.0f, 0.0f, layout::kCanvasWidth, layout::kCanvasHeight});
+    platform::SceneObject& panel =
+        CanvasObject(scene, name, parent, platform::Rect{0.0f, 0.0f, layout::kCanvasWidth, layout::kCanvasHeight});
+    panel.SetAnchor(layout::kAnchorStretch);
+    return panel;
 }
 
 platform::SceneObject& CanvasObject(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,

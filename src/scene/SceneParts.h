@@ -20,7 +20,8 @@ namespace scene {
 std::vector<platform::SpriteId> Sprites(const GameContent& content, std::initializer_list<const char*> names);
 std::vector<const platform::AudioClip*> Clips(const std::vector<platform::AudioClip>& clips);
 
-// A full-canvas panel under `parent`: its children are placed in canvas pixels.
+// A full-canvas panel under `parent`: its children are placed in canvas pixels. It stretches with
+// the canvas's height, its children keeping to its middle (layout::kAnchorStretch).
 platform::SceneObject& Panel(platform::Scene& scene, const char* name, platform::SceneObject& parent);
 // A canvas object covering `rect`.
 platform::SceneObject& CanvasObject(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,

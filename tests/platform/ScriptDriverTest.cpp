@@ -250,13 +250,22 @@ const LineCase kLines[] = {
     {"set pref best int", "usage: set pref KEY int|float|text VALUE"},
     {"set pref best", "usage: set pref KEY int|float|text VALUE"},
     {"print pref best", nullptr},
-    {"print pref", "usage: print field|tiles|state|pref KEY"},
-    {"print pref a b", "usage: print field|tiles|state|pref KEY"},
+    {"print pref", "usage: print field|tiles|state|canvas|pref KEY"},
+    {"print pref a b", "usage: print field|tiles|state|canvas|pref KEY"},
+    {"print canvas", nullptr},
     {"print field", nullptr},
     {"print tiles", nullptr},
     {"print state", nullptr},
     {"print", "usage: print field|tiles|state"},
     {"print everything", "usage: print field|tiles|state"},
+    {"canvas 1080x2340", nullptr},
+    {"canvas 412x915", nullptr},
+    {"canvas 1080X2340", "usage: canvas WxH"},
+    {"canvas 1080x", "usage: canvas WxH"},
+    {"canvas 0x1920", "usage: canvas WxH"},
+    {"canvas 1080x-5", "usage: canvas WxH"},
+    {"canvas 1080x99999999999", "usage: canvas WxH"},
+    {"canvas 1080 2340", "usage: canvas WxH"},
     {"screenshot", "usage: screenshot FILE.png"},
     {"screenshot shot.png", "no screenshots here: shot.png"},
     {"jump 3", "unknown command 'jump'"},
@@ -477,7 +486,7 @@ TEST_F(ScriptDriverFixture, RunStopsAtTheFirstBadLineWithItsNumberAndExitCodeTwo
         "set score 4\n"
         "print field\n");
     EXPECT_EQ(driver.Run(script), 2);
-    EXPECT_EQ(err.str(), "script line 4: unknown command 'jump' (frames, key, pointer, joystick, app, call, set, print, screenshot)\n");
+    EXPECT_EQ(err.str(), "script line 4: unknown command 'jump' (frames, key, pointer, joystick, app, call, set, print, canvas, screenshot)\n");
     EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n") << "lines before the bad one ran, none after it";
     EXPECT_EQ(host.score, 3);
 }

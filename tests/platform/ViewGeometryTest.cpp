@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CanvasSize.h"
+
 namespace {
 
 using platform::CanvasMapping;
@@ -34,6 +36,40 @@ TEST(ViewGeometry, CanvasIsLetterboxedIntoTheOutput) {
         const Vec2 corner = mapping.ToCanvas({mapping.offsetX + 1080.0f * c.scale, mapping.offsetY + 1920.0f * c.scale});
         EXPECT_NEAR(corner.x, 1080.0f, 1e-2);
         EXPECT_NEAR(corner.y, 1920.0f, 1e-2);
+    }
+}
+
+// The canvas takes the output's aspect from 9:16 to 9:21 and fills it; wider or taller outputs get
+// the nearest limit with bars.
+TEST(ViewGeometry, TheCanvasIsAsHighAsTheOutputsAspectAsksAndFillsIt) {
+    struct Case {
+        int outputWidth, outputHeight;
+        float canvasHeight;
+        bool bars;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1920.0f, false},  // 9:16: as it always was
+        {540, 960, 1920.0f, false},
+        {539, 959, 1920.0f, false},    // a window shrunk to fit its screen, a pixel off 9:16
+        {608, 1082, 1920.0f, false},   // a 9:16 page 231.75 CSS pixels wide, rounded
+        {540, 962, 1924.0f, false},    // two points taller: laid out for it
+        {1080, 2340, 2340.0f, false},  // 9:19.5
+        {1080, 2520, 2520.0f, false},  // 9:21
+        {1082, 2402, 2398.0f, false},  // a 412 x 915 page at 2.625 pixels a point
+        {1170, 2532, 2337.0f, false},  // a 390 x 844 page at 3
+        {900, 700, 1920.0f, true},     // wider than 9:16: bars at the sides
+        {1000, 3000, 2520.0f, true},   // taller than 9:21: bars above and below
+        {0, 0, 1920.0f, true},         // no output yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight);
+        const float height = platform::CanvasHeightFor(c.outputWidth, c.outputHeight);
+        EXPECT_EQ(height, c.canvasHeight);
+        if (c.outputWidth == 0) continue;
+        const CanvasMapping mapping = CanvasMapping::Letterbox(c.outputWidth, c.outputHeight, 1080.0f, height);
+        // Without bars the canvas covers the output to within a pixel (the height is whole pixels).
+        const bool bars = mapping.offsetX >= 1.0f || mapping.offsetY >= 1.0f;
+        EXPECT_EQ(bars, c.bars) << mapping.offsetX << " " << mapping.offsetY;
     }
 }
 

@@ -28,7 +28,7 @@ protected:
         loop_->PumpEvents();
         engine_.RunFrame(1.0f / 30.0f);
     }
-    platform::ViewGeometry View() const { return desktop_.window->Geometry(); }
+    platform::ViewGeometry View() const { return desktop_.window->Geometry(engine_.CanvasHeight()); }
     Vec2 Mouse(Vec2 canvas) const { return sdltest::WindowPointOf(View(), canvas); }
     Vec2 Touch(Vec2 canvas) const { return sdltest::NormalisedOf(View(), canvas); }
 
@@ -107,7 +107,10 @@ TEST_F(DesktopInputTest, MousePressAndReleaseOnAButtonRunItsHandlersOnce) {
     Start();
     // The default window, one with bars at the sides and one with bars above and below.
     for (const WindowSize size : {WindowSize{0, 0}, WindowSize{800, 800}, WindowSize{300, 900}}) {
-        if (size.width > 0) SDL_SetWindowSize(desktop_.window->Handle(), size.width, size.height);
+        if (size.width > 0) {
+            SDL_SetWindowSize(desktop_.window->Handle(), size.width, size.height);
+            Frame();  // the loop hears of the new size: the player's click comes after it
+        }
         SCOPED_TRACE(testing::Message() << View().windowWidth << "x" << View().windowHeight);
         button = sdltest::CountedButton{button.button};
         sdltest::PushMouseButton(true, Mouse({540, 1780}));
@@ -129,13 +132,16 @@ TEST_F(DesktopInputTest, APressOutsideTheButtonOrInTheBarsDoesNothing) {
     sdltest::CountedButton button;
     sdltest::AddButton(engine_.GetScene(), "Button", Rect{0, 0, 1080, 200}, button);
     Start();
-    SDL_SetWindowSize(desktop_.window->Handle(), 540, 1200);  // bars of 120 points above and below
-    sdltest::PushMouseButton(true, {270, 60});  // in the top bar, right above the button
-    sdltest::PushMouseButton(false, {270, 60});
+    // Taller than 9:21: the 2520-high canvas is 1260 points high, with bars of 70 above and below.
+    SDL_SetWindowSize(desktop_.window->Handle(), 540, 1400);
+    Frame();
+    ASSERT_EQ(engine_.CanvasHeight(), 2520.0f);
+    sdltest::PushMouseButton(true, {270, 35});  // in the top bar, right above the button
+    sdltest::PushMouseButton(false, {270, 35});
     Frame();
     EXPECT_EQ(button.presses, 0);
-    sdltest::PushMouseButton(true, {270, 130});  // just inside the canvas
-    sdltest::PushMouseButton(false, {270, 130});
+    sdltest::PushMouseButton(true, {270, 80});  // just inside the canvas
+    sdltest::PushMouseButton(false, {270, 80});
     Frame();
     EXPECT_EQ(button.clicks, 1);
 }

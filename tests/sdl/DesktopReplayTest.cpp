@@ -69,7 +69,7 @@ TEST(DesktopReplayTest, ALiveGameRecordedReplaysHeadlessToTheSameEnd) {
         platform::ReplayRecorder recorder(session.GetEngine(), host, start,
                                           [&recorded](const std::string& line) { recorded += line; });
 
-        const platform::ViewGeometry view = desktop.window->Geometry();
+        const platform::ViewGeometry view = desktop.window->Geometry(session.GetEngine().CanvasHeight());
         const auto mouse = [&view](Vec2 canvas) { return sdltest::WindowPointOf(view, canvas); };
         const auto finger = [&view](Vec2 canvas) { return sdltest::NormalisedOf(view, canvas); };
         const Vec2 newGame{540, 884};

@@ -35,7 +35,8 @@ function shape(cells) {
 async function screen(game) {
     const image = decodePng(await game.tab.screenshot());
     const box = await game.canvasBox();
-    return screenOf(image, box, box.viewport);
+    const canvas = (await game.script('print canvas'))[0].canvas;
+    return screenOf(image, box, box.viewport, canvas);
 }
 
 // The screen shows a block in exactly the cells the field holds one in (the game draws with WebGL).

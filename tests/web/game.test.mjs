@@ -8,17 +8,22 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
-    field, touchscreen, waitFrames, waitState, waitField, screen, litCells, decodePng,
+    field, touchscreen, waitFrames, waitState, waitField, screen, litCells, decodePng, phone, canvasHeightFor,
 } from './helpers.mjs';
 
-// Canvas pixels (1080 × 1920) of what the tests touch.
+// Canvas pixels of what the tests touch, on the phone's canvas: the places of the 9:16 canvas
+// (1080 × 1920), the menus, the screens and the header moved by half the extra height (they keep
+// to the middle), the controls at the foot by all of it.
+const extra = canvasHeightFor(phone.viewport) - 1920;
+const middle = (x, y) => [x, y + extra / 2], foot = (x, y) => [x, y + extra];
 const at = {
-    menuLoad: [540, 712], menuNewGame: [540, 884], menuOptions: [540, 1056],
-    optionsLanguage: [540, 754], optionsControls: [540, 926], screenBack: [540, 1672],
-    languageDE: [250, 890], floatingJoystick: [540, 1050],
-    pause: [982, 286],
-    moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnLeft: [768, 1762], turnRight: [968, 1762],
-    joystickBand: [300, 1760],
+    menuLoad: middle(540, 712), menuNewGame: middle(540, 884), menuOptions: middle(540, 1056),
+    optionsLanguage: middle(540, 754), optionsControls: middle(540, 926), screenBack: middle(540, 1672),
+    languageDE: middle(250, 890), floatingJoystick: middle(540, 1050),
+    pause: middle(982, 286),
+    moveLeft: foot(112, 1762), fastFall: foot(312, 1762), moveRight: foot(512, 1762), turnLeft: foot(768, 1762),
+    turnRight: foot(968, 1762),
+    joystickBand: foot(300, 1760),
 };
 const german = JSON.parse(readFileSync(join(repo, 'src/content/lang/DE.json'), 'utf8'));
 const english = JSON.parse(readFileSync(join(repo, 'src/content/lang/EN.json'), 'utf8'));
@@ -89,8 +94,8 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
         assert.match(look.viewport, /width=device-width/);
         assert.match(look.viewport, /initial-scale=1/);
         assert.match(look.viewport, /user-scalable=no/);
-        // 9 : 16 across the whole width of a 412 × 915 screen, centred.
-        assert.deepEqual(look.canvas.map((v) => Math.round(v)), [0, Math.round((915 - 412 * 16 / 9) / 2), 412, Math.round(412 * 16 / 9)]);
+        // The whole 412 × 915 screen (9 : 19.99, within what the game lays out for).
+        assert.deepEqual(look.canvas.map((v) => Math.round(v)), [0, 0, 412, 915]);
         assert.deepEqual(look.touchAction, ['none', 'none']);
         assert.equal(look.userSelect, 'none');
         assert.equal(look.menuPrevented, true);
@@ -455,10 +460,11 @@ test('the same seed plays the same game in the browser as in the native build', 
     // draw random numbers too (the title's letters), so both runs must start from the same frame.
     // Sound and music are on, as at a first start: the clicks draw their clips at random, and a
     // clip still playing is answered in game time in both.
+    // Both lay the canvas out as the phone's page does, where the turn-right button stands.
     const lines = [
-        'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
+        `canvas 1080x${1920 + extra}`, 'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
         'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
-        'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'key RightArrow down', 'frames 20',
+        `pointer down ${at.turnRight.join(' ')} 1`, 'frames 1', `pointer up ${at.turnRight.join(' ')} 1`, 'key RightArrow down', 'frames 20',
         'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
     ];
     const text = lines.join('\n') + '\n';

@@ -17,7 +17,12 @@ export const chromiumArgs = ['--headless=new', '--disable-gpu', '--disable-quic'
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 // A phone held upright.
 export const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
-export const canvasSize = { width: 1080, height: 1920 };
+export const canvasSize = { width: 1080, height: 1920 };  // at 9:16; a taller screen's canvas is taller
+// The canvas height the game lays out for a page of `viewport` (CSS pixels; no safe area): 1080 wide,
+// as high as the page's aspect asks, from 1920 (9:16) to 2520 (9:21).
+export function canvasHeightFor({ width, height }) {
+    return Math.min(2520, Math.max(1920, Math.round((1080 * height) / width)));
+}
 
 // Serves `dir` with tools/web_serve.py on a free port; resolves to { url, stop }.
 export function serve(dir = siteDir) {
@@ -89,10 +94,21 @@ export async function field(page) {
     return (await script(page, 'print field'))[0].field;
 }
 
-// Where a canvas pixel is on the page (CSS pixels).
+// The canvas's size now, as the game lays it out.
+export async function canvasNow(page) {
+    return (await script(page, 'print canvas'))[0].canvas;
+}
+
+// Where a canvas pixel is on the page (CSS pixels): the canvas fills the page's canvas element at
+// one scale, centred in it (bars narrower than a pixel where the sizes round).
+function pageMapping(box, canvas) {
+    const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+    const left = box.x + (box.width - canvas.width * scale) / 2, top = box.y + (box.height - canvas.height * scale) / 2;
+    return (x, y) => ({ x: left + x * scale, y: top + y * scale });
+}
+
 export async function pagePoint(page, x, y) {
-    const box = await page.locator('#game').boundingBox();
-    return { x: box.x + (x * box.width) / canvasSize.width, y: box.y + (y * box.height) / canvasSize.height };
+    return pageMapping(await page.locator('#game').boundingBox(), await canvasNow(page))(x, y);
 }
 
 // Touches through Chromium's own input (Input.dispatchTouchEvent): a finger coming down or moving
@@ -200,23 +216,26 @@ export function decodePng(buffer) {
 // The canvas as the screen shows it: a screenshot of the page, read at canvas pixels.
 export async function screen(page) {
     const image = decodePng(await page.screenshot());
-    return screenOf(image, await page.locator('#game').boundingBox(), phone.viewport.width);
+    const box = await page.locator('#game').boundingBox();
+    return screenOf(image, box, page.viewportSize().width, await canvasNow(page));
 }
 
-// A screenshot `image` (decoded) of a page `viewportWidth` CSS pixels wide whose canvas is at `box`
-// (CSS pixels), read at canvas pixels.
-export function screenOf(image, box, viewportWidth) {
+// A screenshot `image` (decoded) of a page `viewportWidth` CSS pixels wide whose canvas element is at
+// `box` (CSS pixels) and holds a game canvas of `canvas` ({width, height}), read at canvas pixels.
+export function screenOf(image, box, viewportWidth, canvas) {
+    const toPage = pageMapping(box, canvas);
     const scale = image.width / viewportWidth;
     return {
         image,
+        canvasHeight: canvas.height,
         // The mean colour [r, g, b] of the square of `size` canvas pixels centred on (x, y).
         mean(x, y, size = 24) {
             const sum = [0, 0, 0];
             let n = 0;
             for (let dy = -size / 2; dy < size / 2; dy += 2) {
                 for (let dx = -size / 2; dx < size / 2; dx += 2) {
-                    const px = Math.round((box.x + ((x + dx) * box.width) / canvasSize.width) * scale);
-                    const py = Math.round((box.y + ((y + dy) * box.height) / canvasSize.height) * scale);
+                    const at = toPage(x + dx, y + dy);
+                    const px = Math.round(at.x * scale), py = Math.round(at.y * scale);
                     const i = (py * image.width + px) * 3;
                     sum[0] += image.rgb[i]; sum[1] += image.rgb[i + 1]; sum[2] += image.rgb[i + 2];
                     ++n;
@@ -227,9 +246,10 @@ export function screenOf(image, box, viewportWidth) {
     };
 }
 
-// The canvas pixel at the centre of board cell (column, row), row 0 at the top.
-export function cellCentre(column, row) {
-    return { x: 540 + (column - 4.5) * 56, y: 448 + row * 56 };
+// The canvas pixel at the centre of board cell (column, row), row 0 at the top, on a canvas
+// `canvasHeight` high (the board keeps to the canvas's middle).
+export function cellCentre(column, row, canvasHeight = canvasSize.height) {
+    return { x: 540 + (column - 4.5) * 56, y: 448 + row * 56 + (canvasHeight - canvasSize.height) / 2 };
 }
 
 // Which cells of the board the screen shows a block in: a cell is lit when it is clearly brighter
@@ -239,7 +259,7 @@ export function litCells(shot) {
     for (let row = 0; row < 20; ++row) {
         const cells = [];
         for (let column = 0; column < 10; ++column) {
-            const c = cellCentre(column, row);
+            const c = cellCentre(column, row, shot.canvasHeight);
             const [r, g, b] = shot.mean(c.x, c.y, 28);
             cells.push(Math.max(r, g, b) > 110 ? 1 : 0);
         }

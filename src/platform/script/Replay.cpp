@@ -17,6 +17,9 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultStep = 1.0f / 30.0f;  // what `frames N` runs without a step
+
+// The script line that lays the canvas out `height` high.
+std::string CanvasLine(float height) { return "canvas 1080x" + std::to_string(static_cast<int>(height)); }
 constexpr std::string_view kDirective = "#@ ";
 
 std::string Hex64(std::uint64_t value) {
@@ -190,6 +193,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplaySta
     Write("#@ system-language " + json::Line(start.systemLanguage));
     if (!start.board.empty()) Write("#@ board " + start.board);
     for (const auto& [key, value] : start.preferences) Write("#@ pref " + json::Line(PreferenceEntryJson(key, value)));
+    if (engine_.CanvasHeight() != kCanvasMinHeight) Write(CanvasLine(engine_.CanvasHeight()));
     engine_.SetInputObserver(this);
 }
 
@@ -268,6 +272,12 @@ void ReplayRecorder::InputQueued(const std::string& scriptLine) {
     Write(scriptLine.empty() ? "#@ note: input no script line gives was queued here; the replay lacks it" : scriptLine);
 }
 
+void ReplayRecorder::CanvasHeightChanged(float height) {
+    if (ended_) return;
+    WritePendingFrames();
+    Write(CanvasLine(height));
+}
+
 void ReplayRecorder::ApplicationPauseNotified(bool isEnabled) {
     if (ended_) return;
     WritePendingFrames();
@@ -289,6 +299,8 @@ void ReplayChecker::RunFrames(int count, float deltaTime) {
 }
 
 bool ReplayChecker::Screenshot(const std::string& path, std::string& error) { return frames_.Screenshot(path, error); }
+
+void ReplayChecker::ShapeScreen(int width, int height, Engine& engine) { frames_.ShapeScreen(width, height, engine); }
 
 std::string CompareReplayEnd(const Replay& replay, std::uint64_t frame, const std::string& field,
                              const std::string& state) {

@@ -93,6 +93,7 @@ public:
     void PointerQueued(const PointerEvent& event) override;
     void InputQueued(const std::string& scriptLine) override;
     void ApplicationPauseNotified(bool isEnabled) override;
+    void CanvasHeightChanged(float height) override;
 
 private:
     void WritePendingFrames();
@@ -113,6 +114,7 @@ public:
     ReplayChecker(Engine& engine, ScriptHost& host, FrameRunner& frames, const Replay& replay);
     void RunFrames(int count, float deltaTime) override;
     bool Screenshot(const std::string& path, std::string& error) override;
+    void ShapeScreen(int width, int height, Engine& engine) override;
 
     // "after frame F the state differs from the recorded one", once a check failed.
     const std::optional<std::string>& Divergence() const { return divergence_; }

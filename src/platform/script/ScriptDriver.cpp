@@ -114,6 +114,10 @@ private:
 
 }  // namespace
 
+void FrameRunner::ShapeScreen(int width, int height, Engine& engine) {
+    engine.SetCanvasHeight(CanvasHeightFor(width, height));
+}
+
 ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err)
     : engine_(engine), host_(host), runner_(runner), out_(out), err_(err) {}
 
@@ -172,7 +176,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
                              ParseFloat(words[3], y) && (words.size() == 4 || ParseInt(words[4], id));
         const std::string phase = words.size() > 1 ? words[1] : "";
         if (!shapeOk || (phase != "down" && phase != "move" && phase != "up")) {
-            error = "usage: pointer down|move|up X Y [ID]  (canvas pixels, 1080 x 1920; ID tells fingers apart)";
+            error = "usage: pointer down|move|up X Y [ID]  (canvas pixels, 1080 x 1920, or as high as the canvas is; ID tells fingers apart)";
             return false;
         }
         const PointerPhase kind = phase == "down" ? PointerPhase::Down
@@ -193,6 +197,20 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
     if (command == "call") return Call(words, error);
     if (command == "set") return Set(words, error);
     if (command == "print") return Print(words, error);
+    if (command == "canvas") {
+        int width = 0;
+        int height = 0;
+        const std::size_t cross = words.size() == 2 ? words[1].find('x') : std::string::npos;
+        if (cross == std::string::npos || !ParseInt(words[1].substr(0, cross), width) ||
+            !ParseInt(words[1].substr(cross + 1), height) || width <= 0 || height <= 0 || width > 100000 ||
+            height > 100000) {
+            error = "usage: canvas WxH  (lay the canvas out as for a screen W x H, e.g. 1080x2340: 1080 wide, "
+                    "1920 to 2520 high)";
+            return false;
+        }
+        runner_.ShapeScreen(width, height, engine_);
+        return true;
+    }
     if (command == "screenshot") {
         if (words.size() != 2) {
             error = "usage: screenshot FILE.png";
@@ -200,7 +218,8 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
         }
         return runner_.Screenshot(words[1], error);
     }
-    error = "unknown command " + QuotedExcerpt(command, 40, '\'') + " (frames, key, pointer, joystick, app, call, set, print, screenshot)";
+    error = "unknown command " + QuotedExcerpt(command, 40, '\'') +
+            " (frames, key, pointer, joystick, app, call, set, print, canvas, screenshot)";
     return false;
 }
 
@@ -324,10 +343,13 @@ bool ScriptDriver::Print(const std::vector<std::string>& words, std::string& err
         PrintLine(host_.TilesJson());
     } else if (what == "state") {
         PrintLine(ScriptStateJson(engine_, host_));
+    } else if (what == "canvas") {
+        PrintLine(json::Value{{"canvas", json::Value{{"width", static_cast<int>(Engine::kCanvasWidth)},
+                                                     {"height", static_cast<int>(engine_.CanvasHeight())}}}});
     } else if (words.size() == 3 && words[1] == "pref") {
         PrintLine(PreferenceLine(words[2]));
     } else {
-        error = "usage: print field|tiles|state|pref KEY";
+        error = "usage: print field|tiles|state|canvas|pref KEY";
         return false;
     }
     return true;

@@ -46,6 +46,10 @@ public:
     virtual void RunFrames(int count, float deltaTime) = 0;
     // Writes the current frame as a PNG; false with a message when it cannot.
     virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+    // The `canvas W x H` command: lays the canvas out as for a screen of that aspect. The desktop
+    // makes its window that shape (its width kept) and the canvas follows the window; elsewhere the
+    // engine's canvas height is set at once.
+    virtual void ShapeScreen(int width, int height, Engine& engine);
 };
 
 class ScriptDriver {

@@ -1,6 +1,7 @@
 #include "platform/sdl/DesktopLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,6 @@ namespace {
 constexpr int kFallbackFrameRate = 60;        // when the game sets none
 constexpr float kLongestStep = 0.1f;          // seconds; a stalled frame does not become a leap
 constexpr int kCanvasWidth = static_cast<int>(Engine::kCanvasWidth);
-constexpr int kCanvasHeight = static_cast<int>(Engine::kCanvasHeight);
 
 bool FirstFrameReportWanted() {
     const char* value = std::getenv("STACKFALL_REPORT_FIRST_FRAME");
@@ -22,7 +22,9 @@ bool FirstFrameReportWanted() {
 }  // namespace
 
 DesktopLoop::DesktopLoop(Window& window, FramePainter& painter, Engine& engine, const SdlOsServices* os, Mode mode)
-    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), keys_(engine.Keys()) {}
+    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), keys_(engine.Keys()) {
+    engine_.SetCanvasHeight(window_.CanvasHeight());
+}
 
 DesktopLoop::~DesktopLoop() {
     if (canvasTarget_ != nullptr) SDL_DestroyTexture(canvasTarget_);
@@ -91,7 +93,7 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
     }
     if (mode_ == Mode::Scripted) return;  // only the script gives input
     if (controllers_.Handle(event, keys_)) return;
-    if (const std::optional<PointerEvent> pointer = pointers_.Translate(event, window_.Geometry())) {
+    if (const std::optional<PointerEvent> pointer = pointers_.Translate(event, window_.Geometry(engine_.CanvasHeight()))) {
         engine_.QueuePointer(*pointer);
     }
 }
@@ -124,6 +126,7 @@ void DesktopLoop::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine_.SetCanvasHeight(window_.CanvasHeight());  // the layout follows the window's aspect
             redrawNeeded_ = true;
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -183,10 +186,10 @@ bool DesktopLoop::PresentIfChanged() {
 }
 
 void DesktopLoop::Present() {
-    const ViewGeometry view = window_.Geometry();
+    const ViewGeometry view = window_.Geometry(engine_.CanvasHeight());
     BuildDrawList(engine_, list_);
     SDL_SetRenderTarget(window_.Renderer(), nullptr);
-    painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight);
+    painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
     SDL_RenderPresent(window_.Renderer());
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
@@ -201,19 +204,25 @@ void DesktopLoop::Present() {
 
 bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {
     SDL_Renderer* renderer = window_.Renderer();
+    const int canvasHeight = static_cast<int>(engine_.CanvasHeight());
+    if (canvasTarget_ != nullptr && canvasTargetHeight_ != canvasHeight) {
+        SDL_DestroyTexture(canvasTarget_);
+        canvasTarget_ = nullptr;
+    }
     if (canvasTarget_ == nullptr) {
         canvasTarget_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
-                                          kCanvasHeight);
+                                          canvasHeight);
+        canvasTargetHeight_ = canvasHeight;
     }
     if (canvasTarget_ == nullptr || SDL_SetRenderTarget(renderer, canvasTarget_) != 0) {
         error = std::string("cannot draw off screen: ") + SDL_GetError();
         return false;
     }
     BuildDrawList(engine_, list_);
-    painter_.Paint(list_, CanvasMapping{}, kCanvasWidth, kCanvasHeight);
+    painter_.Paint(list_, CanvasMapping{}, kCanvasWidth, canvasHeight, engine_.CanvasHeight());
     pixels.width = kCanvasWidth;
-    pixels.height = kCanvasHeight;
-    pixels.rgba.assign(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4, 0);
+    pixels.height = canvasHeight;
+    pixels.rgba.assign(static_cast<std::size_t>(kCanvasWidth) * static_cast<std::size_t>(canvasHeight) * 4, 0);
     const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), kCanvasWidth * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     redrawNeeded_ = true;  // the window's picture may not have survived the switch of targets
@@ -244,6 +253,20 @@ void DesktopLoop::RunFrames(int count, float deltaTime) {
         engine_.RunFrame(deltaTime);
         PresentIfChanged();
     }
+}
+
+// The window keeps its width and takes the height of the aspect asked for; the canvas follows the
+// window's output at once, and again when the window's size changes (as a window manager may
+// not give the size asked for).
+void DesktopLoop::ShapeScreen(int width, int height, Engine& /*engine*/) {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_.Handle(), &windowWidth, &windowHeight);
+    const double tall = static_cast<double>(windowWidth) * height / width;
+    window_.Resize(windowWidth, static_cast<int>(std::lround(std::clamp(tall, 1.0, 100000.0))));
+    PumpEvents();
+    engine_.SetCanvasHeight(window_.CanvasHeight());
+    redrawNeeded_ = true;
 }
 
 bool DesktopLoop::Screenshot(const std::string& path, std::string& error) {

@@ -70,6 +70,7 @@ public:
     void RunFrames(int count, float deltaTime) override;
     void PaceFrames(bool paced) { paced_ = paced; }
     bool Screenshot(const std::string& path, std::string& error) override;
+    void ShapeScreen(int width, int height, Engine& engine) override;
 
 private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -97,6 +98,7 @@ private:
     std::optional<Clock::time_point> lastPacedFrame_;
     std::optional<Clock::time_point> firstFrameStart_;
     SDL_Texture* canvasTarget_ = nullptr;
+    int canvasTargetHeight_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -270,7 +270,8 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
     return ToSdl(dst);
 }
 
-void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight) {
+void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
+                         float canvasHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Composed (when it must be) before this frame's drawing starts: composing switches targets.
     const std::optional<SDL_Rect> backdrop =
@@ -279,7 +280,7 @@ void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int
     SDL_RenderClear(renderer_);
     auto item = list.begin();
     if (backdrop && SDL_RenderCopy(renderer_, composed_, nullptr, &*backdrop) == 0) ++item;
-    const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, Engine::kCanvasHeight});
+    const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, canvasHeight});
     const SDL_Rect clip = ToSdl(canvas);
     // Nothing (a particle flying off, a text too wide) draws over the bars.
     if (canvas.x > 0 || canvas.y > 0 || canvas.w < targetWidth || canvas.h < targetHeight) {

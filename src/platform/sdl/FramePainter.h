@@ -24,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/CanvasSize.h"
 #include "platform/DrawList.h"
 #include "platform/SpriteAtlas.h"
 #include "platform/SpriteQuads.h"
@@ -43,8 +44,10 @@ public:
     FramePainter(const FramePainter&) = delete;
     FramePainter& operator=(const FramePainter&) = delete;
 
-    // Clears the whole target (the bars around the canvas too) and draws the list.
-    void Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight);
+    // Clears the whole target (the bars around the canvas too) and draws the list, of a canvas
+    // `canvasHeight` high.
+    void Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
+               float canvasHeight = kCanvasMinHeight);
     // On (the default): the backdrop and the scaled sprites are copied from their kept pictures;
     // off: scaled every frame (the kept pictures are checked against that).
     void KeepScaledPictures(bool on);

@@ -132,15 +132,25 @@ std::string Window::RendererName() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr ? info.name : "unknown";
 }
 
-ViewGeometry Window::Geometry() const {
+float Window::CanvasHeight() const {
+    int outputWidth = 1;
+    int outputHeight = 1;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+        SDL_GetWindowSize(window_, &outputWidth, &outputHeight);
+    }
+    return CanvasHeightFor(outputWidth, outputHeight);
+}
+
+void Window::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+ViewGeometry Window::Geometry(float canvasHeight) const {
     int windowWidth = 1;
     int windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     int outputWidth = windowWidth;
     int outputHeight = windowHeight;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    return ViewGeometry::Make(windowWidth, windowHeight, outputWidth, outputHeight, Engine::kCanvasWidth,
-                              Engine::kCanvasHeight);
+    return ViewGeometry::Make(windowWidth, windowHeight, outputWidth, outputHeight, Engine::kCanvasWidth, canvasHeight);
 }
 
 void Window::ToggleFullscreen() {

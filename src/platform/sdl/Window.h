@@ -43,8 +43,13 @@ public:
     SDL_Window* Handle() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
     std::string RendererName() const;
-    // The window's points, its output pixels and the canvas letterboxed into them, as of now.
-    ViewGeometry Geometry() const;
+    // The canvas height the window's output asks for (platform/CanvasSize.h), as of now.
+    float CanvasHeight() const;
+    // The window's points, its output pixels and the canvas, `canvasHeight` high, letterboxed into
+    // them, as of now.
+    ViewGeometry Geometry(float canvasHeight) const;
+    // Makes the window `width` x `height` points (a script's `canvas` command).
+    void Resize(int width, int height);
     // F11: fullscreen, and back. Where nobody carries out a fullscreen request (X11 without a window
     // manager) the window itself is made as large as its screen, and put back afterwards.
     void ToggleFullscreen();

@@ -203,7 +203,9 @@ void WebLoop::FitCanvas() {
     int size[4] = {1, 1, 1, 1};
     const bool changed = sf_canvas_fit(size) != 0;
     if (changed || size[0] != view_.windowWidth || size[1] != view_.windowHeight) {
-        view_ = ViewGeometry::Make(size[0], size[1], size[2], size[3], Engine::kCanvasWidth, Engine::kCanvasHeight);
+        // The layout follows the page's aspect (its backing store's pixels), then the canvas is placed.
+        engine_.SetCanvasHeight(CanvasHeightFor(size[2], size[3]));
+        view_ = ViewGeometry::Make(size[0], size[1], size[2], size[3], Engine::kCanvasWidth, engine_.CanvasHeight());
         redrawNeeded_ = true;
     }
 }
@@ -246,7 +248,7 @@ void WebLoop::Tick() {
 void WebLoop::PresentIfChanged() {
     if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return;
     BuildDrawList(engine_, list_);
-    painter_.Paint(list_, view_.mapping, view_.outputWidth, view_.outputHeight);
+    painter_.Paint(list_, view_.mapping, view_.outputWidth, view_.outputHeight, engine_.CanvasHeight());
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
     if (!announced_) {

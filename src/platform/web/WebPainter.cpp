@@ -231,13 +231,14 @@ void WebPainter::Upload(const std::vector<SpriteId>& sprites) {
     if (!sprites.empty() && pieces_->Complete()) pieces_->ReleasePixels();
 }
 
-void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight) {
+void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight,
+                       float canvasHeight) {
     if (pieces_ != nullptr && !pieces_->Complete()) {
         drawn_.clear();
         pieces_->DrawFor(list, drawn_);
         Upload(drawn_);
     }
-    const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, Engine::kCanvasHeight});
+    const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, canvasHeight});
     sf_gl_begin(outputWidth, outputHeight, bars_.r, bars_.g, bars_.b, canvas.x, canvas.y, canvas.w, canvas.h);
     vertices_.clear();
     batchTexture_ = 0;

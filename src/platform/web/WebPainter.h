@@ -29,7 +29,7 @@ public:
     WebPainter& operator=(const WebPainter&) = delete;
 
     // Clears the whole canvas (the bars too) and draws the list into the letterboxed canvas area.
-    void Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight);
+    void Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight, float canvasHeight);
     std::size_t CachedTexts() const { return texts_.size(); }
 
     // The atlas given to Create may come with only some of its pieces drawn: each frame draws at once

@@ -1,0 +1,93 @@
+// The page on phones taller than 9:16 fills the screen: the canvas element is the viewport less the
+// safe area, the game lays its canvas out for that shape (no bars), the banner stands at the top
+// edge and the on-screen controls at the bottom edge, where a tap reaches them; a phone turned or
+// a URL bar gone while playing lays the game out again at once.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+    serve, launchBrowser, newPhone, openGame, script, state, touchscreen, waitState, screen, canvasNow, canvasHeightFor,
+} from './helpers.mjs';
+
+let server;
+let browser;
+before(async () => {
+    server = await serve();
+    browser = await launchBrowser();
+});
+after(async () => {
+    await browser?.close();
+    server?.stop();
+});
+
+const phones = [
+    { name: '412 × 915', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 },
+    { name: '390 × 844', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
+];
+
+// How far the colour `a` is from `b`, the largest difference of a channel.
+const distance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+
+for (const phone of phones) {
+    test(`a ${phone.name} phone: the game fills the screen, the banner at the top, the controls at the foot`, async () => {
+        const context = await newPhone(browser, { viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor });
+        try {
+            const page = await openGame(context, server.url, '?seed=1');
+            const box = await page.locator('#game').boundingBox();
+            assert.deepEqual(box, { x: 0, y: 0, ...phone.viewport }, 'the canvas is the whole screen (no safe area here)');
+            const canvas = await canvasNow(page);
+            assert.equal(canvas.width, 1080);
+            assert.ok(Math.abs(canvas.height - canvasHeightFor(phone.viewport)) <= 1,
+                `a canvas ${canvas.height} high for ${phone.name}`);
+            const backing = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
+            const bars = backing[1] - canvas.height * (backing[0] / 1080);
+            assert.ok(Math.abs(bars) < 2, `bars of ${bars} pixels above and below together`);
+
+            // The banner's creative at the very top, the page's corners the game's own.
+            const shot = await screen(page);
+            const bar = [0x09, 0x0c, 0x1e];
+            assert.ok(distance(shot.mean(540, 80, 40), bar) > 30, 'the banner at the top edge');
+
+            await script(page, 'call MainMenu.Button_NewGame\nframes 2');
+            const touch = await touchscreen(page);
+            // The move-left button at the canvas's foot: 70 px of its bottom edge below it, as at 9:16.
+            const left = [112, canvas.height - 70 - 88];
+            const before = (await state(page)).isPressedLeftKey;
+            assert.equal(before, false);
+            await touch.down(0, ...left);
+            await waitState(page, (s) => s.isPressedLeftKey === true, 'the move-left button held');
+            await touch.up(0);
+            await waitState(page, (s) => s.isPressedLeftKey === false, 'the move-left button let go');
+
+            // The pause button in the header's corner, which keeps to the middle with the board.
+            await touch.tap(982, 286 + (canvas.height - 1920) / 2);
+            await waitState(page, (s) => s.isPause === true && s.shown.includes('GO_panelMainMenu'), 'the pause menu');
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test('the canvas follows the page while the game runs: a shorter page (a URL bar shown), a phone turned', async () => {
+    const context = await newPhone(browser, { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 });
+    try {
+        const page = await openGame(context, server.url, '?seed=1');
+        await script(page, 'call MainMenu.Button_NewGame\nframes 2');
+        const heightAfter = async (viewport) => {
+            const was = (await canvasNow(page)).height;
+            await page.setViewportSize(viewport);
+            for (let i = 0; i < 200; ++i) {
+                const now = (await canvasNow(page)).height;
+                if (now !== was) return now;
+                await page.waitForTimeout(50);
+            }
+            throw new Error(`the canvas stayed ${was} high on a page of ${viewport.width} × ${viewport.height}`);
+        };
+        assert.ok(Math.abs((await heightAfter({ width: 412, height: 860 })) - 2254) <= 1, 'a URL bar shown');
+        assert.equal(await heightAfter({ width: 915, height: 412 }), 1920, 'turned: the 9:16 canvas between bars');
+        const box = await page.locator('#game').boundingBox();
+        assert.ok(Math.abs(box.width - (412 * 9) / 16) < 1 && box.height === 412, `a 9:16 canvas, ${box.width} × ${box.height}`);
+        assert.equal((await state(page)).isPause, false, 'the game went on');
+    } finally {
+        await context.close();
+    }
+});

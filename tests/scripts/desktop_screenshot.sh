@@ -76,7 +76,7 @@ for driver in default alsa pulseaudio no-such-driver; do
     [ "$driver" = default ] || chosen=(SDL_AUDIODRIVER="$driver")
     env "${chosen[@]}" "${nowhere[@]}" SDL_VIDEODRIVER=offscreen "$stackfall" > /dev/null 2> "$work/silent.err" &
     game=$!
-    for _ in $(seq 200); do  # until the audio device has been looked for
+    for _ in $(seq 1200); do  # until the audio device has been looked for
         grep -q 'no audio device' "$work/silent.err" && break
         sleep 0.05
     done

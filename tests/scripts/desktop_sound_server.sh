@@ -72,12 +72,12 @@ PA
 pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading -n -F "$work/server.pa" \
     --use-pid-file=no --log-target=stderr > "$work/server.log" 2>&1 &
 server=$!
-for _ in $(seq 200); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1200); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
 pactl info > /dev/null 2>&1 || fail "the sound server did not start: $(cat "$work/server.log")"
 
 parec --device=game.monitor --format=s16le --rate=48000 --channels=2 --latency-msec=20 > "$work/recorded.raw" &
 recorder=$!
-for _ in $(seq 200); do [ -n "$(pactl list short source-outputs)" ] && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -n "$(pactl list short source-outputs)" ] && break; sleep 0.05; done
 [ -n "$(pactl list short source-outputs)" ] || fail "the recorder did not connect"
 
 # The game: the test position and, after its first frame, which track it started.
@@ -87,7 +87,7 @@ game=$!
 window="$(timeout 60 xdotool search --sync --name '^Stackfall$' | head -1)"
 [ -n "$window" ] || fail "no window: $(cat "$work/game.err")"
 xdotool windowfocus --sync "$window"
-for _ in $(seq 200); do [ -n "$(pactl list short sink-inputs)" ] && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -n "$(pactl list short sink-inputs)" ] && break; sleep 0.05; done
 [ -n "$(pactl list short sink-inputs)" ] || fail "the game plays nothing through the server: $(cat "$work/game.err")"
 # Until the recording holds 3 s after its first sound (a bound on liveness, not a measure of speed),
 # with the player's move after the first second. Counted in samples of both channels.

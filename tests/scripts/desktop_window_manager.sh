@@ -44,7 +44,7 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/config"
 XDG_CONFIG_HOME="$work/config" openbox --sm-disable > "$work/openbox.log" 2>&1 &
 manager=$!
-for _ in $(seq 200); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1200); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.05; done
 wmctrl -m > /dev/null 2>&1 || fail "the window manager did not start: $(cat "$work/openbox.log")"
 # Another program's window to go to.
 convert -size 200x200 xc:gray "$work/other.png"

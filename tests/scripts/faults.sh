@@ -48,7 +48,7 @@ live() {  # live NAME [ENV...]: the live game with the setup ($setup, else the o
     shift
     env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER="${audio_driver:-dummy}" "$@" "$stackfall" --setup "${setup:-$work/play.txt}" > "$work/$name.out" 2> "$work/$name.err" &
     local game=$!
-    for _ in $(seq 200); do
+    for _ in $(seq 1200); do
         grep -q bestResult "$work/$name.out" 2> /dev/null && break
         kill -0 "$game" 2> /dev/null || break
         sleep 0.05

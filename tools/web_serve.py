@@ -1,19 +1,31 @@
 #!/usr/bin/env python3
 """Serves the browser game's site on this machine only (127.0.0.1), for playing and the tests.
 
-  web_serve.py [--port N] [--quiet] SITE_DIR
+  web_serve.py [--port N] [--quiet] [--transfer-log FILE] SITE_DIR
 
 --port: default 8080, or a free port when 8080 is taken; 0 asks for any free port.
+--transfer-log: appends a JSON line for every answer: the path asked for, the status, the
+  Content-Encoding sent and the bytes sent (head and body), for bench/web/measure.mjs.
 
-Prints "Stackfall: http://127.0.0.1:PORT/ ..." once it listens. Every answer says "no-cache": the
-browser asks again each time (and gets 304 when nothing changed), so a new build and a new service
-worker are seen at the next load; the service worker keeps the files for offline starts.
+Prints "Stackfall: http://127.0.0.1:PORT/ ..." once it listens. A file with a compressed copy beside
+it (FILE.br, FILE.gz: tools/web_site.py writes them) is sent as that copy when the request's
+Accept-Encoding takes it, brotli first, with Content-Encoding and "Vary: Accept-Encoding"; the
+Content-Type is the file's own. Every answer has an ETag from the bytes sent (so each encoding has
+its own) and says "no-cache": the browser asks again each time with If-None-Match and gets 304 when
+nothing changed, however soon after the last change; the service worker keeps the files for offline
+starts.
 """
 import argparse
 import errno
 import functools
+import hashlib
 import http.server
+import io
+import json
+import os
 import sys
+import threading
+import urllib.parse
 
 TYPES = {
     '.html': 'text/html; charset=utf-8',
@@ -33,14 +45,109 @@ TYPES = {
 }
 
 
+# Compressed copies a file may have beside it, in the order they are preferred.
+CODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+def accepted_codings(header):
+    """The content codings an Accept-Encoding value takes (a q-value above 0), lowercased."""
+    weights = {}
+    for part in (header or '').split(','):
+        name, _, params = part.partition(';')
+        name = name.strip().lower()
+        if not name:
+            continue
+        weight = 1.0
+        for param in params.split(';'):
+            key, _, value = param.partition('=')
+            if key.strip().lower() == 'q':
+                try:
+                    weight = float(value)
+                except ValueError:
+                    weight = 0.0
+        weights[name] = weight
+    star = weights.get('*', 0.0) > 0
+    return {name for name, _ in CODINGS if weights.get(name, 1.0 if star else 0.0) > 0}
+
+
+def etag_matches(header, etag):
+    """Whether an If-None-Match value names ETAG (weak comparison) or is "*"."""
+    tags = [tag.strip() for tag in header.split(',') if tag.strip()]
+    return any(tag == '*' or (tag[2:] if tag.startswith('W/') else tag) == etag for tag in tags)
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # HTTP/1.1: browsers take an ETag as a validator only from an HTTP/1.1 answer (and the
+    # connection is kept for the next request).
+    protocol_version = 'HTTP/1.1'
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
     quiet = False
+    transfer_log = None
+    transfer_lock = threading.Lock()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not urllib.parse.urlsplit(self.path).path.endswith('/'):
+                return super().send_head()   # the redirect to the folder's address with a slash
+            path = os.path.join(path, 'index.html')
+        if not os.path.isfile(path):
+            self.send_error(404, 'File not found')
+            return None
+        variants = [(coding, path + ext) for coding, ext in CODINGS if os.path.isfile(path + ext)]
+        taken = accepted_codings(self.headers.get('Accept-Encoding'))
+        coding, sent = next(((c, p) for c, p in variants if c in taken), (None, path))
+        try:
+            with open(sent, 'rb') as f:
+                data = f.read()
+        except OSError:
+            self.send_error(404, 'File not found')
+            return None
+        etag = '"%s"' % hashlib.sha256(data).hexdigest()[:24]
+        self.sent_coding = coding
+        if etag_matches(self.headers.get('If-None-Match', ''), etag):
+            self.send_response(304)
+            self.send_representation_headers(etag, variants, coding)
+            self.end_headers()
+            return None
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Length', str(len(data)))
+        self.send_representation_headers(etag, variants, coding)
+        self.end_headers()
+        self.body_bytes = len(data)
+        return io.BytesIO(data)
+
+    def send_representation_headers(self, etag, variants, coding):
+        self.send_header('ETag', etag)
+        if variants:
+            self.send_header('Vary', 'Accept-Encoding')
+        if coding:
+            self.send_header('Content-Encoding', coding)
 
     def end_headers(self):
         self.send_header('Cache-Control', 'no-cache')
         self.send_header('X-Content-Type-Options', 'nosniff')
         super().end_headers()
+
+    def flush_headers(self):
+        self.head_bytes = getattr(self, 'head_bytes', 0) + sum(map(len, getattr(self, '_headers_buffer', [])))
+        super().flush_headers()
+
+    def handle_one_request(self):
+        self.head_bytes = self.body_bytes = 0
+        self.sent_coding = None
+        self.status = None
+        super().handle_one_request()
+        if self.transfer_log and self.status is not None:
+            entry = {'path': self.path, 'status': self.status, 'encoding': self.sent_coding,
+                     'head': self.head_bytes, 'body': self.body_bytes if self.command != 'HEAD' else 0}
+            with self.transfer_lock, open(self.transfer_log, 'a', encoding='utf-8') as log:
+                log.write(json.dumps(entry) + '\n')
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
 
     def log_message(self, format, *args):
         if not self.quiet:
@@ -51,9 +158,11 @@ def main():
     parser = argparse.ArgumentParser(description='Serve the Stackfall site on 127.0.0.1.')
     parser.add_argument('--port', type=int, default=8080)
     parser.add_argument('--quiet', action='store_true', help='log no requests')
+    parser.add_argument('--transfer-log', help='append a JSON line per answer: path, status, encoding, bytes sent')
     parser.add_argument('site')
     args = parser.parse_args()
     Handler.quiet = args.quiet
+    Handler.transfer_log = args.transfer_log
     handler = functools.partial(Handler, directory=args.site)
     ports = [args.port, 0] if args.port == 8080 else [args.port]
     for port in ports:

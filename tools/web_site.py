@@ -7,8 +7,13 @@ loads (the web build's output), the icons, and the service worker with the build
 
 The build is the first 12 hex digits of the SHA-256 of every file of the site (the page and the
 service worker as written in web/, before stamping), so any change of any file makes a new build:
-a new cache name in sw.js, which browsers see as a new worker.
+a new cache name in sw.js, which browsers see as a new worker. Stamping writes the build into
+index.html and sw.js, the SHA-256 of every file the worker keeps into sw.js (it checks what it
+fetches against them), build.json (the build the site has now, which the page asks the server for
+to find a newer one), and beside every file that compresses a brotli (.br, at its best quality) and
+a gzip (.gz, level 9) copy, for a server that answers by Accept-Encoding (tools/web_serve.py does).
 """
+import gzip
 import hashlib
 import json
 import os
@@ -16,6 +21,15 @@ import shutil
 import struct
 import sys
 import zlib
+
+try:
+    import brotli
+except ImportError:
+    # Debian's brotli module is Debian's Python's: another python3 first on the PATH may lack it.
+    if os.path.realpath(sys.executable) != os.path.realpath('/usr/bin/python3') and os.path.exists('/usr/bin/python3'):
+        os.execv('/usr/bin/python3', ['/usr/bin/python3'] + sys.argv)
+    sys.stderr.write('web_site: Python\'s brotli module is missing (Debian: apt-get install python3-brotli)\n')
+    sys.exit(1)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_DIR = os.path.join(os.path.dirname(HERE), 'web')
@@ -28,6 +42,15 @@ ICON_SIZES = (64, 192, 512)   # the page's own icon; the home screens' (in the m
 # Left out of the service worker's cache: the home screens' icons are fetched only when the page is
 # installed (online, then), and they would add a third to what a first visit transfers.
 NOT_CACHED = ('icon-192.png', 'icon-512.png')
+BUILD_FILE = 'build.json'   # never cached: the page asks the server itself for it
+# Compressed copies beside the files: (extension, Content-Encoding).
+CODINGS = (('.br', 'br'), ('.gz', 'gzip'))
+# What compresses, and brotli's mode for it; PNG, WOFF and WOFF2 are compressed already.
+COMPRESSIBLE = {'.html': brotli.MODE_TEXT, '.js': brotli.MODE_TEXT, '.mjs': brotli.MODE_TEXT,
+                '.css': brotli.MODE_TEXT, '.json': brotli.MODE_TEXT, '.webmanifest': brotli.MODE_TEXT,
+                '.svg': brotli.MODE_TEXT, '.txt': brotli.MODE_TEXT, '.wasm': brotli.MODE_GENERIC,
+                '.data': brotli.MODE_GENERIC, '.bin': brotli.MODE_GENERIC, '.ttf': brotli.MODE_FONT,
+                '.otf': brotli.MODE_FONT}
 
 
 def fail(message):
@@ -62,34 +85,73 @@ def recompress_png(data):
 
 
 def site_files(site):
-    """Every file of the site but the service worker, as paths relative to SITE, sorted."""
+    """Every file of the site but what stamping writes (the service worker, build.json and the
+    compressed copies), as paths relative to SITE, sorted."""
     names = []
     for root, _, files in os.walk(site):
         for name in files:
             rel = os.path.relpath(os.path.join(root, name), site).replace(os.sep, '/')
-            if rel != 'sw.js':
+            if rel not in ('sw.js', BUILD_FILE) and not rel.endswith(tuple(ext for ext, _ in CODINGS)):
                 names.append(rel)
     return sorted(names)
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def write(path, data):
+    """Writes DATA to PATH through a new file put in its place: a server never sends half of it."""
+    part = path + '.part'
+    with open(part, 'wb') as f:
+        f.write(data)
+    os.replace(part, path)
+
+
+def compress(site, name):
+    """Writes NAME's compressed copies beside it, each only when it is smaller than the file."""
+    path = os.path.join(site, name)
+    for ext, _ in CODINGS:
+        if os.path.exists(path + ext):
+            os.remove(path + ext)
+    mode = COMPRESSIBLE.get(os.path.splitext(name)[1])
+    if mode is None:
+        return
+    data = read(path)
+    copies = {'.br': brotli.compress(data, mode=mode, quality=11, lgwin=24),
+              '.gz': gzip.compress(data, compresslevel=9, mtime=0)}
+    for ext, packed in copies.items():
+        if len(packed) < len(data):
+            write(path + ext, packed)
 
 
 def stamp(site):
     digest = hashlib.sha256()
     for name in STAMPED:
-        with open(os.path.join(PAGE_DIR, name), 'rb') as f:
-            digest.update(name.encode() + b'\0' + f.read() + b'\0')
+        digest.update(name.encode() + b'\0' + read(os.path.join(PAGE_DIR, name)) + b'\0')
     files = sorted(set(site_files(site)) | {'index.html'})
     for name in files:
         if name not in STAMPED:
-            with open(os.path.join(site, name), 'rb') as f:
-                digest.update(name.encode() + b'\0' + f.read() + b'\0')
+            digest.update(name.encode() + b'\0' + read(os.path.join(site, name)) + b'\0')
     build = digest.hexdigest()[:12]
-    for name in STAMPED:
+
+    def stamped(name, kept=None):
         with open(os.path.join(PAGE_DIR, name), encoding='utf-8') as f:
-            text = f.read()
-        text = text.replace('__STACKFALL_BUILD__', build)
-        text = text.replace('__STACKFALL_FILES__', json.dumps([f for f in files if f not in NOT_CACHED]))
-        with open(os.path.join(site, name), 'w', encoding='utf-8') as f:
-            f.write(text)
+            text = f.read().replace('__STACKFALL_BUILD__', build)
+        if kept is not None:
+            text = text.replace('__STACKFALL_FILES__', json.dumps(kept, indent=0, sort_keys=True))
+        return text.encode('utf-8')
+
+    # The worker's files and their digests: index.html as stamped, the others as they are. The
+    # compressed copies are written before build.json, which tells pages that a new build is there.
+    write(os.path.join(site, 'index.html'), stamped('index.html'))
+    kept = {name: hashlib.sha256(read(os.path.join(site, name))).hexdigest()
+            for name in files if name not in NOT_CACHED}
+    write(os.path.join(site, 'sw.js'), stamped('sw.js', kept))
+    for name in files + ['sw.js']:
+        compress(site, name)
+    write(os.path.join(site, BUILD_FILE), (json.dumps({'build': build}) + '\n').encode())
     return build
 
 

@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/build.sh
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emscripten's tools look for their modules there
 build_quietly web build/web
 [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
 if ! log="$(cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --target make_icons 2>&1)"; then

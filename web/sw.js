@@ -1,19 +1,47 @@
 // Stackfall's service worker: keeps every file of one build of the page in a cache named after the
-// build, so the game starts without a network after the first visit. A new build (a new sw.js,
-// found when the page looks once its game runs) is cached whole, then takes over and deletes the
-// older caches: the next start plays it. The page asks for the game's files with its own build
-// (?build=...); a file of another build is refused rather than taken from the network, so a page
-// never runs on a mix of two builds. tools/web_site.py stamps the build and the file list in.
+// build, so the game starts without a network after the first visit. The page registers it as
+// sw.js?build=BUILD with the newest build the site names (build.json), so a new build is a new
+// address, which the browser fetches from the server whatever its caches or validators say. A new
+// build is cached whole, each file checked against its SHA-256 (a file of another build, from a
+// cache or from a site changing under the install, fails the install: the next start tries again),
+// then takes over and deletes the older caches: the next start plays it. The page asks for the
+// game's files with its own build (?build=...); a file of another build is refused rather than taken
+// from the network, so a page never runs on a mix of two builds. tools/web_site.py stamps the build
+// and the files with their digests in.
 'use strict';
 
 const BUILD = '__STACKFALL_BUILD__';
 const CACHE = 'stackfall-' + BUILD;
-const FILES = __STACKFALL_FILES__;
+const FILES = new Map(Object.entries(__STACKFALL_FILES__));
+
+function hex(buffer) {
+    return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// One file of this build, read whole and checked. Asked for as the page asks for it, so that a copy
+// the page has just loaded comes from the browser's HTTP cache (revalidated as the server says);
+// when that copy is not this build's, once more from the server itself.
+async function fetchFile(name) {
+    for (const cache of ['default', 'reload']) {
+        const response = await fetch(new Request(name + '?build=' + BUILD, { cache }));
+        if (!response.ok) throw new Error(`${name}: ${response.status}`);
+        const body = await response.arrayBuffer();
+        if (hex(await crypto.subtle.digest('SHA-256', body)) === FILES.get(name)) {
+            // The body as the page reads it: the transfer's encoding and length are not its own.
+            const type = response.headers.get('Content-Type');
+            return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
+        }
+    }
+    throw new Error(`${name} on the server is not of build ${BUILD}`);
+}
 
 self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) =>
-        cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
-        .then(() => self.skipWaiting()));
+    event.waitUntil((async () => {
+        const files = await Promise.all([...FILES.keys()].map(async (name) => [name, await fetchFile(name)]));
+        const cache = await caches.open(CACHE);
+        await Promise.all(files.map(([name, response]) => cache.put(name, response)));
+        await self.skipWaiting();
+    })());
 });
 
 self.addEventListener('activate', (event) => {
@@ -33,7 +61,7 @@ self.addEventListener('fetch', (event) => {
     if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
     let file = url.pathname.slice(scope.pathname.length);
     if (request.mode === 'navigate' || file === '') file = 'index.html';
-    if (!FILES.includes(file)) return;
+    if (!FILES.has(file)) return;
     const wanted = url.searchParams.get('build');
     if (wanted !== null && wanted !== BUILD) {
         event.respondWith(Response.error());

@@ -1,15 +1,41 @@
-// The browser game's figures: what the page transfers (every file it loads, gzip -9) and the time
-// from the start of navigation to the first frame drawn (window.stackfall.firstFrameMs) in headless
-// Chromium on this machine, against an empty emscripten page built with the same flags.
+// The browser game's figures: what goes over the wire on a first visit (every answer of the server,
+// head and body as sent, from tools/web_serve.py's transfer log) and the time from the start of
+// navigation to the first frame drawn (window.stackfall.firstFrameMs) in headless Chromium on this
+// machine, against an empty emscripten page built with the same flags.
 //
 //   node bench/web/measure.mjs [--runs N] NAME=SITE_DIR...      (bench/web/run.sh runs it)
 //
-// "cold" is a first visit (a fresh profile: nothing cached), "warm" a reload served by the
-// service worker. Figures, not tests: nothing here passes or fails.
-import { readFileSync } from 'node:fs';
+// "cold" is a first visit (a fresh profile: nothing cached) until its service worker controls the
+// page (its files all kept), "warm" a reload served by the service worker. Figures, not tests:
+// nothing here passes or fails.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { serve, launchBrowser, newPhone, waitReady } from '../../tests/web/helpers.mjs';
+import { launchBrowser, newPhone, repo, waitReady } from '../../tests/web/helpers.mjs';
+
+// tools/web_serve.py on a free port, logging every answer to `log`; resolves to { url, stop }.
+function serveLogged(dir, log) {
+    return new Promise((resolvePromise, reject) => {
+        const child = spawn('python3', [join(repo, 'tools/web_serve.py'), '--port', '0', '--quiet', '--transfer-log', log, dir],
+            { stdio: ['ignore', 'pipe', 'inherit'] });
+        let out = '';
+        child.on('error', reject);
+        child.on('exit', (code) => reject(new Error(`web_serve.py ended (${code}) before it listened`)));
+        child.stdout.on('data', (chunk) => {
+            out += chunk;
+            const found = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+            if (found) resolvePromise({ url: found[0], stop: () => child.kill() });
+        });
+    });
+}
+
+// The answers logged since `from` lines.
+function answers(log, from) {
+    let text = '';
+    try { text = readFileSync(log, 'utf8'); } catch { /* nothing logged yet */ }
+    return text.split('\n').filter((line) => line !== '').slice(from).map((line) => JSON.parse(line));
+}
 
 const args = process.argv.slice(2);
 let runs = 10;
@@ -31,43 +57,61 @@ const kb = (bytes) => (bytes / 1024).toFixed(1);
 
 const browser = await launchBrowser();
 const results = [];
+const logs = mkdtempSync(join(tmpdir(), 'stackfall-transfer-'));
 for (const [name, dir] of sites) {
-    const server = await serve(dir);
-    const cold = [], warm = [];
-    // A first visit fetches the page's files and the service worker, which fetches the rest of
-    // what it keeps (its list, stamped into sw.js).
-    const files = [...JSON.parse(readFileSync(join(dir, 'sw.js'), 'utf8').match(/const FILES = (\[.*\]);/)[1]), 'sw.js'].sort();
+    const log = join(logs, name + '.log');
+    const server = await serveLogged(dir, log);
+    const cold = [], warm = [], visits = [], reloads = [];
     try {
         for (let run = 0; run < runs; ++run) {
             const context = await newPhone(browser);
             const page = await context.newPage();
+            let from = answers(log, 0).length;
             await page.goto(server.url);
             await waitReady(page);
             cold.push(await page.evaluate(() => window.stackfall.firstFrameMs));
             await page.evaluate(() => navigator.serviceWorker.ready);
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            visits.push(answers(log, from));
+            from = answers(log, 0).length;
             await page.reload();
             await waitReady(page);
             warm.push(await page.evaluate(() => window.stackfall.firstFrameMs));
+            // What the reload's look for a newer build asks (build.json), once it has answered (a
+            // page of an older kind asks none).
+            await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => e.name.includes('build.json') && e.responseEnd > 0),
+                null, { timeout: 5000 }).catch(() => {});
+            reloads.push(answers(log, from));
             await context.close();
         }
     } finally {
         server.stop();
     }
-    const sizes = files.map((file) => {
-        const data = readFileSync(join(dir, file));
-        return { file, bytes: data.length, gzip: gzipSync(data, { level: 9 }).length };
-    });
-    results.push({ name, sizes, cold, warm });
+    results.push({ name, dir, cold, warm, visits, reloads });
 }
 await browser.close();
+rmSync(logs, { recursive: true, force: true });
 
-for (const { name, sizes } of results) {
-    console.log(`\n${name}: what a first visit fetches`);
-    console.log('file'.padEnd(24) + 'bytes'.padStart(12) + 'gzip -9 KB'.padStart(12));
-    for (const s of sizes) console.log(s.file.padEnd(24) + String(s.bytes).padStart(12) + kb(s.gzip).padStart(12));
-    const total = sizes.reduce((a, s) => ({ bytes: a.bytes + s.bytes, gzip: a.gzip + s.gzip }), { bytes: 0, gzip: 0 });
-    console.log('total'.padEnd(24) + String(total.bytes).padStart(12) + kb(total.gzip).padStart(12));
+const sum = (list, key) => list.reduce((total, entry) => total + entry[key], 0);
+for (const { name, dir, visits, reloads } of results) {
+    // The first visit of the first run, answer by answer (the others sent the same, within a few
+    // bytes of the heads); the file as it is for comparison.
+    const visit = visits[0];
+    console.log(`\n${name}: what a first visit sends, answer by answer (the page's, then its service worker's)`);
+    console.log('request'.padEnd(44) + 'status'.padStart(7) + 'coding'.padStart(8) + 'body'.padStart(10) + 'head'.padStart(6) + 'file'.padStart(10));
+    for (const entry of visit) {
+        const path = entry.path.split('?')[0].slice(1) || 'index.html';
+        let file = '';
+        try { file = String(statSync(join(dir, path)).size); } catch { /* not a file */ }
+        console.log(entry.path.padEnd(44) + String(entry.status).padStart(7) + (entry.encoding || '-').padStart(8) +
+            String(entry.body).padStart(10) + String(entry.head).padStart(6) + file.padStart(10));
+    }
+    const totals = visits.map((v) => sum(v, 'body') + sum(v, 'head'));
+    console.log(`total: ${visit.length} answers, bodies ${sum(visit, 'body')} bytes (${kb(sum(visit, 'body'))} KB), ` +
+        `heads ${sum(visit, 'head')} bytes; with heads ${kb(totals[0])} KB (runs: ${kb(Math.min(...totals))} to ${kb(Math.max(...totals))} KB)`);
+    const reload = reloads[0];
+    console.log(`a reload sends ${reload.length} answers: ${reload.map((e) => `${e.path} ${e.status}`).join(', ')}; ` +
+        `${sum(reload, 'body') + sum(reload, 'head')} bytes with heads`);
 }
 console.log(`\nfirst frame, ms from the start of navigation (${runs} runs each)`);
 console.log(''.padEnd(16) + 'cold min'.padStart(10) + 'cold med'.padStart(10) + 'warm min'.padStart(10) + 'warm med'.padStart(10));

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/packages.sh
 ensure_packages python3 "${STACKFALL_WEB_PACKAGES[@]}" "${STACKFALL_WEB_TEST_PACKAGES[@]}"
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # for emcc below (the web build sets it itself)
 tools/web_site.sh >/dev/null
 # The browser build's own flags (its link line: the optimisation and every -s setting), on a program
 # that does nothing but clear its canvas each frame.

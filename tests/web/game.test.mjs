@@ -2,12 +2,14 @@
 // damaged storage, offline starts and updates, and the same game as the native build for one seed.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { appendFileSync, readFileSync, writeFileSync, mkdtempSync, rmSync, readdirSync, statSync, utimesSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import {
-    repo, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
+    repo, siteDir, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
     field, touchscreen, waitFrames, waitState, waitField, screen, litCells, decodePng, phone, canvasHeightFor,
 } from './helpers.mjs';
 
@@ -375,6 +377,75 @@ test('a link opens in a new tab; one the browser does not open (a blocked pop-up
     }
 });
 
+// One raw answer of the server: status, headers and the body as sent (not decoded).
+function rawGet(url, headers = {}) {
+    return new Promise((resolvePromise, reject) => {
+        http.get(url, { headers }, (response) => {
+            const chunks = [];
+            response.on('data', (chunk) => chunks.push(chunk));
+            response.on('end', () => resolvePromise({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+    });
+}
+
+test('the site is sent compressed as the browser accepts it: brotli, gzip or as it is, each with its own ETag', async () => {
+    const decode = { br: brotliDecompressSync, gzip: gunzipSync, none: (body) => body };
+    const cases = [
+        { accept: 'gzip, deflate, br, zstd', coding: 'br' },
+        { accept: 'gzip, deflate', coding: 'gzip' },
+        { accept: 'br;q=0, gzip;q=0.5', coding: 'gzip' },
+        { accept: 'identity', coding: 'none' },
+        { accept: undefined, coding: 'none' },
+    ];
+    for (const [file, type] of [['', 'text/html'], ['stackfall.js', 'text/javascript'], ['stackfall.wasm', 'application/wasm'],
+        ['sw.js', 'text/javascript'], ['manifest.webmanifest', 'application/manifest+json']]) {
+        const original = readFileSync(join(siteDir, file || 'index.html'));
+        const tags = new Set();
+        for (const { accept, coding } of cases) {
+            const what = `${file || '/'} for Accept-Encoding ${accept}`;
+            const answer = await rawGet(server.url + file, accept === undefined ? {} : { 'Accept-Encoding': accept });
+            assert.equal(answer.status, 200, what);
+            assert.equal(answer.headers['content-encoding'] || 'none', coding, what);
+            assert.equal(answer.headers['content-type'].split(';')[0], type, what);
+            assert.equal(answer.headers.vary, 'Accept-Encoding', what);
+            assert.equal(Number(answer.headers['content-length']), answer.body.length, what);
+            assert.ok(decode[coding](answer.body).equals(original), `${what}: the file itself`);
+            if (coding !== 'none') assert.ok(answer.body.length < original.length * 0.8, `${what}: smaller`);
+            tags.add(`${coding} ${answer.headers.etag}`);
+            const again = await rawGet(server.url + file, { ...(accept === undefined ? {} : { 'Accept-Encoding': accept }), 'If-None-Match': answer.headers.etag });
+            assert.equal(again.status, 304, `${what}: unchanged`);
+        }
+        assert.equal(new Set([...tags].map((tag) => tag.split(' ')[1])).size, 3, `${file || '/'}: an ETag for each encoding`);
+    }
+    // Files compressed already are sent as they are.
+    for (const file of ['stackfall-sans.woff2', 'icon-64.png']) {
+        const answer = await rawGet(server.url + file, { 'Accept-Encoding': 'gzip, deflate, br' });
+        assert.equal(answer.headers['content-encoding'], undefined, file);
+        assert.ok(answer.body.equals(readFileSync(join(siteDir, file))), file);
+    }
+    // The browser takes the brotli copies, plays them, and its service worker keeps them for
+    // offline starts, decoded.
+    const context = await newPhone(browser);
+    try {
+        const page = await context.newPage();
+        const answers = [];
+        page.on('response', (response) => answers.push(response.allHeaders().then((headers) =>
+            [new URL(response.url()).pathname.slice(1) || 'index.html', headers['content-encoding']])));
+        await openGame(context, server.url, '?seed=1', page);
+        const codings = Object.fromEntries(await Promise.all(answers));
+        for (const file of ['index.html', 'stackfall.js', 'stackfall.wasm']) assert.equal(codings[file], 'br', file);
+        await waitOffline(page);
+        await context.setOffline(true);
+        await page.reload();
+        await waitReady(page);
+        const kept = await page.evaluate(async () => (await fetch('stackfall.wasm')).arrayBuffer().then((b) => b.byteLength));
+        assert.equal(kept, readFileSync(join(siteDir, 'stackfall.wasm')).length);
+    } finally {
+        await context.setOffline(false);
+        await context.close();
+    }
+});
+
 // The service worker of the page has its build's files cached and controls the page.
 async function waitOffline(page) {
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -396,58 +467,104 @@ test('after the first visit the page starts offline', async () => {
     }
 });
 
-test('a new build replaces the old one at the next start, never mixed with it', async () => {
+// The site served as a plain static host serves it: Python's own http.server, whose only validator
+// is Last-Modified in whole seconds (HTTP/1.0: no ETag, no compression).
+function serveStatic(dir) {
+    return new Promise((resolvePromise, reject) => {
+        const child = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, '0'],
+            { stdio: ['ignore', 'pipe', 'ignore'] });
+        let out = '';
+        child.on('error', reject);
+        child.on('exit', (code) => reject(new Error(`http.server ended (${code}) before it listened`)));
+        child.stdout.on('data', (chunk) => {
+            out += chunk;
+            const found = out.match(/port (\d+)/);
+            if (found) resolvePromise({ url: `http://127.0.0.1:${found[1]}/`, stop: () => child.kill() });
+        });
+    });
+}
+
+test('a new build replaces the old one at the next start, never mixed with it, whatever validators the server has', async () => {
+    // The new build is written within the second the browser last saw the old one (every file keeps
+    // its time): a server that validates by whole seconds answers "not modified" for all of it.
+    for (const [server, start] of [['tools/web_serve.py', serve], ['a static host of whole-second validators', serveStatic]]) {
+        const copy = siteCopy();
+        const site = await start(copy.dir);
+        const context = await newPhone(browser);
+        try {
+            const page = await openGame(context, site.url);
+            const oldBuild = await page.evaluate(() => document.querySelector('meta[name=stackfall-build]').content);
+            await waitOffline(page);
+            const { mtime } = statSync(join(copy.dir, 'sw.js'));
+            appendFileSync(join(copy.dir, 'stackfall.js'), '\n// another build\n');
+            const newBuild = stampSite(copy.dir);
+            for (const file of readdirSync(copy.dir)) utimesSync(join(copy.dir, file), mtime, mtime);
+            assert.notEqual(newBuild, oldBuild);
+            // The load after the change still plays the old build, whole; once its game runs it looks
+            // once for a newer one, which is cached whole and takes over; the next load plays it, whole.
+            const loads = [];
+            for (const expected of [oldBuild, newBuild]) {
+                await page.reload();
+                await waitReady(page);
+                const seen = await page.evaluate(async () => ({
+                    build: document.querySelector('meta[name=stackfall-build]').content,
+                    script: await (await fetch('stackfall.js')).text(),
+                    scripts: [...document.scripts].map((s) => s.getAttribute('src')).filter(Boolean),
+                }));
+                loads.push(seen.build);
+                assert.equal(seen.build, expected, `${server}: load ${loads.length} after the change`);
+                assert.equal(seen.script.includes('// another build'), seen.build === newBuild, `${server}: load ${loads.length}: one build`);
+                assert.deepEqual(seen.scripts, [`stackfall.js?build=${seen.build}`], server);
+                if (expected === oldBuild) {
+                    await page.evaluate((name) => new Promise((resolve, reject) => {
+                        const started = Date.now();
+                        const look = () => caches.keys().then((names) => {
+                            if (names.join() === name) return resolve();
+                            if (Date.now() - started > 60000) return reject(new Error(`caches: ${names.join()}`));
+                            setTimeout(look, 50);
+                        });
+                        look();
+                    }), `stackfall-${newBuild}`);
+                }
+            }
+            // A file asked for with the old build is refused now, not taken from the new one.
+            assert.equal(await page.evaluate((old) => fetch(`stackfall.wasm?build=${old}`).then(() => 'served', () => 'refused'), oldBuild),
+                'refused', server);
+            await waitOffline(page);
+            assert.deepEqual(await page.evaluate(() => caches.keys()), [`stackfall-${newBuild}`], `${server}: the old cache is gone`);
+        } finally {
+            await context.close();
+            site.stop();
+            copy.remove();
+        }
+    }
+});
+
+test('a service worker that finds a file of another build on the server keeps nothing: no start runs on two builds', async () => {
+    // The site changes under the worker's install: stackfall.js is no longer the one its build names.
     const copy = siteCopy();
+    for (const ext of ['.br', '.gz']) rmSync(join(copy.dir, 'stackfall.js' + ext), { force: true });
+    appendFileSync(join(copy.dir, 'stackfall.js'), '\n// another build\n');
     const site = await serve(copy.dir);
     const context = await newPhone(browser);
     try {
+        await context.addInitScript(() => {
+            const register = ServiceWorkerContainer.prototype.register;
+            window.workerStates = [];
+            ServiceWorkerContainer.prototype.register = function (...args) {
+                return register.apply(this, args).then((registration) => {
+                    const worker = registration.installing;
+                    if (worker) worker.addEventListener('statechange', () => window.workerStates.push(worker.state));
+                    return registration;
+                });
+            };
+        });
         const page = await openGame(context, site.url);
-        const oldBuild = await page.evaluate(() => document.querySelector('meta[name=stackfall-build]').content);
-        await waitOffline(page);
-        appendFileSync(join(copy.dir, 'stackfall.js'), '\n// another build\n');
-        const newBuild = stampSite(copy.dir);
-        assert.notEqual(newBuild, oldBuild);
-        // The load after the change still plays the old build, whole; once its game runs it finds
-        // the new one, which is cached whole and takes over; the next load plays it, whole.
-        const loads = [];
-        for (const expected of [oldBuild, newBuild]) {
-            await page.reload();
-            await waitReady(page);
-            const seen = await page.evaluate(async () => ({
-                build: document.querySelector('meta[name=stackfall-build]').content,
-                script: await (await fetch('stackfall.js')).text(),
-                scripts: [...document.scripts].map((s) => s.getAttribute('src')).filter(Boolean),
-            }));
-            loads.push(seen.build);
-            assert.equal(seen.build, expected, `load ${loads.length} after the change`);
-            assert.equal(seen.script.includes('// another build'), seen.build === newBuild, `load ${loads.length}: one build`);
-            assert.deepEqual(seen.scripts, [`stackfall.js?build=${seen.build}`]);
-            if (expected === oldBuild) {
-                // The page looks for a newer build once; the browser looks again at every navigation.
-                // On a loaded machine that one look was seen to come to nothing, so while waiting the
-                // test looks again each second, as a later navigation would.
-                await page.evaluate((name) => new Promise((resolve, reject) => {
-                    const started = Date.now();
-                    let asked = started;
-                    const look = () => caches.keys().then((names) => {
-                        if (names.join() === name) return resolve();
-                        if (Date.now() - started > 60000) return reject(new Error(`caches: ${names.join()}`));
-                        if (Date.now() - asked > 1000) {
-                            asked = Date.now();
-                            navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {});
-                        }
-                        setTimeout(look, 50);
-                    });
-                    look();
-                }), `stackfall-${newBuild}`);
-            }
-        }
-        // A file asked for with the old build is refused now, not taken from the new one.
-        assert.equal(await page.evaluate((old) => fetch(`stackfall.wasm?build=${old}`).then(() => 'served', () => 'refused'), oldBuild), 'refused');
-        const build = loads[loads.length - 1];
-        assert.equal(build, newBuild, 'the new build is played');
-        await waitOffline(page);
-        assert.deepEqual(await page.evaluate(() => caches.keys()), [`stackfall-${newBuild}`], 'the old cache is gone');
+        await page.waitForFunction(() => ['redundant', 'activated'].some((state) => window.workerStates.includes(state)),
+            null, { timeout: 60000 });
+        assert.deepEqual(await page.evaluate(() => window.workerStates), ['redundant'], 'the install failed');
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [], 'nothing is kept');
+        assert.ok((await state(page)).shown.includes('GO_panelMainMenu'), 'the game plays from the network');
     } finally {
         await context.close();
         site.stop();

@@ -7,6 +7,14 @@ target_link_libraries(stackfall_web PRIVATE stackfall_game)
 set(STACKFALL_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/web/stackfall_pre.js)
 set_target_properties(stackfall_web PROPERTIES OUTPUT_NAME stackfall SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} LINK_DEPENDS ${STACKFALL_WEB_PRE_JS})
+# emcc's link runs its JavaScript tools under node, which finds their modules (acorn, ...) in
+# Debian's folder only through NODE_PATH: the link is run with it set, so no one has to export it.
+set(STACKFALL_NODE_PATH /usr/share/nodejs)
+if(DEFINED ENV{NODE_PATH} AND NOT "$ENV{NODE_PATH}" STREQUAL "")
+  string(APPEND STACKFALL_NODE_PATH ":$ENV{NODE_PATH}")
+endif()
+set_target_properties(stackfall_web PROPERTIES
+                      CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${STACKFALL_NODE_PATH}")
 # emmalloc and the browser's own TextDecoder: a few KB less to fetch than dlmalloc and a decoder of
 # our own, at no cost to the first frame.
 target_link_options(stackfall_web PRIVATE -sMALLOC=emmalloc -sTEXTDECODER=2

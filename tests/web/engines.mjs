@@ -16,6 +16,7 @@ import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { WebDriver, Capabilities } from 'selenium-webdriver';
 import { HttpClient, Executor } from 'selenium-webdriver/http/index.js';
+import { pageMapping } from './helpers.mjs';
 
 export const engineNames = (process.env.STACKFALL_ENGINES ?? 'webkit,firefox').split(',').filter(Boolean);
 
@@ -300,10 +301,12 @@ export function gameTab(tab) {
         },
         async state() { return (await game.script('print state'))[0]; },
         async field() { return (await game.script('print field'))[0].field; },
-        // A canvas pixel (1080 × 1920) on the page, in CSS pixels.
+        // A canvas pixel on the page, in CSS pixels (the game's canvas, 1080 wide and as high as the
+        // page's shape asks, fills the canvas element at one scale, centred).
         async point(x, y) {
             const box = await canvasBox(tab);
-            return { x: box.x + (x * box.width) / 1080, y: box.y + (y * box.height) / 1920 };
+            const { canvas } = (await game.script('print canvas'))[0];
+            return pageMapping(box, canvas)(x, y);
         },
         async down(id, x, y) { const p = await game.point(x, y); await tab.down(id, p.x, p.y); },
         async move(id, x, y) { const p = await game.point(x, y); await tab.move(id, p.x, p.y); },

@@ -13,13 +13,21 @@ import { join } from 'node:path';
 import { nativeGame, serve, siteCopy, decodePng, screenOf, litCells } from './helpers.mjs';
 import { engineNames, startEngine, stopSurroundings, gameTab } from './engines.mjs';
 
-// Canvas pixels (1080 × 1920) of what the tests touch.
-const at = {
-    menuLoad: [540, 712], menuNewGame: [540, 884], menuOptions: [540, 1056],
-    optionsControls: [540, 926], screenBack: [540, 1672], floatingJoystick: [540, 1050], pause: [982, 286],
-    joystickBand: [300, 1760], moveLeft: [112, 1762], fastFall: [312, 1762], moveRight: [512, 1762], turnRight: [968, 1762],
-    title: [540, 300],   // the title: a tap there does nothing but wake the sound
-};
+// Canvas pixels of what the tests touch, on a canvas `extra` pixels higher than 9:16 (1080 × 1920): the
+// menus, the screens and the header keep to the middle (half the extra height), the controls to the
+// foot (all of it). Set from the game's own canvas each time a test opens the game.
+function places(extra) {
+    const middle = (x, y) => [x, y + extra / 2], foot = (x, y) => [x, y + extra];
+    return {
+        menuLoad: middle(540, 712), menuNewGame: middle(540, 884), menuOptions: middle(540, 1056),
+        optionsControls: middle(540, 926), screenBack: middle(540, 1672), floatingJoystick: middle(540, 1050),
+        pause: middle(982, 286), joystickBand: foot(300, 1760), moveLeft: foot(112, 1762), fastFall: foot(312, 1762),
+        moveRight: foot(512, 1762), turnRight: foot(968, 1762),
+        title: middle(540, 300),   // the title: a tap there does nothing but wake the sound
+    };
+}
+let extra = 0;
+let at = places(extra);
 
 function figureCells(rows) {
     const cells = [];
@@ -65,6 +73,8 @@ for (const engine of engineNames) {
         async function openGame(query = '?seed=1') {
             const game = gameTab(await browser.open(server.url + query));
             await game.waitReady();
+            extra = (await game.script('print canvas'))[0].canvas.height - 1920;
+            at = places(extra);
             return game;
         }
 
@@ -83,9 +93,11 @@ for (const engine of engineNames) {
             });
             const [width, height] = look.window;
             assert.ok(height > width * 1.7, `a phone's shape (${width} × ${height})`);
-            // 9 : 16 across the whole width, centred.
-            assert.deepEqual(look.canvas.map((v) => Math.round(v)),
-                [0, Math.round((height - (width * 16) / 9) / 2), width, Math.round((width * 16) / 9)]);
+            // The whole window, as a phone's screen from 9 : 16 to 9 : 21 is filled.
+            assert.ok(height <= (width * 21) / 9, `no taller than 9 : 21 (${width} × ${height})`);
+            assert.deepEqual(look.canvas.map((v) => Math.round(v)), [0, 0, width, height]);
+            assert.equal(extra, Math.min(2520, Math.max(1920, Math.round((1080 * height) / width))) - 1920,
+                'the game lays its canvas out for the window\'s shape');
             assert.equal(look.scrolled, 0);
             assert.deepEqual(look.fonts, [true, true], 'the texts are drawn in our font');
             // The menu is drawn: the New Game button is lighter than the background around it. (WebKitGTK
@@ -223,10 +235,12 @@ for (const engine of engineNames) {
         test('the same seed plays the same game as the native build', async () => {
             // As in game.test.mjs: the script runs at the end of the page's first frame. WebDriver has
             // no script of its own before the page's, so a copy of the site carries one that runs it.
+            // Both lay the canvas out as this window's page does, where the turn-right button stands.
+            await openGame();
             const lines = [
-                'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
+                `canvas 1080x${1920 + extra}`, 'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
                 'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
-                'pointer down 968 1762 1', 'frames 1', 'pointer up 968 1762 1', 'key RightArrow down', 'frames 20',
+                `pointer down ${at.turnRight.join(' ')} 1`, 'frames 1', `pointer up ${at.turnRight.join(' ')} 1`, 'key RightArrow down', 'frames 20',
                 'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
             ];
             const text = lines.join('\n') + '\n';
@@ -247,6 +261,8 @@ for (const engine of engineNames) {
                 })();\n`);
                 const index = join(copy.dir, 'index.html');
                 writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<script src="same-seed.js"></script>'));
+                // The page as changed, not its compressed copies as built.
+                for (const coded of ['index.html.br', 'index.html.gz']) rmSync(join(copy.dir, coded), { force: true });
                 site = await serve(copy.dir);
                 const game = gameTab(await browser.open(site.url + '?seed=1'));
                 const { frames, out } = await game.waitFor(() => window.sameSeed || null, null, 60000, 'the script');

@@ -101,7 +101,7 @@ export async function canvasNow(page) {
 
 // Where a canvas pixel is on the page (CSS pixels): the canvas fills the page's canvas element at
 // one scale, centred in it (bars narrower than a pixel where the sizes round).
-function pageMapping(box, canvas) {
+export function pageMapping(box, canvas) {
     const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
     const left = box.x + (box.width - canvas.width * scale) / 2, top = box.y + (box.height - canvas.height * scale) / 2;
     return (x, y) => ({ x: left + x * scale, y: top + y * scale });

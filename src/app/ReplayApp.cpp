@@ -63,18 +63,10 @@ std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platfor
 
 int RunRecordedScript(std::istream& script, GameSession& session, platform::FrameRunner& frames,
                       platform::ReplayRecorder* recorder, std::ostream& out, std::ostream& err) {
-    std::stringstream text;
-    text << script.rdbuf();
-    platform::Engine& engine = session.GetEngine();
-    if (recorder != nullptr) {
-        engine.SetInputObserver(nullptr);  // the setup's own lines are its record
-        recorder->ScriptLines(text.str());
-    }
     GameScriptHost host;
-    platform::ScriptDriver driver(engine, host, frames, out, err);
-    const int status = driver.Run(text);
-    if (recorder != nullptr) engine.SetInputObserver(recorder);
-    return status;
+    platform::ScriptDriver driver(session.GetEngine(), host, frames, out, err);
+    if (recorder != nullptr) driver.ListenToLines([recorder](const std::string& line) { recorder->ScriptLineRunning(line); });
+    return driver.Run(script);
 }
 
 int PlayReplay(const platform::Replay& replay, GameSession& session, platform::FrameRunner& frames) {

@@ -28,8 +28,10 @@ bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& 
 std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platform::ReplayStart& start);
 
 // Runs a script on `session` through `frames` (a desktop --setup), printing to `out` and saying a
-// bad line on `err`, and puts it into the record that `recorder` (nullptr: none) keeps. Returns the
-// driver's status: 0, or 2 after a line it cannot run.
+// bad line on `err`. A game that `recorder` (nullptr: none) records goes on being recorded as the
+// lines run: each line as ReplayRecorder::ScriptLineRunning takes it, and whatever else reaches
+// the game meanwhile (the window's events, a player's keys) in its place between the frames.
+// Returns the driver's status: 0, or 2 after a line it cannot run.
 int RunRecordedScript(std::istream& script, GameSession& session, platform::FrameRunner& frames,
                       platform::ReplayRecorder* recorder, std::ostream& out, std::ostream& err);
 

@@ -74,23 +74,14 @@ int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop
     return driver.Run(script);
 }
 
-// The commands of --setup, run once the game has started; play then goes on live. A recording
-// takes them as they are (a screenshot only as a note: a replay may run headless).
+// The commands of --setup, run once the game has started; play then goes on live, in the record too.
 bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& loop, platform::ReplayRecorder* record) {
     std::ifstream setup(path);
     if (!setup) {
         Warn("cannot open the setup script " + platform::QuotedPath(path));
         return false;
     }
-    std::stringstream text;
-    text << setup.rdbuf();
-    if (record != nullptr) {
-        session.GetEngine().SetInputObserver(nullptr);  // the setup's own lines are its record
-        record->ScriptLines(text.str());
-    }
-    const bool ran = RunScript(text, session, loop) == 0;
-    if (record != nullptr) session.GetEngine().SetInputObserver(record);
-    return ran;
+    return RunRecordedScript(setup, session, loop, record, std::cout, std::cerr) == 0;
 }
 
 // The replay file, written a line at a time as the game is played (what was played before a

@@ -61,6 +61,14 @@ std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platfor
     return store;
 }
 
+int RunRecordedScript(std::istream& script, GameSession& session, platform::FrameRunner& frames,
+                      platform::ReplayRecorder* recorder, std::ostream& out, std::ostream& err) {
+    GameScriptHost host;
+    platform::ScriptDriver driver(session.GetEngine(), host, frames, out, err);
+    if (recorder != nullptr) driver.ListenToLines([recorder](const std::string& line) { recorder->ScriptLineRunning(line); });
+    return driver.Run(script);
+}
+
 int PlayReplay(const platform::Replay& replay, GameSession& session, platform::FrameRunner& frames) {
     platform::Engine& engine = session.GetEngine();
     GameScriptHost host;

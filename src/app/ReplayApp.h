@@ -2,6 +2,7 @@
 // Recording a game and playing it again (--record, --replay), for every backend: what a replay
 // starts from, the store it starts with, and the run of its script to the end it recorded.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,14 @@ bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& 
 
 // The preferences the recorded game started with, in memory: a replay never touches a player's file.
 std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platform::ReplayStart& start);
+
+// Runs a script on `session` through `frames` (a desktop --setup), printing to `out` and saying a
+// bad line on `err`. A game that `recorder` (nullptr: none) records goes on being recorded as the
+// lines run: each line as ReplayRecorder::ScriptLineRunning takes it, and whatever else reaches
+// the game meanwhile (the window's events, a player's keys) in its place between the frames.
+// Returns the driver's status: 0, or 2 after a line it cannot run.
+int RunRecordedScript(std::istream& script, GameSession& session, platform::FrameRunner& frames,
+                      platform::ReplayRecorder* recorder, std::ostream& out, std::ostream& err);
 
 // Runs the replay's script on `session` through `frames`, then prints the field and the state as
 // `print field` and `print state` do, and compares the run with the recorded one. Returns 0 when

@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/AppInfo.h"
 #include "app/GameScriptHost.h"
@@ -59,14 +61,9 @@ EM_JS(void, sf_failed, (const char* reason), {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_script(const char* text) {
     if (gGame == nullptr) return "";
     platform::ReplayRecorder* recorder = gGame->recorder.get();
-    platform::Engine& engine = gGame->session->GetEngine();
-    if (recorder != nullptr) {
-        // A script acts on the game outside the input queue: its lines are their own record.
-        engine.SetInputObserver(nullptr);
-        recorder->ScriptLines(text);
-    }
-    gGame->printed = gGame->loop->RunScript(text, gGame->host);
-    if (recorder != nullptr) engine.SetInputObserver(recorder);
+    std::function<void(const std::string&)> hearLine;
+    if (recorder != nullptr) hearLine = [recorder](const std::string& line) { recorder->ScriptLineRunning(line); };
+    gGame->printed = gGame->loop->RunScript(text, gGame->host, std::move(hearLine));
     return gGame->printed.c_str();
 }
 

@@ -61,6 +61,20 @@ cmp -s "$work/prefs.db" "$work/prefs.before" || fail "the replay changed the pre
     fail "the replay in the window ended with $?: $(cat "$work/window.err")"
 cmp -s "$work/window.out" "$work/headless.out" || fail "the replay in the window ended elsewhere"
 
+# Closed while its setup's frames still run (as a slow machine, or valgrind, may close it): the
+# record holds the frames that ran, not the rest of the setup's, and replays to the same end.
+printf '%s\n' 'frames 1000000' > "$work/long.txt"
+"$stackfall" --setup "$work/long.txt" --record "$work/cut.replay" 2> "$work/cut-live.err" &
+game=$!
+sleep 2
+kill -TERM "$game"
+wait "$game" || fail "the game closed during its setup ended with $?: $(cat "$work/cut-live.err")"
+ended="$(sed -n 's/^#@ end //p' "$work/cut.replay")"
+[ -n "$ended" ] && [ "$ended" -lt 1000000 ] || fail "the setup's frames were not cut short (end: '$ended')"
+! grep -q '^frames 1000000$' "$work/cut.replay" || fail "the record holds setup frames that never ran"
+"$stackfall" --headless --replay "$work/cut.replay" > /dev/null 2> "$work/cut.err" ||
+    fail "a game closed during its setup did not replay ($?): $(cat "$work/cut.err")"
+
 # A replay whose input was changed goes another way: exit code 3, and why.
 sed 's/^key DownArrow down$/key RightArrow down/' "$work/game.replay" > "$work/changed.replay"
 status=0

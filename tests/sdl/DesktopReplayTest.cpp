@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -28,6 +31,30 @@ using platform::Vec2;
 struct Scheduled {
     int atMilliseconds;
     std::function<void()> push;
+};
+
+// The desktop loop's frames, one at a time, with what the player and the window system do before
+// some of them: SDL events that the loop hears as the frame starts, as a player's arrive.
+class FramesWithHands final : public platform::FrameRunner {
+public:
+    FramesWithHands(platform::sdl::DesktopLoop& loop, platform::Engine& engine,
+                    std::map<std::uint64_t, std::function<void()>> beforeFrame)
+        : loop_(loop), engine_(engine), beforeFrame_(std::move(beforeFrame)) {}
+    void RunFrames(int count, float deltaTime) override {
+        for (int i = 0; i < count && !loop_.QuitRequested(); ++i) {
+            if (const auto hands = beforeFrame_.find(engine_.Clock().frame + 1); hands != beforeFrame_.end()) {
+                hands->second();
+            }
+            loop_.RunFrames(1, deltaTime);
+        }
+    }
+    bool Screenshot(const std::string& path, std::string& error) override { return loop_.Screenshot(path, error); }
+    void ShapeScreen(int width, int height, platform::Engine& engine) override { loop_.ShapeScreen(width, height, engine); }
+
+private:
+    platform::sdl::DesktopLoop& loop_;
+    platform::Engine& engine_;
+    std::map<std::uint64_t, std::function<void()>> beforeFrame_;
 };
 
 platform::RecordingOsServices GermanOs() {
@@ -142,6 +169,91 @@ TEST(DesktopReplayTest, ALiveGameRecordedReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(printed, liveField + "\n" + liveState + "\n");
     EXPECT_EQ(session.GetEngine().Clock().frame, liveFrames);
+}
+
+// A game started by a setup script (--setup), with SDL's default renderer: while the setup's frames
+// run, the window and the player go on (a key, the window made taller, the focus lost and back) and
+// the window is closed before the setup's last frames. The replay holds each in its place and no
+// frame that was not run, and plays to the same end.
+TEST(DesktopReplayTest, WhatHappensWhileTheSetupRunsIsRecordedInItsPlace) {
+    const GameContent& content = SharedGameContent();
+    sdltest::Desktop desktop(content.sprites);
+    ASSERT_TRUE(desktop.window && desktop.painter);
+    platform::MemoryPreferenceStore preferences;
+    platform::RecordingOsServices os = GermanOs();
+    const platform::ReplayStart start = MakeReplayStart(77, os.systemLanguage, preferences);
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(desktop.window->Handle(), &windowWidth, &windowHeight);
+
+    std::string recorded;
+    std::string liveField;
+    std::string liveState;
+    std::uint64_t liveFrames = 0;
+    float liveCanvas = 0.0f;
+    {
+        GameSession session(platform::EngineServices{&preferences, &os, nullptr}, 77, content);
+        platform::Engine& engine = session.GetEngine();
+        platform::sdl::DesktopLoop loop(*desktop.window, *desktop.painter, engine, nullptr,
+                                        platform::sdl::DesktopLoop::Mode::Live);
+        GameScriptHost host;
+        platform::ReplayRecorder recorder(engine, host, start, [&recorded](const std::string& line) { recorded += line; });
+        FramesWithHands frames(loop, engine, {
+            {10, [] { sdltest::PushKey(SDL_SCANCODE_RIGHT, true); }},
+            {16, [] { sdltest::PushKey(SDL_SCANCODE_RIGHT, false); }},
+            {25, [&] { SDL_SetWindowSize(desktop.window->Handle(), windowWidth, windowWidth * 2340 / 1080); }},
+            {30, [] { sdltest::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+            {170, [] { sdltest::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }},
+            {180, [] { sdltest::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+            {200, [] {
+                 SDL_Event quit{};
+                 quit.type = SDL_QUIT;
+                 SDL_PushEvent(&quit);
+             }},
+        });
+        const std::string shot = testing::TempDir() + "setup-shot.png";
+        std::istringstream setup("call MainMenu.Button_NewGame\n"
+                                 "frames 40\n"
+                                 "screenshot " + shot + "\n"
+                                 "key DownArrow down\n"
+                                 "frames 30\n"
+                                 "key DownArrow up\n"
+                                 "frames 400\n");
+        ASSERT_EQ(RunRecordedScript(setup, session, frames, &recorder, std::cout, std::cerr), 0);
+        loop.Run();  // closed already: only the notice a closing game hears
+        recorder.End();
+        liveField = platform::json::Line(host.FieldJson());
+        liveState = platform::json::Line(platform::ScriptStateJson(engine, host));
+        liveFrames = engine.Clock().frame;
+        liveCanvas = engine.CanvasHeight();
+        std::remove(shot.c_str());
+    }
+    EXPECT_EQ(liveFrames, 200u);  // the frame that heard the close was the last
+    EXPECT_GT(liveCanvas, 1920.0f);
+    // Each between the frames it came between: the key before frame 10, the focus lost before 170.
+    for (const char* heard : {"call MainMenu.Button_NewGame\nframes 9\nkey RightArrow down\n", "canvas 1080x",
+                              "frames 19\napp background\nframes 10\napp foreground\n",
+                              "\n# screenshot "}) {  // a replay takes no screenshot: a note
+        EXPECT_NE(recorded.find(heard), std::string::npos) << heard << " in\n" << recorded;
+    }
+
+    platform::Replay replay;
+    std::istringstream text(recorded);
+    std::string error;
+    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
+    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
+    platform::RecordingOsServices replayOs = GermanOs();
+    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
+    platform::HeadlessRunner runner(session.GetEngine());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = PlayReplay(replay, session, runner);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(printed, liveField + "\n" + liveState + "\n");
+    EXPECT_EQ(session.GetEngine().Clock().frame, liveFrames);
+    EXPECT_EQ(session.GetEngine().CanvasHeight(), liveCanvas);
 }
 
 }  // namespace

@@ -213,19 +213,16 @@ void ReplayRecorder::WritePendingFrames() {
     Write(line);
 }
 
-void ReplayRecorder::ScriptLine(const std::string& line) {
+void ReplayRecorder::ScriptLineRunning(const std::string& line) {
     if (ended_) return;
-    WritePendingFrames();
-    Write(line);
-}
-
-void ReplayRecorder::ScriptLines(const std::string& text) {
-    std::string line;
-    for (std::istringstream lines(text); std::getline(lines, line);) {
-        const std::size_t first = line.find_first_not_of(" \t");
-        const bool shot = first != std::string::npos && line.compare(first, 10, "screenshot") == 0;
-        ScriptLine(shot ? "# " + line : line);
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string command;
+    words >> command;
+    for (const char* heard : {"frames", "key", "pointer", "joystick", "app", "canvas"}) {
+        if (command == heard) return;
     }
+    WritePendingFrames();
+    Write(command == "screenshot" ? "# " + line : line);
 }
 
 void ReplayRecorder::End() {

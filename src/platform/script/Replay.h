@@ -78,11 +78,15 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    // A script line that acted on the game outside the input queue (a setup's), written as it is.
-    void ScriptLine(const std::string& line);
-    // A script's lines, each as ScriptLine writes it; a screenshot's (which a replay does not take) as a
-    // comment.
-    void ScriptLines(const std::string& text);
+    // A script's line about to run on the recorded game (a desktop setup's, a page's script; see
+    // ScriptDriver::ListenToLines). What a `frames`, `key`, `pointer`, `joystick`, `app` or `canvas`
+    // line does reaches the game through the frames, the input queue, the background notices or the
+    // canvas's height, where the recorder hears it as it hears a player's input: such a line is
+    // recorded by what it did (the frames that ran before the game was closed, the height the
+    // window took), so that what the window and the player do meanwhile keeps its place between the
+    // frames. Any other line acts on the game outside the queue and is written as it is; a
+    // screenshot's (which a replay does not take) as a comment.
+    void ScriptLineRunning(const std::string& line);
     // Writes the frames not yet written, the last frame and what the game shows now; then hears
     // nothing more. Safe to call twice.
     void End();

@@ -126,6 +126,7 @@ int ScriptDriver::Run(std::istream& in) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (lineListener_) lineListener_(line);
         std::string error;
         if (!Execute(line, error)) {
             err_ << "script line " << number << ": " << PrintableText(error) << "\n";

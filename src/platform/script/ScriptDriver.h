@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/script/Json.h"
@@ -58,6 +59,8 @@ public:
 
     // Runs every command; returns 0, or 2 after the first bad line (its number and reason on err).
     int Run(std::istream& in);
+    // Tells `listener` (empty: nobody) of each line that Run reads, just before it runs.
+    void ListenToLines(std::function<void(const std::string& line)> listener) { lineListener_ = std::move(listener); }
     // One command; false with `error` set when it is malformed or fails.
     bool Execute(const std::string& line, std::string& error);
 
@@ -76,6 +79,7 @@ private:
     FrameRunner& runner_;
     std::ostream& out_;
     std::ostream& err_;
+    std::function<void(const std::string& line)> lineListener_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace platform::web {
@@ -302,10 +303,12 @@ void WebLoop::SetBackground(bool background) {
     }
 }
 
-std::string WebLoop::RunScript(const std::string& text, ScriptHost& host) {
+std::string WebLoop::RunScript(const std::string& text, ScriptHost& host,
+                               std::function<void(const std::string& line)> hearLine) {
     std::ostringstream out;
     std::ostringstream err;
     ScriptDriver driver(engine_, host, *this, out, err);
+    driver.ListenToLines(std::move(hearLine));
     std::istringstream lines(text);
     driver.Run(lines);
     if (!err.str().empty()) std::fprintf(stderr, "%s", err.str().c_str());

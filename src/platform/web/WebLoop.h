@@ -10,6 +10,7 @@
 // Scripted (the FrameRunner side, the page's test hook): frames run at once, in game time, and the
 // picture is drawn after them; the live loop then goes on.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,8 +45,10 @@ public:
     void SetBackground(bool background);
     void LetGoAll();
 
-    // The test hook's script: the lines run as the headless script driver runs them; what they print.
-    std::string RunScript(const std::string& text, ScriptHost& host);
+    // The test hook's script: the lines run as the headless script driver runs them, each told to
+    // `hearLine` (when set) just before it runs; what they print.
+    std::string RunScript(const std::string& text, ScriptHost& host,
+                          std::function<void(const std::string& line)> hearLine = {});
     std::uint64_t Frames() const { return frames_; }
 
     // FrameRunner.

@@ -1,0 +1,85 @@
+// A script run on a game being recorded (a desktop --setup, a page's script) goes into the record as
+// it runs: a line that acts outside the input queue as it is, an input line by what it queued, a
+// `frames` line by the frames that ran; each once, and the replay plays to the same end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/GameScriptHost.h"
+#include "app/GameSession.h"
+#include "app/ReplayApp.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/script/Json.h"
+#include "platform/script/Replay.h"
+#include "platform/script/ScriptState.h"
+#include "support/SharedContent.h"
+
+namespace {
+
+// The record's own lines, without the start and the end ("#@" lines) and its title.
+std::string Body(const std::string& recorded) {
+    std::istringstream lines(recorded);
+    std::string body;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("#@ ", 0) == 0 || line.rfind("# A Stackfall replay", 0) == 0) continue;
+        body += line + "\n";
+    }
+    return body;
+}
+
+TEST(RecordedScript, EachLineIsRecordedOnceInItsPlaceAndReplaysToTheSameEnd) {
+    const GameContent& content = SharedGameContent();
+    const std::string script =
+        "# the pause button, then back\n"
+        "call MainMenu.Button_NewGame\n"
+        "frames 30\n"
+        "key LeftArrow down\n"
+        "frames 5 0.05\n"
+        "key LeftArrow up\n"
+        "pointer down 982 286 1\n"
+        "pointer up 982 286 1\n"
+        "frames 3\n"
+        "canvas 1080x2340\n"
+        "set score 120\n"
+        "app background\n"
+        "app foreground\n"
+        "frames 20\n";
+    platform::MemoryPreferenceStore preferences;
+    platform::RecordingOsServices os;
+    const platform::ReplayStart start = MakeReplayStart(31, os.systemLanguage, preferences);
+    std::string recorded;
+    std::string liveField;
+    std::string liveState;
+    {
+        GameSession session(platform::EngineServices{&preferences, &os, nullptr}, 31, content);
+        platform::HeadlessRunner runner(session.GetEngine());
+        GameScriptHost host;
+        platform::ReplayRecorder recorder(session.GetEngine(), host, start,
+                                          [&recorded](const std::string& line) { recorded += line; });
+        std::istringstream lines(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunRecordedScript(lines, session, runner, &recorder, out, err), 0) << err.str();
+        recorder.End();
+        liveField = platform::json::Line(host.FieldJson());
+        liveState = platform::json::Line(platform::ScriptStateJson(session.GetEngine(), host));
+    }
+    EXPECT_EQ(Body(recorded), script);
+
+    platform::Replay replay;
+    std::istringstream text(recorded);
+    std::string error;
+    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
+    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
+    platform::RecordingOsServices replayOs;
+    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
+    platform::HeadlessRunner runner(session.GetEngine());
+    testing::internal::CaptureStdout();
+    const int status = PlayReplay(replay, session, runner);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), liveField + "\n" + liveState + "\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(session.GetEngine().Clock().frame, 58u);
+}
+
+}  // namespace

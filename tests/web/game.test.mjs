@@ -300,9 +300,9 @@ test('leaving the page saves the game: the next visit offers Load and restores i
         {
             // A player's browser closes its tabs (each page is hidden and left: `visibilitychange`,
             // `pagehide`), then itself, its storage on disk. Closing a persistent context at once
-            // is DevTools' Browser.close, which ends the tabs without those steps: in about one run
-            // in six the page heard neither event (it then has only the game of its last landing,
-            // the next case). So the pages are closed first, as the player's browser does.
+            // is DevTools' Browser.close, which may end the tabs before those steps run: in about one
+            // run in six the page heard neither event (it then has only the game of its last
+            // landing, the next case). So the pages are closed first, as the player's browser does.
             leave: 'closing the browser',
             persistent: true,
             go: async (phone) => {

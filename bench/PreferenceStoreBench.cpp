@@ -1,9 +1,12 @@
 // The preference store's flush, which the engine runs after every frame and every notice: one that
 // commits a whole saved game (203 changed keys, one transaction), and one with nothing changed (the
-// usual frame: it must cost next to nothing, and runs no SQL).
+// usual frame: it must cost next to nothing, and runs no SQL). The browser's store after a landing
+// (the game is saved at each): the whole item written for the few cells that changed, on boards of
+// 10 × 20, 100 × 200 and 500 × 1000 cells.
 //
 //   cmake --preset release && cmake --build --preset release
 //   build/release/stackfall_bench --benchmark_filter=Flush
+//   build/release/stackfall_bench --benchmark_filter=ItemStore
 //
 // The store's file is made in the temporary folder ($TMPDIR, else /tmp) and removed afterwards.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ItemPreferenceStore.h"
 #include "platform/native/SqlitePreferenceStore.h"
 
 namespace {
@@ -100,8 +104,33 @@ void BM_SaveOfAnUnchangedGameAndFlush(benchmark::State& state) {
     for (auto _ : state) store.Save(1);
 }
 
+// A landing on a board of N × 2N cells, saved in the browser's store: the game sets every key of
+// the saved game (only the score and four cells differ), and the flush writes the whole item.
+void BM_ItemStoreSaveAfterALanding(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    for (int y = 0; y < columns * 2; ++y) {
+        for (int x = 0; x < columns; ++x) keys.push_back("field_" + std::to_string(x) + "_" + std::to_string(y));
+    }
+    platform::MemoryItemStorage storage;
+    platform::ItemPreferenceStore store(storage);
+    for (const std::string& key : keys) store.SetInt(key, 0);
+    store.Flush();
+    std::vector<int> cells(keys.size(), 0);
+    int landing = 0;
+    for (auto _ : state) {
+        ++landing;
+        for (int i = 0; i < 4; ++i) cells[(static_cast<std::size_t>(landing) * 4 + i) % cells.size()] = 11 + landing % 7;
+        store.SetInt("currentScore", landing * 100);
+        for (std::size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], cells[i]);
+        store.Flush();
+    }
+    if (store.HasUnsaved()) state.SkipWithError("a flush did not write");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ItemStoreSaveAfterALanding)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushOfAWholeSavedGame);
 BENCHMARK(BM_FlushWithNothingChanged);
 BENCHMARK(BM_SaveOfAnUnchangedGameAndFlush);

@@ -127,6 +127,9 @@ void GameManager::NewGame() {
     Global::timeMoveDelayFastFall = timeDelayFastFall;
     GetEngine().Preferences().SetInt("isGameProcess", 1);
     Global::isGame = true;
+    // The new game replaces the saved one at once: the mark of a game in progress is never written
+    // without the field, score and fall interval of that same game.
+    script_saveGame->Save();
 }
 
 void GameManager::ClearBufferField() { Global::bufferField.Fill(cell::kEmpty); }

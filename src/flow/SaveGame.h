@@ -1,6 +1,8 @@
 #pragma once
-// The saved game in the preference store: written when the application goes to the background or
-// the player confirms exit, and wiped after a game over.
+// The saved game in the preference store: written as play goes on (a new game at once, then at
+// each landing), when the application goes to the background and when the player confirms exit,
+// and wiped after a game over. Each save writes the whole game of one moment; the store's next
+// flush keeps it whole, so a page or a program closed without a word leaves the last landing.
 #include <string>
 
 #include "platform/Component.h"

@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "flow/SaveGame.h"
 #include "rows/DeleteRows.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawTiles.h"
@@ -56,6 +57,9 @@ void MovingDown::MoveDown() {
         for (const FallingCell& c : falling_) Global::field(c.x, c.y) += cell::kStaticOffset;  // SetFigureToStatic
         gameManager->script_deleteRows->CheckForDeleteRows();
         if (!gameManager->IsCheckFigureOnField()) gameManager->script_drawTiles->SetFigureOnField();
+        // The saved game follows play at each landing (a page or a program may be closed without a
+        // word): the whole game of this moment, written by the flush at the end of the frame.
+        gameManager->script_saveGame->Save();
     } else {
         // Every falling cell one row down (none is in the bottom row, none stands on a block).
         for (const FallingCell& c : falling_) Global::field(c.x, c.y) = cell::kEmpty;

@@ -179,9 +179,18 @@ std::string ItemPreferenceStore::Serialise(const std::map<std::string, Preferenc
         entries.emplace(key, EntryJson(value));
     }
     for (const auto& [key, text] : keptAsTheyWere) entries.emplace(key, Value::parse(text, nullptr, false));
-    Value document = Value::object();
-    for (auto& [key, entry] : entries) document[key] = std::move(entry);
-    return json::Line(document);
+    // The object's text is put together here: a JSON object that keeps its keys' order finds each key
+    // by a search of those before it, which made a large board's save take a time that grows with
+    // the square of its cells (a fifth of a second on 100 x 200, at every landing).
+    std::string document = "{";
+    for (const auto& [key, entry] : entries) {
+        if (document.size() > 1) document += ',';
+        document += json::Line(Value(key));
+        document += ':';
+        document += json::Line(entry);
+    }
+    document += '}';
+    return document;
 }
 
 bool ItemPreferenceStore::Write() {

@@ -72,8 +72,10 @@ TEST_F(GameEnding, TheBestResultIsWrittenOnlyWhenBeaten) {
 TEST_F(GameEnding, TheTapReturnsToTheMenuWithoutTitleAndWipesTheSavedGame) {
     TopOut(800);
     Global::nextFigureNumber = 4;
+    store.writes.clear();
     Engine().NotifyApplicationPause(true);  // on the game-over screen: nothing is saved
-    EXPECT_FALSE(store.HasKey("currentScore"));
+    EXPECT_EQ(store.Writes("currentScore"), 0);
+    EXPECT_EQ(store.Writes(SaveGame::CellKey(0, 1)), 0);
 
     Manager().script_gameOver->Button_ReturnToMainMenu();
     GameManager& m = Manager();
@@ -93,7 +95,7 @@ TEST_F(GameEnding, TheTapReturnsToTheMenuWithoutTitleAndWipesTheSavedGame) {
     }
     EXPECT_EQ(store.GetInt("currentScore"), 0);
     EXPECT_FLOAT_EQ(store.GetFloat("timeMoveDelay"), m.timeDelay);
-    EXPECT_FALSE(store.HasKey("nextFigure")) << "untouched";
+    EXPECT_EQ(store.Writes("nextFigure"), 0) << "untouched";
     EXPECT_EQ(store.GetInt("isGameProcess"), 0);
     EXPECT_TRUE(Global::isPause);
 

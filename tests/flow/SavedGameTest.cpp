@@ -1,5 +1,5 @@
-// The saved game: written when the application goes to the background or the player confirms
-// exit, rebuilt cell for cell by Load, wiped after a game over; stored values the game cannot use
+// The saved game: written as play goes on (a new game, each landing), when the application goes
+// to the background or the player confirms exit, rebuilt cell for cell by Load, wiped after a game over; stored values the game cannot use
 // load as the nearest sound ones.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,57 @@ TEST_F(SavedGame, SaveThenLoadRestoresScoreIntervalNextFigureAndEveryCell) {
     EXPECT_EQ(Manager().script_fallStaticBlocks->maxDeletingRows, 4);
     EXPECT_NE(Global::tiles(9, 12)->sr_tile->Sprite(), platform::kNoSprite) << "static blocks are drawn";
     EXPECT_EQ(Global::tiles(5, 5)->sr_tile->Sprite(), platform::kNoSprite);
+}
+
+// A page or a program may end without a word (a browser closed or killed, a phone that drops the
+// app): the store holds the game of its last landing, whole, without any pause notice.
+TEST_F(SavedGame, PlayKeepsTheSavedGameOfTheLastLandingForAStartWithoutAnyNotice) {
+    Menu().Button_NewGame();
+    Global::timeMoveDelay = 0.05f;  // figures land within a few frames
+    const auto landed = [] {
+        int count = 0;
+        for (int y = 0; y < Global::sizeY; ++y) {
+            for (int x = 0; x < Global::sizeX; ++x) count += cell::IsStatic(Global::field(x, y)) ? 1 : 0;
+        }
+        return count;
+    };
+    Grid<int> atLanding = Global::field;
+    int nextAtLanding = -1;
+    int landings = 0;
+    for (int frame = 0; frame < 1000 && landings < 2; ++frame) {
+        const int before = landed();
+        RunFrames(1);
+        if (landed() == before) continue;
+        ++landings;
+        atLanding = Global::field;
+        nextAtLanding = Global::nextFigureNumber;
+    }
+    ASSERT_EQ(landings, 2);
+    RunFrames(2);  // the new figure falls on: not a landing
+    ASSERT_NE(Global::field, atLanding);
+
+    Launch();  // no background notice, no exit: the program simply starts again
+    ASSERT_TRUE(Shown(Manager().GO_panelMainMenu_buttonLoadGame));
+    Menu().Button_LoadGame();
+    EXPECT_EQ(Global::field, atLanding);
+    EXPECT_EQ(Global::nextFigureNumber, nextAtLanding);
+    EXPECT_FLOAT_EQ(Global::timeMoveDelay, 0.05f);
+}
+
+// A new game replaces the saved one at once: a start before its first landing loads the new, empty
+// game, never the blocks and points of the one before with the new game's mark.
+TEST_F(SavedGame, ANewGameIsSavedAtOnceInPlaceOfTheOneBefore) {
+    PlayAGame();
+    Saver().Save();
+    Menu().Button_NewGame();
+    Launch();
+    ASSERT_TRUE(Shown(Manager().GO_panelMainMenu_buttonLoadGame));
+    Menu().Button_LoadGame();
+    EXPECT_EQ(Global::score, 0);
+    EXPECT_FLOAT_EQ(Global::timeMoveDelay, Manager().timeDelay);
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) ASSERT_FALSE(cell::IsStatic(Global::field(x, y))) << x << "," << y;
+    }
 }
 
 TEST_F(SavedGame, SaveWritesNothingWithoutARunningGame) {

@@ -10,11 +10,12 @@ fail() { echo "prefs_from_scripts: $*" >&2; exit 1; }
 
 cat > "$work/first.txt" <<'SCRIPT'
 print pref currentScore
+call MainMenu.Button_NewGame
+frames 2
 set pref currentScore int 1200
 set pref timeMoveDelay float 0.8
 set pref language text Deutsch
 print pref currentScore
-call MainMenu.Button_NewGame
 frames 2
 print pref timeMoveDelay
 SCRIPT

@@ -300,16 +300,39 @@ test('leaving the page saves the game: the next visit offers Load and restores i
         { leave: 'navigating away', go: async ({ page }) => { await page.goto('about:blank'); return page; } },
         { leave: 'closing the tab', go: async ({ context, page }) => { await page.close(); return context.newPage(); } },
         {
+            // A player's browser closes its tabs (each page is hidden and left: `visibilitychange`,
+            // `pagehide`), then itself, its storage on disk. Closing a persistent context at once
+            // is DevTools' Browser.close, which may end the tabs before those steps run: in about one
+            // run in six the page heard neither event (it then has only the game of its last
+            // landing, the next case). So the pages are closed first, as the player's browser does.
             leave: 'closing the browser',
             persistent: true,
             go: async (phone) => {
+                for (const page of phone.context.pages()) await page.close();
                 await phone.context.close();
                 phone.context = await persistentPhone(phone.profile);
                 return phone.context.pages()[0] || phone.context.newPage();
             },
         },
+        {
+            // A page that dies without hearing any event (its process crashed, or killed with a
+            // hidden tab by a phone short of memory): the storage has the game of its last landing,
+            // whole; the figure that was falling since is the only thing that is not there.
+            leave: 'the page dying without a word',
+            lastLanding: true,
+            go: async ({ context, page }) => {
+                const crashed = new Promise((resolve) => page.once('crash', resolve));
+                const devtools = await context.newCDPSession(page);
+                devtools.send('Page.crash').catch(() => {});
+                await crashed;
+                return context.newPage();
+            },
+        },
     ];
-    for (const { leave, persistent, go } of ways) {
+    // The landed blocks of a field (what a figure falling since the last landing leaves out).
+    const landed = (rows) => rows.map((row) => row.map((code) => (code >= 11 ? code : 0)));
+    const falling = (rows) => rows.flat().filter((code) => code >= 1 && code <= 9).length;
+    for (const { leave, persistent, lastLanding, go } of ways) {
         const phone = {};
         if (persistent) {
             phone.profile = mkdtempSync(join(tmpdir(), 'stackfall-profile-'));
@@ -329,7 +352,13 @@ test('leaving the page saves the game: the next visit offers Load and restores i
             assert.ok(menu.shown.includes('GO_panelMainMenu_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
             await tap(await touchscreen(next), at.menuLoad);
             await waitState(next, (s) => s.isGame, `${leave}: the loaded game`);
-            assert.deepEqual(await field(next), before, `${leave}: the field comes back cell for cell`);
+            const loaded = await field(next);
+            if (lastLanding) {
+                assert.deepEqual(landed(loaded), landed(before), `${leave}: the landed blocks come back cell for cell`);
+                assert.equal(falling(loaded), 4, `${leave}: with a whole figure falling`);
+            } else {
+                assert.deepEqual(loaded, before, `${leave}: the field comes back cell for cell`);
+            }
             assert.equal((await state(next)).score, score, leave);
         } finally {
             await phone.context.close();

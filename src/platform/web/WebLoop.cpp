@@ -51,7 +51,7 @@ EM_JS(int, sf_canvas_fit, (int* size), {
 
 // The page's listeners: keys on the window (a game key's own use prevented), touches and the mouse
 // on the canvas (a touch's scrolling, zooming and copied mouse events prevented; a drag goes on
-// outside the canvas), focus lost, the page hidden or left, and back.
+// outside the canvas), focus lost, the page hidden, left or frozen, and back.
 EM_JS(void, sf_listen, (), {
     var canvas = Module['canvas'];
     function withText(text, call) {
@@ -100,6 +100,9 @@ EM_JS(void, sf_listen, (), {
         _sf_background(document.visibilityState === 'hidden' ? 1 : 0);
     });
     window.addEventListener('pagehide', function () { _sf_background(1); });
+    // A frozen page may be thrown away without another event.
+    document.addEventListener('freeze', function () { _sf_background(1); });
+    document.addEventListener('resume', function () { if (document.visibilityState !== 'hidden') _sf_background(0); });
     window.addEventListener('pageshow', function (event) { if (event.persisted) _sf_background(0); });
 });
 

@@ -1,5 +1,6 @@
 """Saved games of numbered generations, for the kill tests: generation K has score K and every cell
 11 + (K + x + y) mod 7, saved in one frame, so that a store holding a mix of two is seen at once.
+The figures do not fall meanwhile (the game also saves at each landing).
 
   python3 generations.py script COUNT      the script that saves generations 1 .. COUNT-1, one a frame;
                                            it prints one line once the first is saved, so that a test
@@ -14,6 +15,9 @@ def cell(k, x, y):
 
 def script(count):
     print("call MainMenu.Button_NewGame")
+    # No fall step in the run: a landing saves the game's own field, which is no generation.
+    print("set timeMoveDelay 100000")
+    print("set timer 0")
     for k in range(1, count):
         print(f"set score {k}")
         for y in range(20):

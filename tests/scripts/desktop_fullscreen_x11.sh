@@ -51,23 +51,32 @@ distance() {
     echo "$result" | sed 's/.*(\(.*\))/\1/'
 }
 close_enough() { awk -v d="$1" 'BEGIN { exit !(d < 0.04) }'; }
+# Waits (a bound for liveness on a loaded machine, not a measure of speed) until the region shows
+# the canvas; WHAT says what failed.
+wait_for_picture() {
+    local what="$1" d=
+    shift
+    for _ in $(seq 150); do
+        d="$(distance "$@")"
+        close_enough "$d" && return 0
+        sleep 0.2
+    done
+    fail "$what (distance $d)"
+}
 
 sleep 0.3
 windowed="$(geometry)"
 read -r x y w h <<< "$(echo "$windowed" | sed 's/[A-Z]*=//g')"
-d="$(distance "$x" "$y" "$w" "$h")"
-close_enough "$d" || fail "the window does not show the canvas before F11 (distance $d)"
+wait_for_picture "the window does not show the canvas before F11" "$x" "$y" "$w" "$h"
 
 xdotool key F11
 wait_for_geometry "X=0 Y=0 WIDTH=1280 HEIGHT=1024 "
 # 1024 / 1920 of the canvas: 576 pixels wide, bars of 352 at the sides.
-d="$(distance 352 0 576 1024)"
-close_enough "$d" || fail "fullscreen does not show the canvas letterboxed (distance $d)"
+wait_for_picture "fullscreen does not show the canvas letterboxed" 352 0 576 1024
 
 xdotool key F11
 wait_for_geometry "$windowed"
-d="$(distance "$x" "$y" "$w" "$h")"
-close_enough "$d" || fail "back from fullscreen, the window does not show the canvas (distance $d)"
+wait_for_picture "back from fullscreen, the window does not show the canvas" "$x" "$y" "$w" "$h"
 
 kill -TERM "$game"
 wait "$game" || fail "the game ended with $?: $(cat "$work/err")"

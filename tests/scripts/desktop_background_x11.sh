@@ -27,13 +27,17 @@ trap '[ -n "$game" ] && kill "$game" 2> /dev/null; rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
 start_game
-expect_no_save "at the start"
+expect_playing "at the start"
 xdotool windowfocus --sync "$window"
 play_the_position
-expect_no_save "while playing"
+expect_playing "while playing"
+wait_for_saved_score "the position played"
+move_figure
+before="$(saved)"
 xdotool windowunmap --sync "$window"
-wait_for_saved_score "the window unmapped"
+wait_for_leaving_saved "$before" "the window unmapped"
 score="$(saved_score)"
 xdotool windowmap --sync "$window"
+wait_for_menu "the window unmapped"
 end_game
 echo "desktop_background_x11: ok (saved at the unmapping with the score $score)"

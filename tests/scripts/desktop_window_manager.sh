@@ -56,13 +56,16 @@ other_window="$(timeout 60 xdotool search --sync --name '^Other$' | head -1)"
 # Focus lost and regained; paused meanwhile; F11 there and back.
 start_game
 xdotool windowactivate --sync "$window"
-expect_no_save "at the start"
+expect_playing "at the start"
 play_the_position
-expect_no_save "while playing"
+expect_playing "while playing"
+move_figure
+before="$(saved)"
 xdotool windowactivate --sync "$other_window"
-wait_for_saved_score "focus lost"
+wait_for_leaving_saved "$before" "focus lost"
 at_leaving="$(saved)"
 xdotool windowactivate --sync "$window"
+wait_for_menu "focus lost"
 sleep 0.5
 xdotool keydown Down; sleep 2; xdotool keyup Down
 windowed="$(geometry)"
@@ -78,18 +81,23 @@ wait_for_game_end
 start_game
 xdotool windowactivate --sync "$window"
 play_the_position
-expect_no_save "while playing"
+expect_playing "while playing"
+move_figure
+before="$(saved)"
 xdotool windowminimize --sync "$window"
-wait_for_saved_score "minimised"
+wait_for_leaving_saved "$before" "minimised"
 end_game
 
 # Closed through the window manager.
 start_game
 xdotool windowactivate --sync "$window"
 play_the_position
-expect_no_save "while playing"
+expect_playing "while playing"
+move_figure
+before="$(saved)"
 wmctrl -i -c "$window"
 wait_for_game_end
+[ "$(saved)" != "$before" ] || fail "closing did not save the game as it stood"
 score="$(saved_score)"
 [ "$score" != none ] && [ "$score" -gt 0 ] || fail "closing did not save the game (score $score)"
 echo "desktop_window_manager: ok (the game saved with the score $score when closed)"

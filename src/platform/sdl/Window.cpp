@@ -4,12 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
-#include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #include "platform/Engine.h"
 #include "platform/sdl/X11WindowManager.h"
@@ -35,31 +30,6 @@ void FitToScreen(int& width, int& height) {
     height = limit;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's libraries (its drivers `dri/*_dri.so`, llvmpipe's among them, its GLX and EGL vendor
-// libraries, libglapi) are unloaded when SDL lets go of its OpenGL library at exit, before the leak
-// checker runs: what they still hold is then referred to only from memory that is gone, and reported
-// as lost from stacks that cannot be named. Kept loaded (in sanitizer builds only), it stays as
-// reachable as it was; a real leak is still reported, with names.
-void KeepGraphicsDriversLoaded() {
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* found) {
-            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            for (const char* mesa : {"/dri/", "_mesa.so", "/libglapi.so"}) {
-                if (name.find(mesa) != std::string::npos) {
-                    static_cast<std::vector<std::string>*>(found)->push_back(name);
-                    break;
-                }
-            }
-            return 0;
-        },
-        &drivers);
-    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-#else
-void KeepGraphicsDriversLoaded() {}
-#endif
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,10 +38,12 @@ void KeepGraphicsDriversLoaded() {}
 // small allocation of its own after the device is closed; neither is ours to fix, so the leak
 // checker skips them.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libpulse.so\n"; }
-// The OpenGL renderer's driver (Mesa) keeps memory from its own globals and is unloaded at the end;
-// the leak checker, run after that, finds the memory without the globals and without a module to
-// name. In the sanitizer build nothing is unloaded (dlclose, looked up here first by every library,
-// does nothing), so the checker sees what a loaded library still holds.
+// The OpenGL renderer's driver (Mesa: `dri/*_dri.so`, its GLX and EGL vendor libraries, libglapi)
+// keeps memory from its own globals and is unloaded at the end; the leak checker, run after that,
+// finds the memory without the globals and without a module to name (so no suppression can match
+// it). In the sanitizer build nothing is unloaded (dlclose, looked up here first by every library,
+// does nothing), so the checker sees what a loaded library still holds; a real leak is still
+// reported, with names.
 extern "C" int dlclose(void*) { return 0; }
 #endif
 
@@ -118,7 +90,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    KeepGraphicsDriversLoaded();
     return std::unique_ptr<Window>(new Window(window, renderer));
 }
 

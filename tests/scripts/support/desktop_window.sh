@@ -1,8 +1,9 @@
 # What the tests of the desktop window's life share (sourced; needs $stackfall, $work, fail()). The
 # game runs as README starts it, `stackfall --setup docs/scripts/test-position.txt`, with SDL's own
-# choice of renderer, its store in $work/data. What the game saved is read from that store: a
-# background notice saves the game (its score and every cell of the board), and nothing else saves a
-# game in play, so a save is how a test sees that the notice came.
+# choice of renderer, its store in $work/data. A background notice saves the game as it stands and
+# pauses it (the main menu comes back): a test sees the notice in both. Play saves the game too, at
+# New Game and at each landing, so a test moves the falling figure before the player leaves: only a
+# save at the leaving holds the figure where it went.
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 position="$repo/docs/scripts/test-position.txt"
 store="$work/data/Stackfall/stackfall/preferences.db"
@@ -33,17 +34,51 @@ saved() {
 }
 saved_score() { saved | cut -d' ' -f1; }
 
-# Fails if a board was saved (a background notice came) although the player never left.
-expect_no_save() {
-    [[ "$(saved | cut -s -d' ' -f2)" =~ [1-9] ]] &&
-        fail "a game was saved (the background notice) although the player never left: $1"
+# Whether the window shows the main menu (the game paused) rather than the board in play: the
+# place of the New Game button, in every menu, is teal there and the board's empty middle in play.
+shows_menu() {
+    import -window "$window" "$work/look.png" 2> /dev/null || return 1
+    local green blue
+    read -r green blue <<< "$(convert "$work/look.png" -resize '1080x1920!' -crop 320x50+380+860 +repage \
+        -scale '1x1!' -format '%[fx:int(255*g)] %[fx:int(255*b)]' info:)"
+    [ $((green + blue)) -gt 220 ]
+}
+
+# Fails if the game is paused (a background notice came) although the player never left.
+expect_playing() {
+    shows_menu && fail "the game paused (the background notice) although the player never left: $1"
     return 0
+}
+
+# Moves the falling figure two columns left, so that the saved game of the last landing (or of New
+# Game) no longer is the game as it stands.
+move_figure() {
+    xdotool key Left; sleep 0.15
+    xdotool key Left; sleep 0.3
+}
+
+# Waits (a bound on liveness, not a measure of speed) until the saved game is no longer BEFORE and
+# the main menu shows: the background notice saved the game as it stood and paused it.
+wait_for_leaving_saved() {
+    local before="$1" what="$2"
+    for _ in $(seq 600); do
+        [ "$(saved)" != "$before" ] && break
+        sleep 0.05
+    done
+    [ "$(saved)" != "$before" ] || fail "$what: the game as it stood was not saved"
+}
+wait_for_menu() {
+    for _ in $(seq 300); do
+        shows_menu && return 0
+        sleep 0.1
+    done
+    fail "$1: the game did not pause (no main menu)"
 }
 
 # Waits (a bound on liveness, not a measure of speed) until a game with a score above 0 is saved.
 wait_for_saved_score() {
     local score
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         score="$(saved_score)"
         [ "$score" != none ] && [ "$score" -gt 0 ] && return 0
         sleep 0.05

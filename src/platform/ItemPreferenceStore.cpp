@@ -54,7 +54,12 @@ std::string ReadEntry(const Value& entry, PreferenceValue& value) {
             return {};
         }
         if (!stored->is_number()) return std::string("type float but ") + KindOf(*stored);
-        value = static_cast<float>(stored->get<double>());
+        const double number = stored->get<double>();
+        // Beyond a float's range (JSON has no infinity): as the SQLite store says it.
+        if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return "type float but out of range";
+        }
+        value = static_cast<float>(number);
         return {};
     }
     if (name == "text") {

@@ -119,6 +119,8 @@ TEST(ItemPreferenceStore, UnusableEntriesAreSkippedOnceAndKeptAsTheyWere) {
         {R"({"type":"int","value":2147483648})", "out of range"},
         {R"({"type":"int","value":-2147483649})", "out of range"},
         {R"({"type":"float","value":"x"})", "type float but a text"},
+        {R"({"type":"float","value":0.81e39})", "type float but out of range"},  // past a float: it was infinity
+        {R"({"type":"float","value":-1e300})", "type float but out of range"},
         {R"({"type":"text","value":3})", "type text but a whole number"},
     };
     for (const Case& c : cases) {

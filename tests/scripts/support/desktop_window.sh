@@ -35,13 +35,12 @@ saved() {
 saved_score() { saved | cut -d' ' -f1; }
 
 # Whether the window shows the main menu (the game paused) rather than the board in play: the
-# place of the New Game button, in every menu, is teal there and the board's empty middle in play.
+# place of the New Game button, in every menu, is teal across its whole width there; in play it is
+# the board's middle, where blocks cover a few columns at most, in colours of their own.
 shows_menu() {
     import -window "$window" "$work/look.png" 2> /dev/null || return 1
-    local green blue
-    read -r green blue <<< "$(convert "$work/look.png" -resize '1080x1920!' -crop 320x50+380+860 +repage \
-        -scale '1x1!' -format '%[fx:int(255*g)] %[fx:int(255*b)]' info:)"
-    [ $((green + blue)) -gt 220 ]
+    convert "$work/look.png" -resize '1080x1920!' -crop 320x50+380+860 +repage -scale '8x1!' -depth 8 txt:- |
+        awk -F'[(,)]' 'NR > 1 { if (!($4 > 140 && $5 > 160 && $5 >= $3 + 40)) plain++ } END { exit plain > 0 }'
 }
 
 # Fails if the game is paused (a background notice came) although the player never left.

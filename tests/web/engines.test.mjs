@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { nativeGame, serve, siteCopy, decodePng, screenOf, litCells } from './helpers.mjs';
+import { nativeGame, serve, siteCopy, decodePng, screenOf, litCells, figureCells, shape } from './helpers.mjs';
 import { engineNames, startEngine, stopSurroundings, gameTab } from './engines.mjs';
 
 // Canvas pixels of what the tests touch, on a canvas `extra` pixels higher than 9:16 (1080 × 1920): the
@@ -28,17 +28,6 @@ function places(extra) {
 }
 let extra = 0;
 let at = places(extra);
-
-function figureCells(rows) {
-    const cells = [];
-    rows.forEach((row, y) => row.forEach((code, x) => { if (code >= 1 && code <= 9) cells.push([x, y]); }));
-    return cells;
-}
-
-function shape(cells) {
-    const minX = Math.min(...cells.map((c) => c[0])), minY = Math.min(...cells.map((c) => c[1]));
-    return cells.map(([x, y]) => `${x - minX},${y - minY}`).sort().join(' ');
-}
 
 async function screen(game) {
     const image = decodePng(await game.tab.screenshot());

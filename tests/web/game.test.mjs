@@ -10,7 +10,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import {
     repo, siteDir, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
-    field, touchscreen, waitFrames, waitState, waitField, screen, litCells, decodePng, phone, canvasHeightFor,
+    field, touchscreen, waitFrames, waitState, waitField, screen, litCells, figureCells, shape, decodePng, phone, canvasHeightFor,
 } from './helpers.mjs';
 
 // Canvas pixels of what the tests touch, on the phone's canvas: the places of the 9:16 canvas
@@ -50,18 +50,6 @@ async function phoneWithGame(query = '?seed=1') {
 
 function tap(touch, [x, y]) {
     return touch.tap(x, y);
-}
-
-// The cells [x, y] of the falling figure, row by row.
-function figureCells(rows) {
-    const cells = [];
-    rows.forEach((row, y) => row.forEach((code, x) => { if (code >= 1 && code <= 9) cells.push([x, y]); }));
-    return cells;
-}
-
-function shape(cells) {
-    const minX = Math.min(...cells.map((c) => c[0])), minY = Math.min(...cells.map((c) => c[1]));
-    return cells.map(([x, y]) => `${x - minX},${y - minY}`).sort().join(' ');
 }
 
 // The screen shows a block in exactly the cells the field holds one in.

@@ -267,3 +267,16 @@ export function litCells(shot) {
     }
     return rows;
 }
+
+// The cells [x, y] of the falling figure, row by row.
+export function figureCells(rows) {
+    const cells = [];
+    rows.forEach((row, y) => row.forEach((code, x) => { if (code >= 1 && code <= 9) cells.push([x, y]); }));
+    return cells;
+}
+
+// The figure's shape: its cells from its top-left corner, in order.
+export function shape(cells) {
+    const minX = Math.min(...cells.map((c) => c[0])), minY = Math.min(...cells.map((c) => c[1]));
+    return cells.map(([x, y]) => `${x - minX},${y - minY}`).sort().join(' ');
+}

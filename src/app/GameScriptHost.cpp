@@ -1,13 +1,14 @@
 #include "app/GameScriptHost.h"
 
-#include <cstdlib>
-
+#include "core/BoardTables.h"
+#include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Reflection.h"
 #include "platform/Scene.h"
 #include "platform/TextExcerpt.h"
 #include "platform/script/Json.h"
+#include "rows/Score.h"
 #include "view/Tile.h"
 
 namespace {
@@ -45,15 +46,15 @@ void GameScriptHost::ReflectShared(platform::Reflection& r) {
     r.Field("isJoystick", Global::isJoystick);
     r.Field("sizeX", Global::sizeX);
     r.Field("sizeY", Global::sizeY);
-    r.Field("nextFigureNumber", Global::nextFigureNumber);
-    r.Field("score", Global::score);
-    r.Field("timeMoveDelay", Global::timeMoveDelay);
-    r.Field("timeMoveDelayFastFall", Global::timeMoveDelayFastFall);
-    r.Field("timeMoveDelayLR", Global::timeMoveDelayLR);
-    r.Field("countOfDeletingRows", Global::countOfDeletingRows);
+    r.FieldIn("nextFigureNumber", Global::nextFigureNumber, {0, tables::kFigureCount - 1, "a figure index"});
+    r.FieldIn("score", Global::score, {0, Score::kLargestShown, "a score"});
+    r.FieldIn("timeMoveDelay", Global::timeMoveDelay, platform::kSeconds);
+    r.FieldIn("timeMoveDelayFastFall", Global::timeMoveDelayFastFall, platform::kSeconds);
+    r.FieldIn("timeMoveDelayLR", Global::timeMoveDelayLR, platform::kSeconds);
+    r.FieldIn("countOfDeletingRows", Global::countOfDeletingRows, {0, Global::sizeY, "a number of rows"});
 }
 
-std::string GameScriptHost::ValueProblem(std::string_view name, const std::string& text) const {
+std::string GameScriptHost::ValueProblem(std::string_view name, const std::string& /*text*/) const {
     // The board's size is fixed once its grids and tiles are made (with the scene); a game on
     // another board is started with --board.
     if (name == "sizeX" || name == "sizeY" || name == "GameManager.sizeX" || name == "GameManager.sizeY") {
@@ -61,12 +62,10 @@ std::string GameScriptHost::ValueProblem(std::string_view name, const std::strin
         return std::string(name) + " cannot change: the board of " + std::to_string(Global::sizeX) + "x" +
                std::to_string(Global::sizeY) + " is built (start the game with --board WxH)";
     }
-    if (name != "nextFigureNumber") return {};
-    char* end = nullptr;
-    const long figure = std::strtol(text.c_str(), &end, 10);
-    if (!text.empty() && *end == '\0' && figure >= 0 && figure < 7) return {};
-    return platform::QuotedExcerpt(text, 40, '\'') + " is not a value for nextFigureNumber (a figure index, 0 to 6)";
+    return {};
 }
+
+platform::IntRange GameScriptHost::CellCodes() const { return {cell::kEmpty, cell::kLargestCode, "a cell code"}; }
 
 bool GameScriptHost::SetFieldCell(int x, int y, int code) {
     if (!Global::field.Contains(x, y)) return false;

@@ -7,8 +7,10 @@ public:
     void ReflectShared(platform::Reflection& reflection) override;
     // Bare names that are no shared values are the controller's members.
     std::string_view BareNameComponent() const override { return "GameManager"; }
-    // The next figure is an index into the figure table: 0 to 6.
+    // The board's size cannot change once it is built.
     std::string ValueProblem(std::string_view name, const std::string& text) const override;
+    // Empty, a falling or settled block, the game-over picture's code.
+    platform::IntRange CellCodes() const override;
     bool SetFieldCell(int x, int y, int code) override;
     platform::json::Value FieldJson() const override;
     platform::json::Value TilesJson() const override;

@@ -6,6 +6,7 @@
 namespace tables {
 
 inline constexpr int kFigureCount = 7;
+constexpr bool IsFigure(int index) { return index >= 0 && index < kFigureCount; }
 
 // Each figure in its box of four columns and two rows, as two rows of '0'/'1' (row 0 above row 1).
 // Index: 0 L, 1 square, 2 J, 3 straight line, 4 S, 5 Z, 6 T.

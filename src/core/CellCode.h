@@ -7,6 +7,9 @@ namespace cell {
 
 inline constexpr int kEmpty = 0;
 inline constexpr int kStaticOffset = 10;  // falling code + 10 = static code
+// The largest code a tool may write to a cell (codes above the static ones mark the game-over
+// picture's cells).
+inline constexpr int kLargestCode = 99;
 
 constexpr bool IsEmpty(int code) { return code == kEmpty; }
 constexpr bool IsFalling(int code) { return code >= 1 && code <= 9; }
@@ -16,7 +19,8 @@ constexpr bool IsStatic(int code) { return code >= 11 && code <= 19; }
 // compiler turns into a few wide compares (the figure's rows are found among the board's this way).
 inline bool AnyFalling(const int* codes, int count) {
     unsigned any = 0;
-    for (int i = 0; i < count; ++i) any |= static_cast<unsigned>(codes[i] - 1) < 9u ? 1u : 0u;
+    // (In unsigned arithmetic: any code, the most negative too, is tested without overflow.)
+    for (int i = 0; i < count; ++i) any |= static_cast<unsigned>(codes[i]) - 1u < 9u ? 1u : 0u;
     return any != 0;
 }
 

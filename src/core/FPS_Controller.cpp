@@ -10,4 +10,6 @@ void FPS_Controller::Update() {
     if (frameRate != clock.targetFrameRate) clock.targetFrameRate = frameRate;
 }
 
-void FPS_Controller::Reflect(platform::Reflection& r) { r.Field("frameRate", frameRate); }
+void FPS_Controller::Reflect(platform::Reflection& r) {
+    r.FieldIn("frameRate", frameRate, {-1, 1000, "frames a second (0 or less: as fast as the backend likes)"});
+}

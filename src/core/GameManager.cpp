@@ -161,16 +161,16 @@ void GameManager::CopyFigureFromBufferFieldToField() {
 void GameManager::Reflect(platform::Reflection& r) {
     r.Field("sizeX", sizeX);
     r.Field("sizeY", sizeY);
-    r.Field("timeDelay", timeDelay);
-    r.Field("timeDelayStep", timeDelayStep);
-    r.Field("timeDelayMin", timeDelayMin);
-    r.Field("timeDelayFastFall", timeDelayFastFall);
-    r.Field("timeDelayLeftRight", timeDelayLeftRight);
-    r.Field("timeDelayFallStaticBloks", timeDelayFallStaticBloks);
-    r.Field("numberGameOverTile", numberGameOverTile);
-    r.Field("timer", timer);
-    r.Field("timerFastFall", timerFastFall);
-    r.Field("timerFallStaticBlocks", timerFallStaticBlocks);
+    r.FieldIn("timeDelay", timeDelay, platform::kSeconds);
+    r.FieldIn("timeDelayStep", timeDelayStep, platform::kSeconds);
+    r.FieldIn("timeDelayMin", timeDelayMin, platform::kSeconds);
+    r.FieldIn("timeDelayFastFall", timeDelayFastFall, platform::kSeconds);
+    r.FieldIn("timeDelayLeftRight", timeDelayLeftRight, platform::kSeconds);
+    r.FieldIn("timeDelayFallStaticBloks", timeDelayFallStaticBloks, platform::kSeconds);
+    r.FieldIn("numberGameOverTile", numberGameOverTile, {cell::kEmpty, cell::kLargestCode, "a cell code"});
+    r.FieldIn("timer", timer, platform::kSeconds);
+    r.FieldIn("timerFastFall", timerFastFall, platform::kSeconds);
+    r.FieldIn("timerFallStaticBlocks", timerFallStaticBlocks, platform::kSeconds);
     r.Operation("NewGame", [this] { NewGame(); });
     r.Operation("ClearBufferField", [this] { ClearBufferField(); });
     r.Operation("ClearBufferFieldStatic", [this] { ClearBufferFieldStatic(); });

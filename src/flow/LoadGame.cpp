@@ -34,7 +34,7 @@ float LoadGame::LoadableFallInterval(float stored, float startingInterval) {
 
 void LoadGame::Load() {
     platform::PreferenceStore& store = GetEngine().Preferences();
-    Global::score = store.GetInt("currentScore");
+    Global::score = Score::LoadableScore(store.GetInt("currentScore"));
     gameManager->script_score->WriteScore(Global::score);
     gameManager->script_fallStaticBlocks->isFallStaticBlocks = false;
     gameManager->script_fallStaticBlocks->maxDeletingRows = 4;

@@ -143,8 +143,8 @@ bool MovingLeftRight::IsCheckRight() const {
 }
 
 void MovingLeftRight::Reflect(platform::Reflection& r) {
-    r.Field("timerLeft", timerLeft);
-    r.Field("timerRight", timerRight);
+    r.FieldIn("timerLeft", timerLeft, platform::kSeconds);
+    r.FieldIn("timerRight", timerRight, platform::kSeconds);
     r.Operation("PressRight", [this] { PressRight(); });
     r.Operation("PressLeft", [this] { PressLeft(); });
     r.Operation("MoveRight", [this] { MoveRight(); });

@@ -3,12 +3,33 @@
 // public operations, the scene objects it refers to, and what a player sees of it: the text labels
 // it writes, its images and toggles, the sprite views it draws a picture of tiles with, where the
 // objects it moves are, and the joystick control it reads.
+#include <cfloat>
+#include <climits>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+// The values a whole-number field or argument can hold, both ends included, and what it is ("a
+// figure index"): a tool that writes one refuses any other value, saying what it is and the range.
+struct IntRange {
+    int min = INT_MIN;
+    int max = INT_MAX;
+    std::string_view what;
+};
+
+// Likewise for a decimal; a tool never writes an infinite or not-a-number value to any decimal.
+struct FloatRange {
+    float min = -FLT_MAX;
+    float max = FLT_MAX;
+    std::string_view what;
+};
+
+// A number of seconds (a timer, an interval): zero or more.
+inline constexpr FloatRange kSeconds{0.0f, FLT_MAX, "a number of seconds"};
 
 class Image;
 class SceneObject;
@@ -25,11 +46,19 @@ public:
     virtual void Field(std::string_view name, int& value) = 0;
     virtual void Field(std::string_view name, float& value) = 0;
     virtual void Field(std::string_view name, std::string& value) = 0;
+    // Fields that hold only the values of `range` (an index, a count, seconds). Whoever only reads
+    // them sees them as the plain fields above.
+    virtual void FieldIn(std::string_view name, int& value, const IntRange& /*range*/) { Field(name, value); }
+    virtual void FieldIn(std::string_view name, float& value, const FloatRange& /*range*/) { Field(name, value); }
 
     // Public operations: without an argument, with a whole number, or with a text.
     virtual void Operation(std::string_view name, std::function<void()> call) = 0;
     virtual void OperationInt(std::string_view name, std::function<void(int)> call) = 0;
     virtual void OperationText(std::string_view name, std::function<void(const std::string&)> call) = 0;
+    // An operation whose whole number is taken only in `range` (an index, a row).
+    virtual void OperationIntIn(std::string_view name, std::function<void(int)> call, const IntRange& /*range*/) {
+        OperationInt(name, std::move(call));
+    }
 
     virtual void Object(std::string_view name, SceneObject* object) = 0;
 

@@ -75,7 +75,7 @@ void DeleteRows::StartFallStaticBlocks() {
 
 void DeleteRows::Reflect(platform::Reflection& r) {
     r.Operation("CheckForDeleteRows", [this] { CheckForDeleteRows(); });
-    r.OperationInt("DeleteRow", [this](int row) {
+    r.OperationIntIn("DeleteRow", [this](int row) {
         if (row >= 0 && row < Global::sizeY) DeleteRow(row);
-    });
+    }, {0, Global::sizeY - 1, "a row"});
 }

@@ -37,10 +37,11 @@ void FallStaticBlocks::SettleStep() {
 // The candidate s + cycle - 3; off the usable rows (negative, or the bottom row or below) the row
 // above it instead, if that one lies on the board.
 std::optional<int> FallStaticBlocks::RowToExamine(int cycle) const {
-    const int candidate = startYPosForCheckingUp + cycle - 3;
-    if (candidate >= 0 && candidate < Global::sizeY - 1) return candidate;
-    const int above = candidate - 1;
-    if (above >= 0 && above < Global::sizeY) return above;
+    // (In 64 bits: no anchor or cycle, however far off the board, overflows.)
+    const long long candidate = static_cast<long long>(startYPosForCheckingUp) + cycle - 3;
+    if (candidate >= 0 && candidate < Global::sizeY - 1) return static_cast<int>(candidate);
+    const long long above = candidate - 1;
+    if (above >= 0 && above < Global::sizeY) return static_cast<int>(above);
     return std::nullopt;
 }
 
@@ -79,7 +80,7 @@ void FallStaticBlocks::MoveStaticBlockInBufferFieldForOneToDown(int startY) {
 
 void FallStaticBlocks::Reflect(platform::Reflection& r) {
     r.Field("isFallStaticBlocks", isFallStaticBlocks);
-    r.Field("maxDeletingRows", maxDeletingRows);
-    r.Field("startYPosForCheckingUp", startYPosForCheckingUp);
+    r.FieldIn("maxDeletingRows", maxDeletingRows, {0, kCycleLength, "a step of the settling cycle"});
+    r.FieldIn("startYPosForCheckingUp", startYPosForCheckingUp, {0, Global::sizeY - 1, "a row"});
     r.Operation("FallingOfStaticBlocks", [this] { FallingOfStaticBlocks(); });
 }

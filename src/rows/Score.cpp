@@ -1,5 +1,6 @@
 #include "rows/Score.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -21,15 +22,18 @@ void Score::AddScore(int countOfLines) {
     if (countOfLines < 1 || countOfLines > static_cast<int>(kPointsForRows.size())) return;
     const auto index = static_cast<std::size_t>(countOfLines - 1);
     const int points = kPointsForRows[index];
-    Global::score += points;
+    // The score stops at the largest the display shows, however long the game goes on.
+    Global::score = std::min(LoadableScore(Global::score), kLargestShown - points) + points;
     const platform::Color colour = index < colors_textAddedPoints.size() ? colors_textAddedPoints[index]
                                    : text_addedPoints != nullptr       ? text_addedPoints->GetColor()
                                                                        : platform::Color::White();
     ShowTextOfAddScore(points, colour);
 }
 
+int Score::LoadableScore(int stored) { return std::clamp(stored, 0, kLargestShown); }
+
 std::optional<std::string> Score::DisplayedDigits(int score) {
-    if (score > kLargestShown) return std::nullopt;
+    if (score < 0 || score > kLargestShown) return std::nullopt;
     const std::string digits = std::to_string(score);
     if (digits.size() > static_cast<std::size_t>(kDigits)) return std::nullopt;
     std::string shown(static_cast<std::size_t>(kDigits) - digits.size(), '0');
@@ -61,8 +65,9 @@ void Score::ShowTextOfAddScore(int addPoints, platform::Color textColor) {
 }
 
 void Score::Reflect(platform::Reflection& r) {
-    r.OperationInt("AddScore", [this](int rows) { AddScore(rows); });
-    r.OperationInt("WriteScore", [this](int score) { WriteScore(score); });
+    r.OperationIntIn("AddScore", [this](int rows) { AddScore(rows); },
+                     {1, static_cast<int>(kPointsForRows.size()), "a number of rows cleared by one landing"});
+    r.OperationIntIn("WriteScore", [this](int score) { WriteScore(score); }, {0, kLargestShown, "a score"});
     r.Labels("text_numberOfScore", text_numberOfScore);
     r.Label("text_addedPoints", text_addedPoints);
 }

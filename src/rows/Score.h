@@ -20,13 +20,19 @@ public:
     void Awake() override;
     void Reflect(platform::Reflection& reflection) override;
 
-    // Adds the points for `countOfLines` rows cleared by one landing and shows them.
+    // Adds the points for `countOfLines` rows cleared by one landing and shows them; the score
+    // stops at kLargestShown.
     void AddScore(int countOfLines);
     // Shows `score` right-aligned with leading zeros; a score that does not fit changes nothing.
     void WriteScore(int score);
 
-    // The eight characters that show `score`, or none when it does not fit.
+    // The eight characters that show `score`, or none when it does not fit (negative, or more
+    // than eight digits).
     static std::optional<std::string> DisplayedDigits(int score);
+    // A stored score (the saved game's, the best result) as the game takes it: one the display
+    // cannot show is mended to the nearest it can (a negative one to 0, a larger one to
+    // kLargestShown, where the score stops).
+    static int LoadableScore(int stored);
 
     GameManager* gameManager = nullptr;
     // Set in the scene.

@@ -55,8 +55,8 @@ void NameGameAnimation::ChangeFigureSprites() {
 void NameGameAnimation::Reflect(platform::Reflection& r) {
     r.Field("startXPos", startXPos);
     r.Field("endXPos", endXPos);
-    r.Field("timeAnimaSpeed", timeAnimaSpeed);
-    r.Field("timer", timer);
+    r.FieldIn("timeAnimaSpeed", timeAnimaSpeed, platform::kSeconds);
+    r.FieldIn("timer", timer, platform::kSeconds);
     r.Operation("UpdateGameNameAnimation", [this] { UpdateGameNameAnimation(); });
     r.Operation("SetToStartPosition", [this] { SetToStartPosition(); });
     r.Operation("ChangeFigureColors", [this] { ChangeFigureColors(); });

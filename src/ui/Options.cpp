@@ -180,7 +180,8 @@ void Options::Reflect(platform::Reflection& r) {
     r.Operation("ChangeToggleSound", [this] { ChangeToggleSound(); });
     r.Operation("ChangeToggleMusic", [this] { ChangeToggleMusic(); });
     r.OperationText("ChangeTougleLanguage", [this](const std::string& code) { ChangeTougleLanguage(code); });
-    r.OperationInt("ChangeToggleControl", [this](int scheme) { ChangeToggleControl(scheme); });
+    r.OperationIntIn("ChangeToggleControl", [this](int scheme) { ChangeToggleControl(scheme); },
+                     {0, kSchemeCount - 1, "a control scheme"});
     r.Operation("SetLanguage", [this] { SetLanguage(); });
     r.Operation("Button_Audio", [this] { Button_Audio(); });
     r.Operation("Button_Language", [this] { Button_Language(); });

@@ -1,5 +1,8 @@
 #include "view/DrawTiles.h"
 
+#include <algorithm>
+
+#include "core/BoardTables.h"
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
@@ -56,8 +59,7 @@ void DrawTiles::DrawStaticBlocks() {
 }
 
 void DrawTiles::DrawFieldFallingStaticBlocks(int startYPos) {
-    for (int y = startYPos; y >= 0; --y) {
-        if (y >= Global::sizeY) continue;  // rows below the board do not exist
+    for (int y = std::min(startYPos, Global::sizeY - 1); y >= 0; --y) {  // (rows below the board do not exist)
         for (int x = 0; x < Global::sizeX; ++x) {
             const int code = Global::field(x, y);
             if (cell::IsStatic(code)) {
@@ -83,7 +85,8 @@ void DrawTiles::DrawGameOverField() {
 }
 
 void DrawTiles::SetFigureOnField() {
-    const int figure = Global::nextFigureNumber;
+    // A next figure past the figure table (set from outside by a way not checked) places the first.
+    const int figure = tables::IsFigure(Global::nextFigureNumber) ? Global::nextFigureNumber : 0;
     const int middle = Global::sizeX / 2;
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 4; ++c) {
@@ -110,7 +113,8 @@ void DrawTiles::Reflect(platform::Reflection& r) {
     r.Operation("StartDrawGameField", [this] { StartDrawGameField(); });
     r.Operation("DrawField", [this] { DrawField(); });
     r.Operation("DrawStaticBlocks", [this] { DrawStaticBlocks(); });
-    r.OperationInt("DrawFieldFallingStaticBlocks", [this](int row) { DrawFieldFallingStaticBlocks(row); });
+    r.OperationIntIn("DrawFieldFallingStaticBlocks", [this](int row) { DrawFieldFallingStaticBlocks(row); },
+                     {0, Global::sizeY - 1, "a row"});
     r.Operation("DrawGameOverField", [this] { DrawGameOverField(); });
     r.Operation("SetFigureOnField", [this] { SetFigureOnField(); });
 }

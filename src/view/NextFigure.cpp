@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BoardTables.h"
 #include "core/Global.h"
 #include "core/GameManager.h"
 #include "platform/Reflection.h"
@@ -81,7 +82,8 @@ void NextFigure::SetRandomNextFigure(int nextFigure) {
 }
 
 void NextFigure::Reflect(platform::Reflection& r) {
-    r.OperationInt("NextFigureTileInit", [this](int figure) { NextFigureTileInit(figure); });
+    const platform::IntRange figures{0, tables::kFigureCount - 1, "a figure index"};
+    r.OperationIntIn("NextFigureTileInit", [this](int figure) { NextFigureTileInit(figure); }, figures);
     r.Operation("DrawNextFigure", [this] { DrawNextFigure(); });
-    r.OperationInt("SetRandomNextFigure", [this](int figure) { SetRandomNextFigure(figure); });
+    r.OperationIntIn("SetRandomNextFigure", [this](int figure) { SetRandomNextFigure(figure); }, figures);
 }

@@ -1,8 +1,12 @@
 #include "platform/script/ScriptDriver.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -11,6 +15,7 @@
 #include "platform/TextExcerpt.h"
 #include "platform/VirtualJoystick.h"
 #include "platform/script/Json.h"
+#include "platform/script/LineReader.h"
 #include "platform/script/ScriptState.h"
 
 namespace platform {
@@ -25,20 +30,37 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
+// A whole number in int's range, in decimal, nothing after it.
 bool ParseInt(const std::string& text, int& value) {
     if (text.empty()) return false;
     char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
     value = static_cast<int>(parsed);
     return true;
 }
 
+// A finite decimal, nothing after it: no infinity, no not-a-number (every timer and place the game
+// keeps would stay so for good), nothing past a float's range (which reads as infinity).
 bool ParseFloat(const std::string& text, float& value) {
     if (text.empty()) return false;
     char* end = nullptr;
-    value = std::strtof(text.c_str(), &end);
-    return *end == '\0';
+    const float parsed = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+// " (a figure index, 0 to 6)": what a value in `range` is, for a message.
+std::string RangeText(const IntRange& range) {
+    return " (" + std::string(range.what) + ", " + std::to_string(range.min) + " to " + std::to_string(range.max) + ")";
+}
+
+std::string RangeText(const FloatRange& range) {
+    const std::string low = json::ShortestText(range.min);
+    const std::string high = json::ShortestText(range.max);
+    return " (" + std::string(range.what) + ", " + (range.max == FLT_MAX ? low + " or more" : low + " to " + high) + ")";
 }
 
 // The words from `first` on, one space between each two.
@@ -70,18 +92,25 @@ public:
     void OperationInt(std::string_view name, std::function<void(int)> call) override {
         if (name == name_) withInt = std::move(call);
     }
+    void OperationIntIn(std::string_view name, std::function<void(int)> call, const IntRange& range) override {
+        if (name != name_) return;
+        withInt = std::move(call);
+        intRange = range;
+    }
     void OperationText(std::string_view name, std::function<void(const std::string&)> call) override {
         if (name == name_) withText = std::move(call);
     }
     std::function<void()> plain;
     std::function<void(int)> withInt;
+    std::optional<IntRange> intRange;  // the numbers withInt takes, when it says
     std::function<void(const std::string&)> withText;
 
 private:
     std::string_view name_;
 };
 
-// Writes one named field from its text.
+// Writes one named field from its text; a value outside the field's range is refused, and the field
+// keeps its value.
 class FieldSetter : public ReflectionVisitor {
 public:
     FieldSetter(std::string_view name, const std::string& text) : name_(name), text_(text) {}
@@ -99,14 +128,30 @@ public:
         value = text_;
         Take(true);
     }
+    void FieldIn(std::string_view name, int& value, const IntRange& range) override {
+        if (name != name_ || found) return;
+        int parsed = 0;
+        const bool ok = ParseInt(text_, parsed) && parsed >= range.min && parsed <= range.max;
+        if (ok) value = parsed;
+        Take(ok, RangeText(range));
+    }
+    void FieldIn(std::string_view name, float& value, const FloatRange& range) override {
+        if (name != name_ || found) return;
+        float parsed = 0.0f;
+        const bool ok = ParseFloat(text_, parsed) && parsed >= range.min && parsed <= range.max;
+        if (ok) value = parsed;
+        Take(ok, RangeText(range));
+    }
     bool found = false;
     bool parsed = false;
+    std::string range;  // " (what it takes)" of a field that says
 
 private:
-    void Take(bool ok) {
+    void Take(bool ok, std::string rangeText = {}) {
         if (found) return;
         found = true;
         parsed = ok;
+        range = std::move(rangeText);
     }
     std::string_view name_;
     const std::string& text_;
@@ -121,11 +166,21 @@ void FrameRunner::ShapeScreen(int width, int height, Engine& engine) {
 ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err)
     : engine_(engine), host_(host), runner_(runner), out_(out), err_(err) {}
 
+// A line is read up to kScriptLineLength bytes: a longer command is refused unread; a longer comment
+// is skipped (a replay's end lines hold a whole board).
 int ScriptDriver::Run(std::istream& in) {
+    LineReader reader(in, kScriptLineLength);
     std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
+    while (reader.Next(line)) {
+        const std::uint64_t number = reader.Number();
+        if (reader.TooLong() && !IsComment(line)) {
+            err_ << "script line " << number << ": "
+                 << PrintableText("a line longer than " + std::to_string(kScriptLineLength) +
+                                  " bytes, which no command is: " + QuotedExcerpt(line, 40, '\''))
+                 << "\n";
+            err_.flush();
+            return 2;
+        }
         if (lineListener_) lineListener_(line);
         std::string error;
         if (!Execute(line, error)) {
@@ -271,6 +326,11 @@ bool ScriptDriver::Call(const std::vector<std::string>& words, std::string& erro
     if (words.size() == 2 && finder.plain) {
         finder.plain();
     } else if (words.size() == 3 && finder.withInt && ParseInt(words[2], number)) {
+        if (finder.intRange && (number < finder.intRange->min || number > finder.intRange->max)) {
+            error = QuotedExcerpt(words[2], 40, '\'') + " is not a value for " + type + "." + operation +
+                    RangeText(*finder.intRange);
+            return false;
+        }
         finder.withInt(number);
     } else if (words.size() == 3 && finder.withText) {
         finder.withText(words[2]);
@@ -291,6 +351,11 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
         int code = 0;
         if (!ParseInt(words[2], x) || !ParseInt(words[3], y) || !ParseInt(words[4], code)) {
             error = "usage: set field X Y CODE";
+            return false;
+        }
+        if (const IntRange codes = host_.CellCodes(); code < codes.min || code > codes.max) {
+            error = QuotedExcerpt(words[4], 40, '\'') + " is not a value for cell " + words[2] + " " + words[3] +
+                    RangeText(codes);
             return false;
         }
         if (!host_.SetFieldCell(x, y, code)) {
@@ -330,7 +395,7 @@ bool ScriptDriver::Set(const std::vector<std::string>& words, std::string& error
         return false;
     }
     if (!setter.parsed) {
-        error = QuotedExcerpt(words[2], 40, '\'') + " is not a value for " + name;
+        error = QuotedExcerpt(words[2], 40, '\'') + " is not a value for " + name + setter.range;
         return false;
     }
     return true;

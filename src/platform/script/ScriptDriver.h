@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Reflection.h"
 #include "platform/script/Json.h"
 
 namespace platform {
 
 class Engine;
-class Reflection;
 class Scene;
 class VirtualJoystick;
 
@@ -30,6 +30,8 @@ public:
     // the game cannot hold, such as a figure index past the figure table, or a size the game has
     // already built its grids with); empty when it can.
     virtual std::string ValueProblem(std::string_view /*name*/, const std::string& /*text*/) const { return {}; }
+    // The codes a board cell can hold (`set field` refuses others).
+    virtual IntRange CellCodes() const { return {}; }
     // Writes one board cell; false when the cell is not on the board.
     virtual bool SetFieldCell(int x, int y, int code) = 0;
     // What `print field` and `print tiles` print.

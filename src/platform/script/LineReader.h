@@ -1,0 +1,38 @@
+#pragma once
+// Lines of a script or a replay read one at a time, each kept to a set length: a longer line is
+// never held whole (it is read through and dropped), only its start is kept, for the message.
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace platform {
+
+// The longest line a script's command may have. The longest real command (a `set pref KEY text`
+// with a long text, a `call` with a language code) is well under 200 bytes; a comment may be longer
+// (the driver skips it unread).
+inline constexpr std::size_t kScriptLineLength = 4096;
+
+class LineReader {
+public:
+    LineReader(std::istream& in, std::size_t maxLength) : in_(in), maxLength_(maxLength) {}
+
+    // The next line into `line`, without its "\n" (a last line without one counts); false at the end
+    // of the input. A line longer than the limit leaves its first maxLength bytes in `line` and
+    // TooLong() true.
+    bool Next(std::string& line);
+    bool TooLong() const { return tooLong_; }
+    // The number of the line last read, from 1.
+    std::uint64_t Number() const { return number_; }
+
+private:
+    std::istream& in_;
+    std::size_t maxLength_;
+    bool tooLong_ = false;
+    std::uint64_t number_ = 0;
+};
+
+// Whether the line is a comment: '#' is its first character that is no blank.
+bool IsComment(const std::string& line);
+
+}  // namespace platform

@@ -29,7 +29,7 @@ int LoadGame::LoadableCell(int stored) {
 }
 
 float LoadGame::LoadableFallInterval(float stored, float startingInterval) {
-    return std::isfinite(stored) && stored > 0.0f ? stored : startingInterval;
+    return std::isfinite(stored) && stored > 0.0f && stored <= startingInterval ? stored : startingInterval;
 }
 
 void LoadGame::Load() {

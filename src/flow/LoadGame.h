@@ -16,7 +16,9 @@ public:
 
     void Load();
 
-    // The sound values of stored ones.
+    // The sound values of stored ones. A fall interval is one play can reach: more than zero and no
+    // longer than the starting one (the interval only shortens in a game); any other (infinite, not
+    // a number, so long that the figure would hang) is the starting one. The score: Score::LoadableScore.
     static int LoadableFigure(int stored);
     static int LoadableCell(int stored);
     static float LoadableFallInterval(float stored, float startingInterval);

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/CellCode.h"
 #include "flow/FlowFixture.h"
 #include "flow/LoadGame.h"
 #include "flow/SaveGame.h"
 #include "rows/FallStaticBlocks.h"
+#include "rows/Score.h"
 #include "view/Tile.h"
 
 namespace flow_test {
@@ -154,12 +157,21 @@ TEST_F(SavedGame, StoredValuesTheGameCannotUseLoadAsSoundOnes) {
     for (const int code : {0, 1, 7, 11, 17}) EXPECT_EQ(LoadGame::LoadableCell(code), code);
     for (const int code : {-1, 8, 9, 10, 18, 19, 20, 99}) EXPECT_EQ(LoadGame::LoadableCell(code), cell::kEmpty) << code;
     EXPECT_FLOAT_EQ(LoadGame::LoadableFallInterval(0.3f, 0.8f), 0.3f);
+    EXPECT_FLOAT_EQ(LoadGame::LoadableFallInterval(0.8f, 0.8f), 0.8f);
     for (const float interval : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity()}) {
+                                 std::numeric_limits<float>::infinity(), 0.81f, std::numeric_limits<float>::max()}) {
         EXPECT_FLOAT_EQ(LoadGame::LoadableFallInterval(interval, 0.8f), 0.8f) << interval;
     }
 
+    // A score the eight digits cannot show: the nearest one they can.
+    for (const auto& [stored, loaded] : std::vector<std::pair<int, int>>{
+             {0, 0}, {99'999'999, 99'999'999}, {100'000'000, 99'999'999}, {std::numeric_limits<int>::max(), 99'999'999},
+             {-1, 0}, {std::numeric_limits<int>::min(), 0}}) {
+        EXPECT_EQ(Score::LoadableScore(stored), loaded) << stored;
+    }
+
     store.SetInt("isGameProcess", 1);
+    store.SetInt("currentScore", std::numeric_limits<int>::max());
     store.SetInt("nextFigure", 12);
     store.SetInt("field_4_10", 8);
     store.SetInt("field_5_10", 15);
@@ -167,6 +179,7 @@ TEST_F(SavedGame, StoredValuesTheGameCannotUseLoadAsSoundOnes) {
     Launch();
     Menu().Button_LoadGame();
     EXPECT_EQ(Global::nextFigureNumber, 0);
+    EXPECT_EQ(Global::score, 99'999'999);
     EXPECT_EQ(Global::field(4, 10), cell::kEmpty);
     EXPECT_EQ(Global::field(5, 10), 15);
     EXPECT_FLOAT_EQ(Global::timeMoveDelay, Manager().timeDelay);

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
 #include "platform/Reflection.h"
+#include "platform/script/LineReader.h"
 #include "platform/SpriteAtlas.h"
 #include "platform/UiControls.h"
 #include "platform/VirtualJoystick.h"
@@ -31,6 +32,7 @@ public:
         r.Field("title", title);
     }
     std::string_view BareNameComponent() const override { return bareNameComponent; }
+    platform::IntRange CellCodes() const override { return {0, 19, "a cell code"}; }
     bool SetFieldCell(int x, int y, int code) override {
         if (x < 0 || y < 0 || x >= 3 || y >= 2) return false;
         cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = code;
@@ -107,12 +109,19 @@ public:
     std::vector<std::string> calls;
 };
 
-// Bare names that are not shared values belong to the component the host names.
+// Bare names that are not shared values belong to the component the host names. Its entries take
+// only values in their ranges.
 class FakeController : public platform::Component {
 public:
     std::string_view TypeName() const override { return "Controller"; }
-    void Reflect(platform::Reflection& r) override { r.Field("timer", timer); }
+    void Reflect(platform::Reflection& r) override {
+        r.FieldIn("timer", timer, platform::kSeconds);
+        r.FieldIn("step", step, {0, 3, "a step"});
+        r.OperationIntIn("Pick", [this](int n) { picked.push_back(n); }, {0, 6, "an index"});
+    }
     float timer = 0.0f;
+    int step = 0;
+    std::vector<int> picked;
 };
 
 class ScriptDriverFixture : public ::testing::Test {
@@ -194,6 +203,8 @@ const LineCase kLines[] = {
     {"frames 2 fast", "usage: frames N [DT]"},
     {"frames 1 2 3", "usage: frames N [DT]"},
     {"frames 2.5", "usage: frames N [DT]"},
+    {"frames 1 1e39", "usage: frames N [DT]"},
+    {"frames 4294967297", "usage: frames N [DT]"},
     {"key S down", nullptr},
     {"key RightControl up", nullptr},
     {"key Space down", "usage: key NAME down|up"},
@@ -205,6 +216,9 @@ const LineCase kLines[] = {
     {"pointer tap 10 20", "usage: pointer down|move|up X Y [ID]"},
     {"pointer down 10", "usage: pointer down|move|up X Y [ID]"},
     {"pointer down 10 20 finger", "usage: pointer down|move|up X Y [ID]"},
+    {"pointer down nan 20", "usage: pointer down|move|up X Y [ID]"},
+    {"pointer move 10 -1e39", "usage: pointer down|move|up X Y [ID]"},
+    {"pointer up 10 20 4294967297", "usage: pointer down|move|up X Y [ID]"},
     {"joystick 1 0", nullptr},
     {"joystick -0.5 -1", nullptr},
     {"joystick release", nullptr},
@@ -230,8 +244,30 @@ const LineCase kLines[] = {
     {"set field 3 0 1", "cell 3 0 is not on the board"},
     {"set field -1 0 1", "cell -1 0 is not on the board"},
     {"set field x 0 1", "usage: set field X Y CODE"},
+    {"set field 2 1 19", nullptr},
+    {"set field 2 1 20", "'20' is not a value for cell 2 1 (a cell code, 0 to 19)"},
+    {"set field 2 1 -2147483648", "'-2147483648' is not a value for cell 2 1 (a cell code, 0 to 19)"},
     {"set score 5", nullptr},
     {"set timer 0.25", nullptr},
+    {"set timer 0", nullptr},
+    {"set timer -0.25", "'-0.25' is not a value for timer (a number of seconds, 0 or more)"},
+    {"set timer inf", "'inf' is not a value for timer (a number of seconds, 0 or more)"},
+    {"set Controller.timer nan", "'nan' is not a value for Controller.timer (a number of seconds, 0 or more)"},
+    {"set timer 1e39", "'1e39' is not a value for timer (a number of seconds, 0 or more)"},
+    {"set Controller.step 3", nullptr},
+    {"set Controller.step 4", "'4' is not a value for Controller.step (a step, 0 to 3)"},
+    {"set step -1", "'-1' is not a value for step (a step, 0 to 3)"},
+    {"set Controller.step 99999999999", "'99999999999' is not a value for Controller.step (a step, 0 to 3)"},
+    {"set speed nan", "'nan' is not a value for speed"},
+    {"set Dial.ratio -inf", "'-inf' is not a value for Dial.ratio"},
+    {"set Dial.ratio 1e39", "'1e39' is not a value for Dial.ratio"},
+    {"set Dial.ratio -3.4e38", nullptr},
+    {"set Dial.level -2147483648", nullptr},
+    {"set Dial.level 2147483648", "'2147483648' is not a value for Dial.level"},
+    {"call Controller.Pick 6", nullptr},
+    {"call Controller.Pick 7", "'7' is not a value for Controller.Pick (an index, 0 to 6)"},
+    {"call Controller.Pick -1", "'-1' is not a value for Controller.Pick (an index, 0 to 6)"},
+    {"call Dial.Turn 9999999999", "Dial.Turn takes no such argument"},
     {"set Dial.level 4", nullptr},
     {"set Dial.on maybe", "'maybe' is not a value for Dial.on"},
     {"set Dial.level high", "'high' is not a value for Dial.level"},
@@ -245,6 +281,10 @@ const LineCase kLines[] = {
     {"set pref best int high", "'high' is not a value of type int"},
     {"set pref best int 1.5", "'1.5' is not a value of type int"},
     {"set pref speed float fast", "'fast' is not a value of type float"},
+    {"set pref speed float nan", "'nan' is not a value of type float"},
+    {"set pref speed float 1e39", "'1e39' is not a value of type float"},
+    {"set pref best int 2147483648", "'2147483648' is not a value of type int"},
+    {"set pref best int -2147483649", "'-2147483649' is not a value of type int"},
     {"set pref best int 1 2", "usage: set pref KEY int|float|text VALUE"},
     {"set pref best bool true", "usage: set pref KEY int|float|text VALUE"},
     {"set pref best int", "usage: set pref KEY int|float|text VALUE"},
@@ -408,7 +448,7 @@ TEST_F(ScriptDriverFixture, PrintStateShowsEveryKindOfEntryOnOneLine) {
     EXPECT_EQ(out.str(),
               "{\"isPause\":true,\"score\":0,\"speed\":0.5,\"title\":\"t\","
               "\"Dial.level\":1,\"Dial.ratio\":0.25,\"Dial.on\":false,\"Dial.name\":\"dial\","
-              "\"Controller.timer\":0,"
+              "\"Controller.timer\":0,\"Controller.step\":0,"
               "\"VirtualJoystick.baseRadius\":128,\"VirtualJoystick.handleRange\":1,\"VirtualJoystick.deadZone\":0.2,"
               "\"VirtualJoystick.interactable\":true,\"VirtualJoystick.horizontal\":0,\"VirtualJoystick.vertical\":0,"
               "\"shown\":[\"GO_panel\"],"
@@ -489,6 +529,39 @@ TEST_F(ScriptDriverFixture, RunStopsAtTheFirstBadLineWithItsNumberAndExitCodeTwo
     EXPECT_EQ(err.str(), "script line 4: unknown command 'jump' (frames, key, pointer, joystick, app, call, set, print, canvas, screenshot)\n");
     EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n") << "lines before the bad one ran, none after it";
     EXPECT_EQ(host.score, 3);
+}
+
+// A value that is refused changes nothing: the field keeps what it held, the operation is not called.
+TEST_F(ScriptDriverFixture, ARefusedValueLeavesItsTargetAsItWas) {
+    for (const char* line : {"set Dial.ratio 0.5x", "set Dial.ratio inf", "set timer -1", "set timer 2s",
+                             "set Controller.step 9", "set Dial.level 7x", "call Controller.Pick 70"}) {
+        EXPECT_FALSE(Execute(line)) << line;
+    }
+    EXPECT_EQ(dial->ratio, 0.25f);
+    EXPECT_EQ(dial->level, 1);
+    EXPECT_EQ(controller->timer, 0.0f);
+    EXPECT_EQ(controller->step, 0);
+    EXPECT_TRUE(controller->picked.empty());
+}
+
+// No command is longer than a few hundred bytes: a longer line is refused, named by its number and
+// its start (escaped, cut), without being held whole; a comment of any length is skipped.
+TEST_F(ScriptDriverFixture, RunRefusesALineTooLongForACommandAndSkipsALongComment) {
+    const std::string longComment = "# " + std::string(300'000, 'c');
+    std::istringstream script("set score 1\n" + longComment + "\n  " + longComment + "\nset score 2\nprint field\n" +
+                              "set pref note text \x1b[31m" + std::string(platform::kScriptLineLength, 'x') + "\n" +
+                              "set score 3\n");
+    EXPECT_EQ(driver.Run(script), 2);
+    EXPECT_EQ(err.str(), "script line 6: a line longer than 4096 bytes, which no command is: "
+                         "'set pref note text \\x1B[31mxxxxxxxxxxxxxxxx'...\n");
+    EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n");
+    EXPECT_EQ(host.score, 2) << "the lines after the long comments ran, none after the long line";
+    EXPECT_FALSE(engine.Preferences().HasKey("note"));
+
+    // The longest line a command may have is taken.
+    std::istringstream longest("set title " + std::string(platform::kScriptLineLength - 10, 'x') + "\n");
+    EXPECT_EQ(driver.Run(longest), 0) << err.str();
+    EXPECT_EQ(host.title.size(), platform::kScriptLineLength - 10);
 }
 
 TEST_F(ScriptDriverFixture, RunOfAGoodScriptReturnsZero) {

@@ -1,7 +1,10 @@
 // The score: points per clearing, the eight-digit display and the half-second points text.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/Global.h"
 #include "platform/UiControls.h"
@@ -68,6 +71,27 @@ TEST_P(PointsTest, AddsThePointsForTheRowsAndShowsThemInTheirColour) {
 INSTANTIATE_TEST_SUITE_P(RowCounts, PointsTest,
                          ::testing::Values(PointsCase{1, 100, 0}, PointsCase{2, 300, 1}, PointsCase{3, 700, 2},
                                            PointsCase{4, 1500, 3}, PointsCase{0, 0, -1}, PointsCase{5, 0, -1}));
+
+// The score stops at the largest the display shows: however long a game, it never passes it (nor
+// overflows), and the points text still shows what the clearing was worth.
+TEST_F(ScoreTest, TheScoreStopsAtTheLargestTheDisplayShows) {
+    for (const auto& [before, rows, after] : std::vector<std::tuple<int, int, int>>{
+             {99'999'000, 1, 99'999'100},
+             {99'998'600, 4, 99'999'999},
+             {99'999'999, 1, 99'999'999},
+             {std::numeric_limits<int>::max(), 1, 99'999'999},
+             {std::numeric_limits<int>::max() - 50, 4, 99'999'999},
+             {-500, 2, 300}}) {
+        Global::score = before;
+        score().AddScore(rows);
+        EXPECT_EQ(Global::score, after) << before << " + " << rows << " rows";
+        score().WriteScore(Global::score);
+        std::string shown;
+        for (const char digit : Score::DisplayedDigits(after).value_or("?")) shown += std::string(1, digit) + "|";
+        EXPECT_EQ(Display(), shown) << before;
+    }
+    EXPECT_EQ(Score::DisplayedDigits(-1), std::nullopt) << "a negative score is none the display shows";
+}
 
 TEST_F(ScoreTest, TheFourPointsColoursDiffer) {
     const auto& colours = score().colors_textAddedPoints;

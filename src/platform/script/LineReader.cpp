@@ -12,6 +12,8 @@ bool LineReader::Next(std::string& line) {
     if (buffer == nullptr || !in_.good()) return false;
     using Traits = std::streambuf::traits_type;
     bool any = false;
+    std::size_t limit = commandLength_;
+    bool comment = false;
     for (;;) {
         const Traits::int_type next = buffer->sbumpc();
         if (Traits::eq_int_type(next, Traits::eof())) {
@@ -22,11 +24,18 @@ bool LineReader::Next(std::string& line) {
         any = true;
         const char c = Traits::to_char_type(next);
         if (c == '\n') break;
-        if (line.size() < maxLength_) {
-            line.push_back(c);
-        } else {
-            tooLong_ = true;
+        if (line.size() == commandLength_ && limit == commandLength_ && !comment) {
+            comment = IsComment(line);  // decided once, where a command would end
+            if (comment) limit = commentLength_;
         }
+        if (line.size() < limit) {
+            line.push_back(c);
+            continue;
+        }
+        // Past the limit: a comment is read through to its end, unheld; anything else no further
+        // (the input may never end, as /dev/zero does not).
+        tooLong_ = true;
+        if (!comment) break;
     }
     ++number_;
     return true;

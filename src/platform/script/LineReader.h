@@ -13,13 +13,20 @@ namespace platform {
 // (the driver skips it unread).
 inline constexpr std::size_t kScriptLineLength = 4096;
 
+// The longest comment a replay may have: its end lines ("#@ end-state ...") hold what the game
+// showed at its end, which on the largest board (1000 x 1000) is a line of about 18 MB.
+inline constexpr std::size_t kReplayLineLength = 64u << 20;
+
 class LineReader {
 public:
-    LineReader(std::istream& in, std::size_t maxLength) : in_(in), maxLength_(maxLength) {}
+    // Lines of commands kept to `commandLength` bytes, comments ('#' first) to `commentLength`.
+    LineReader(std::istream& in, std::size_t commandLength, std::size_t commentLength)
+        : in_(in), commandLength_(commandLength), commentLength_(commentLength < commandLength ? commandLength : commentLength) {}
 
     // The next line into `line`, without its "\n" (a last line without one counts); false at the end
-    // of the input. A line longer than the limit leaves its first maxLength bytes in `line` and
-    // TooLong() true.
+    // of the input. A line longer than its limit leaves its first bytes, up to the limit, in `line`
+    // and TooLong() true; a comment is then read through to its end (unheld), any other line no
+    // further (its reader stops there: the input may never end).
     bool Next(std::string& line);
     bool TooLong() const { return tooLong_; }
     // The number of the line last read, from 1.
@@ -27,7 +34,8 @@ public:
 
 private:
     std::istream& in_;
-    std::size_t maxLength_;
+    std::size_t commandLength_;
+    std::size_t commentLength_;
     bool tooLong_ = false;
     std::uint64_t number_ = 0;
 };

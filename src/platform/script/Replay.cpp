@@ -10,6 +10,7 @@
 
 #include "platform/TextExcerpt.h"
 #include "platform/script/Json.h"
+#include "platform/script/LineReader.h"
 #include "platform/script/ScriptState.h"
 
 namespace platform {
@@ -106,10 +107,16 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
     replay = Replay{};
     std::ostringstream script;
     std::string line;
-    int number = 0;
+    std::uint64_t number = 0;
     bool versioned = false;
-    while (std::getline(in, line)) {
-        ++number;
+    LineReader reader(in, kScriptLineLength, kReplayLineLength);
+    while (reader.Next(line)) {
+        number = reader.Number();
+        if (reader.TooLong()) {
+            error = "replay line " + std::to_string(number) + ": a line longer than any recording has (" +
+                    std::to_string(line.size()) + " bytes at most): " + QuotedExcerpt(line, 40, '\'');
+            return false;
+        }
         script << line << '\n';
         if (line.compare(0, kDirective.size(), kDirective) != 0) continue;
         const std::string rest = line.substr(kDirective.size());

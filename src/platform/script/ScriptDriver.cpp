@@ -169,7 +169,7 @@ ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner
 // A line is read up to kScriptLineLength bytes: a longer command is refused unread; a longer comment
 // is skipped (a replay's end lines hold a whole board).
 int ScriptDriver::Run(std::istream& in) {
-    LineReader reader(in, kScriptLineLength);
+    LineReader reader(in, kScriptLineLength, kScriptLineLength);
     std::string line;
     while (reader.Next(line)) {
         const std::uint64_t number = reader.Number();

@@ -85,13 +85,23 @@ set FPS_Controller.frameRate -1
 TABLE
 
 # The store: a saved score of int's largest loads as the display's largest and stops there (a clear
-# adds nothing past it); a negative one loads as 0; a fall interval no game reaches (longer than the
-# starting one) as the starting one; a best result past eight digits shows as eight nines.
+# adds nothing past it); a negative one loads as 0; a fall interval no game reaches (infinite, not a
+# number, longer than the starting one) as the starting one; a best result past eight digits shows
+# as eight nines.
 fill_bottom_row="$(for x in 0 1 2 3 4 5 6 7 8 9; do printf 'set field %d 19 11\n' "$x"; done)"
 while IFS='|' read -r score interval best loaded_score loaded_interval shown_best; do
     rm -f "$work/prefs.db"
-    printf 'set pref isGameProcess int 1\nset pref currentScore int %s\nset pref timeMoveDelay float %s\nset pref bestResult int %s\n' \
-        "$score" "$interval" "$best" | "$stackfall" --headless --prefs "$work/prefs.db" > /dev/null
+    printf 'set pref isGameProcess int 1\nset pref currentScore int 0\nset pref timeMoveDelay float 0.5\nset pref bestResult int 0\n' |
+        "$stackfall" --headless --prefs "$work/prefs.db" > /dev/null
+    # (The values the driver would refuse are written as another program would.)
+    python3 - "$work/prefs.db" "$score" "$interval" "$best" << 'WRITE'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for key, value in (("currentScore", int(sys.argv[2])), ("timeMoveDelay", float(sys.argv[3])), ("bestResult", int(sys.argv[4]))):
+    db.execute("UPDATE preferences SET value = ? WHERE key = ?", (value, key))
+db.commit()
+db.close()
+WRITE
     { printf 'print state\ncall MainMenu.Button_LoadGame\nprint state\nframes 100\n%s\n' "$fill_bottom_row"
       printf 'call DeleteRows.CheckForDeleteRows\nprint state\n'; } > "$work/load.txt"
     "$stackfall" --headless --prefs "$work/prefs.db" --script "$work/load.txt" > "$work/load.out" 2> "$work/load.err" ||
@@ -112,7 +122,9 @@ CHECK
 done << 'TABLE'
 2147483647|0.5|2147483647|99999999|0.5|99999999
 99999950|3e38|-7|99999950|0.8|00000000
--5|0.3|1500|0|0.3|00001500
+-5|inf|1500|0|0.8|00001500
+-2147483648|nan|100000000|0|0.8|99999999
+123|-inf|99999999|123|0.8|99999999
 TABLE
 
 # A replay's line too long for any command is refused as it is read, with its number and start.

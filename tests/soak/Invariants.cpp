@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/SpriteView.h"
+#include "rows/Score.h"
 #include "view/Tile.h"
 
 namespace {
@@ -139,6 +140,7 @@ std::optional<std::string> InvariantChecker::Check(platform::Engine& engine, Gam
         return "the score fell within a game, from " + std::to_string(*lastScore_) + " to " + std::to_string(Global::score);
     }
     lastScore_ = Global::score;
+    if (!Score::DisplayedDigits(Global::score)) return "a score the display cannot show: " + std::to_string(Global::score);
 
     for (const auto& [name, value] :
          {std::pair<const char*, float>{"timeMoveDelay", Global::timeMoveDelay},

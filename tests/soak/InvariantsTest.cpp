@@ -78,6 +78,12 @@ TEST_F(InvariantsTest, AScoreThatFallsWithinAGameIsCaught) {
     EXPECT_EQ(Broken(), "the score fell within a game, from 300 to 200");
 }
 
+TEST_F(InvariantsTest, AScoreTheDisplayCannotShowIsCaught) {
+    StartGame();
+    Global::score = 100'000'000;
+    EXPECT_EQ(Broken(), "a score the display cannot show: 100000000");
+}
+
 TEST_F(InvariantsTest, ATimerThatIsNotFiniteIsCaught) {
     StartGame();
     Manager().timer = std::nanf("");

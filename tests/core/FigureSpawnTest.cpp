@@ -2,6 +2,7 @@
 // what an occupied spawn cell does.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -63,6 +64,17 @@ TEST_P(FigureSpawn, PlacementDuringPlayDrawsTheFigureAndPreviewsTheNewNextFigure
         const Tile* slot = Global::tilesNextFigure(c.x - kSpawnBoxColumn, c.y);
         EXPECT_NE(slot->sr_tile->Sprite(), platform::kNoSprite);
         EXPECT_EQ(slot->sr_tile->GetColor(), slot->color_tile[static_cast<std::size_t>(next)]);
+    }
+}
+
+// A next figure past the figure table, however it got there, is never read past the table: the
+// first figure is placed.
+TEST_F(FigureSpawnRules, ANextFigurePastTheTablePlacesTheFirst) {
+    for (const int figure : {7, -1, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        PlayingWithNext(figure);
+        Drawing().SetFigureOnField();
+        EXPECT_EQ(FallingCells(), kSpawnCells[0]) << figure;
+        for (const CellPos& c : FallingCells()) EXPECT_EQ(Global::field(c.x, c.y), 1) << figure;
     }
 }
 

@@ -102,7 +102,8 @@ void MainMenu::Button_Exit() { OpenScreen(gameManager->GO_panelExitGame); }
 
 void MainMenu::Reflect(platform::Reflection& r) {
     r.Operation("SetStartPanels", [this] { SetStartPanels(); });
-    r.OperationIntIn("SetBestResult", [this](int score) { SetBestResult(score); }, {0, Score::kLargestShown, "a score"});
+    r.OperationIntIn("SetBestResult", [this](int score) { SetBestResult(score); },
+                     {0, Score::kLargestShown, "a score"});
     r.Operation("Button_NewGame", [this] { Button_NewGame(); });
     r.Operation("Button_Continue", [this] { Button_Continue(); });
     r.Operation("Button_LoadGame", [this] { Button_LoadGame(); });

@@ -21,7 +21,9 @@ class LineReader {
 public:
     // Lines of commands kept to `commandLength` bytes, comments ('#' first) to `commentLength`.
     LineReader(std::istream& in, std::size_t commandLength, std::size_t commentLength)
-        : in_(in), commandLength_(commandLength), commentLength_(commentLength < commandLength ? commandLength : commentLength) {}
+        : in_(in),
+          commandLength_(commandLength),
+          commentLength_(commentLength < commandLength ? commandLength : commentLength) {}
 
     // The next line into `line`, without its "\n" (a last line without one counts); false at the end
     // of the input. A line longer than its limit leaves its first bytes, up to the limit, in `line`

@@ -72,6 +72,7 @@ public:
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     void Flush() override;
+    void WriteTogether(const std::vector<std::string>& keys) override;
     // Commits what is left and closes the file; the values stay readable in memory. False, after a
     // warning, when some values could not be saved.
     bool Close();
@@ -101,10 +102,16 @@ private:
     Attached Attach(std::string& reason, std::vector<std::string>& notes);
     Attached Inspect(bool& hasTable, std::string& reason);
     Attached CheckHoldsNothingElse(std::string& reason);
+    Attached CheckSchemaIsTheStores(std::string& reason);
     Attached LoadRows(std::string& reason, std::vector<std::string>& notes);
     Attached Configure(bool hasTable, std::string& reason);
     Attached Failure(int resultCode, const char* doing, std::string& reason) const;
     void Detach();
+    std::string LockPath() const;
+    // Moves a write-ahead log of another database found beside the file aside; false, with
+    // `reason` set, when it is there and cannot be moved.
+    bool SetAsideForeignLog(std::string& reason);
+    void ReleaseLock();
 
     bool CommitUnsaved();
     void SkipKeysThatAreNotUtf8();
@@ -117,6 +124,8 @@ private:
     const SqliteStoreSettings settings_;
     Database database_;
     Statement upsert_;
+    std::string writeFileId_;  // the statement that writes the file's number, in every commit
+    int lockFile_ = -1;        // FILE.lock, open while the store is
     std::set<std::string, std::less<>> unsaved_;
     int flushesUntilRetry_ = 0;
     int retryPause_ = 0;

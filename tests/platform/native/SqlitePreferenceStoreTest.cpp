@@ -357,7 +357,11 @@ TEST_F(SqlitePreferenceStoreTest, TwoStoresOnOneFileLoseNoKey) {
     EXPECT_EQ(first->UnsavedCount(), 0u);
     EXPECT_EQ(second->UnsavedCount(), 0u);
     EXPECT_TRUE(firstWarnings.empty()) << firstWarnings.front();
-    EXPECT_TRUE(secondWarnings.empty()) << secondWarnings.front();
+    ASSERT_EQ(secondWarnings.size(), 1u) << "the second is told, once, that another running game uses the file";
+    EXPECT_EQ(secondWarnings[0], file.string() + " is in use by another running game as well: each keeps its own "
+                                                 "settings in it, and the saved game is the one saved last");
+    EXPECT_TRUE(first->TakeConditions().empty());
+    EXPECT_EQ(second->TakeConditions(), std::vector{platform::StoreCondition::InUse});
     EXPECT_FALSE(first->HasKey("second_0"));  // each copy reads its own values
 
     const auto reread = Open();
@@ -368,6 +372,9 @@ TEST_F(SqlitePreferenceStoreTest, TwoStoresOnOneFileLoseNoKey) {
 }
 
 // ---- files that cannot be used ----------------------------------------------------------------
+
+constexpr const char* kStoreTable =
+    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
 
 // A store of several pages, closed, with one page in the middle overwritten.
 void MakeStoreWithDamagedPages(const fs::path& path) {
@@ -421,6 +428,53 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAsItIsAndAFreshS
              WriteBytes(p, bytes);
          },
          "unsupported file format"},
+        // Beside the table, or in it, what would refuse, undo or change the game's writes.
+        {"a trigger that refuses the writes",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE TRIGGER refuse BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END");
+         },
+         "it holds the \"trigger\" \"refuse\" beside the preferences"},
+        {"a trigger that empties the field",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE TRIGGER wipe AFTER UPDATE ON preferences BEGIN "
+                       "DELETE FROM preferences WHERE key LIKE 'field%'; END");
+         },
+         "it holds the \"trigger\" \"wipe\" beside the preferences"},
+        {"a CHECK on the values",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                                    "value CHECK (value < 1000)) WITHOUT ROWID");
+         },
+         "its table preferences is made as \"CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT "
+         "NULL, value CHECK (value < 1000)) WITHOUT ROWID\""},
+        {"a table with row numbers",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+         },
+         "its table preferences is made as"},
+        {"an index",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE INDEX byValue ON preferences (value)");
+         },
+         "it holds the \"index\" \"byValue\" beside the preferences"},
+        {"another table beside it",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE TABLE scores (name, points)");
+         },
+         "it holds the \"table\" \"scores\" beside the preferences"},
+        {"a view in its place",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE VIEW preferences AS SELECT 'bestResult' AS key, 'int' AS type, 5 AS value");
+         },
+         "has the columns (\"key\", \"type\", \"value\") with no key first"},
     };
     // An aside file of an earlier time is never replaced: the cases are numbered after it.
     WriteBytes(Aside(1), "moved aside before");
@@ -463,6 +517,120 @@ TEST_F(SqlitePreferenceStoreTest, TheJournalFilesOfADamagedFileGoAsideWithIt) {
     EXPECT_EQ(ReadBytes(fs::path(Aside(1).string() + "-wal")), "its log");
     EXPECT_TRUE(fs::exists(fs::path(Aside(1).string() + "-shm")));
     EXPECT_EQ(Open()->GetInt("isSound"), 1);
+}
+
+// ---- a write-ahead log found beside the file ---------------------------------------------------
+
+// A log left beside the player's file is applied only when it is the file's own (a run killed
+// during play leaves its last saves there); another database's log is moved aside, the file read
+// as it was.
+TEST_F(SqlitePreferenceStoreTest, ALogBesideTheFileIsAppliedOnlyWhenItIsTheFilesOwn) {
+    const auto log = [this] { return fs::path(file.string() + "-wal"); };
+    // The player's file, closed: score 1200.
+    const auto makePlayersFile = [this] {
+        const auto store = Open();
+        store->SetInt("currentScore", 1200);
+        store->SetInt("field_0_19", 13);
+    };
+    // `path`'s store with score 7 saved and not closed, as a killed run leaves it; its log is copied
+    // to `logTo`, and its file to `fileTo` when one is given.
+    const auto killedRun = [this](const fs::path& path, const fs::path& logTo, const fs::path& fileTo) {
+        const auto store = Open(path);
+        store->SetInt("currentScore", 7);
+        store->SetInt("field_0_19", 0);
+        store->Flush();
+        if (!fileTo.empty()) fs::copy_file(path, fileTo, fs::copy_options::overwrite_existing);
+        fs::copy_file(path.string() + "-wal", logTo, fs::copy_options::overwrite_existing);
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        int score;     // what the store holds once open
+        bool foreign;  // the log is moved aside, and said so
+    };
+    const Case cases[] = {
+        {"the file's own log, of a run killed during play",
+         [&] {
+             makePlayersFile();
+             const fs::path elsewhere = folder / "elsewhere.db";
+             fs::copy_file(file, elsewhere);
+             killedRun(elsewhere, log(), file);
+         },
+         7, false},
+        {"a new file's log, of a run killed at its first save",
+         [&] { killedRun(folder / "new.db", log(), file); }, 7, false},
+        {"another store's log", [&] {
+             makePlayersFile();
+             killedRun(folder / "other.db", log(), {});
+         },
+         1200, true},
+        {"another program's log",
+         [&] {
+             makePlayersFile();
+             OtherConnection program(folder / "program.db");
+             program.Run("PRAGMA journal_mode=WAL");
+             program.Run(kStoreTable);
+             program.Run("INSERT INTO preferences VALUES ('currentScore', 'int', 7)");
+             fs::copy_file(folder / "program.db-wal", log());
+         },
+         1200, true},
+        {"an empty log", [&] {
+             makePlayersFile();
+             WriteBytes(log(), "");
+         },
+         1200, false},
+        {"bytes that are no log", [&] {
+             makePlayersFile();
+             WriteBytes(log(), std::string(5000, 'x'));
+         },
+         1200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        c.make();
+        const std::string logBytes = ReadBytes(log());
+        warnings.clear();
+        {
+            const auto store = Open();
+            EXPECT_EQ(store->GetInt("currentScore"), c.score);
+            EXPECT_EQ(store->GetInt("field_0_19"), c.score == 7 ? 0 : 13);
+            EXPECT_TRUE(store->TakeConditions().empty());
+        }
+        if (c.foreign) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], log().string() + " is the write-ahead log of another database, not of " +
+                                       file.string() + "; it was moved to " + log().string() +
+                                       ".damaged-1 and the preferences are read from the file as it was");
+            EXPECT_EQ(ReadBytes(log().string() + ".damaged-1"), logBytes);
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            EXPECT_FALSE(fs::exists(log().string() + ".damaged-1"));
+        }
+        EXPECT_EQ(Open()->GetInt("currentScore"), c.score) << "kept";
+    }
+}
+
+// ---- another running game on the file -----------------------------------------------------------
+
+// A file that another running game uses is never moved aside, even when it looks damaged now.
+TEST_F(SqlitePreferenceStoreTest, AFileInUseByARunningGameIsNeverMovedAside) {
+    auto running = Open();
+    running->SetInt("bestResult", 5);
+    running->Flush();
+    OtherConnection(file).Run("CREATE TRIGGER refuse BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const std::string error = Refusal(file);
+    EXPECT_NE(error.find("it cannot be used (it holds the \"trigger\" \"refuse\" beside the preferences), and another "
+                         "running game uses it: it is left as it is"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    running.reset();
+    // Once it ends, the file is no store's: the next start moves it aside, and no lock is left.
+    Open()->SetInt("bestResult", 6);
+    EXPECT_TRUE(fs::exists(Aside(1)));
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
 }
 
 // ---- rows that cannot be used -----------------------------------------------------------------

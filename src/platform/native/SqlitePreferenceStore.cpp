@@ -85,7 +85,8 @@ std::string PathProblem(const std::string& path) {
     const std::string folder = FolderOf(path);
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) return "it is not a regular file";
-        if (::access(path.c_str(), W_OK) != 0) return "cannot write it (" + ErrnoText(errno) + ")";
+        // Gone since (another game starting moved it aside): its folder decides, as for a new file.
+        if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return "cannot write it (" + ErrnoText(errno) + ")";
     } else {
         const fs::file_status folderStatus = fs::status(folder, code);
         if (folderStatus.type() == fs::file_type::none) {

@@ -36,7 +36,15 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kSelectRows = "SELECT key, type, value FROM preferences";
+// The rows no larger than a preference can be (kLargestRow bytes): a larger one would be loaded
+// whole by every write that passes it in the table, slowing each save by as much.
+constexpr long long kLargestRow = 1 << 20;
+#define STACKFALL_ROW_SIZE "length(CAST(key AS BLOB)) + ifnull(length(CAST(value AS BLOB)), 0)"
+constexpr const char* kSelectRows =
+    "SELECT key, type, value FROM preferences WHERE " STACKFALL_ROW_SIZE " <= 1048576";
+constexpr const char* kSelectLargeRows =
+    "SELECT count(*), max(" STACKFALL_ROW_SIZE ") FROM preferences WHERE " STACKFALL_ROW_SIZE " > 1048576";
+#undef STACKFALL_ROW_SIZE
 constexpr const char* kSelectColumns = "SELECT name, pk FROM pragma_table_info('preferences') ORDER BY cid";
 // Every object of the file's schema: a store holds the table and nothing else (no trigger, index,
 // view or other table beside it, and the table as made by kCreateTable, so no CHECK either).
@@ -331,6 +339,15 @@ std::uint32_t NewFileId() {
     return id;
 }
 
+// Where the store is: the file a symbolic link leads to (SQLite keeps its log beside that file, and
+// another game may name it without the link), else `path`.
+std::string PlaceOf(const std::string& path) {
+    std::error_code code;
+    if (!fs::is_symlink(fs::symlink_status(path, code))) return path;
+    const fs::path target = fs::weakly_canonical(path, code);
+    return code ? path : target.string();
+}
+
 std::string Refusal(const std::string& path, const std::string& problem) {
     return "cannot keep the preferences in " + ShownPath(path) + ": " + problem;
 }
@@ -534,7 +551,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         error = Refusal(path, problem);
         return nullptr;
     }
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, std::move(warn), settings));
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(PlaceOf(path), std::move(warn), settings));
     // From here until the store is ready (or refused), no other store of this file opens or closes.
     store->lockFile_ = TakeOpeningLock(store->LockPath());
     const bool inUse = store->lockFile_ >= 0 && HeldByAnother(store->lockFile_, kInUseByte);
@@ -553,15 +570,29 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     if (attached == Attached::Damaged) {
         store->Detach();
         std::string aside;
-        if (const std::string problem = MoveAside(path, aside); !problem.empty()) {
+        if (const std::string problem = MoveAside(store->Path(), aside); !problem.empty()) {
             error = Refusal(path, "it cannot be used (" + reason + ") and cannot be moved aside (" + problem + ")");
             return nullptr;
         }
-        store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
-                    " and the preferences start afresh");
-        store->ReportCondition(StoreCondition::Damaged);
+        const bool carrying = !store->carried_.empty();
+        if (carrying) {
+            store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
+                        " and the preferences it holds go on in a new store");
+        } else {
+            store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
+                        " and the preferences start afresh");
+            store->ReportCondition(StoreCondition::Damaged);
+        }
         notes.clear();
         attached = store->Attach(reason, notes);
+        if (attached == Attached::Ready && carrying) {
+            for (auto& [key, value] : store->carried_) {
+                store->unsaved_.insert(key);
+                store->values_.insert_or_assign(key, std::move(value));
+            }
+            store->carried_.clear();
+            store->CommitUnsaved();
+        }
     }
     if (attached != Attached::Ready) {
         store->Detach();
@@ -602,6 +633,64 @@ bool SqlitePreferenceStore::SetAsideForeignLog(std::string& reason) {
     return true;
 }
 
+void SqlitePreferenceStore::RememberFile() {
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0) return;
+    fileDevice_ = info.st_dev;
+    fileNumber_ = info.st_ino;
+}
+
+bool SqlitePreferenceStore::FileWasReplaced() const {
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0) return errno == ENOENT;
+    return info.st_dev != fileDevice_ || info.st_ino != fileNumber_;
+}
+
+// The file was replaced (a copy put back, a folder synchronised from elsewhere) or removed while the
+// game ran: its commits would go into a file no longer there. The store goes on in the file now at
+// the path, as a second copy of the game would: its values stay as the game has them, and what
+// changed is written there from now on.
+void SqlitePreferenceStore::FollowReplacedFile() {
+    const auto kept = values_;
+    // SQLite leaves the log of a file moved away where it was (it folds it into no file): beside the
+    // new file it would be taken for the new file's. It goes aside, unless another running game
+    // may have begun the new file's own log already.
+    Detach();
+    if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte);
+    const std::string log = path_ + "-wal";
+    struct stat info;
+    std::string logAside;
+    if (!(lockFile_ >= 0 && HeldByAnother(lockFile_, kInUseByte)) && ::lstat(log.c_str(), &info) == 0) {
+        MoveAside(log, logAside);
+    }
+    std::string reason;
+    std::vector<std::string> notes;
+    Attached attached = Attach(reason, notes);
+    std::string aside;
+    if (attached == Attached::Damaged && !(lockFile_ >= 0 && HeldByAnother(lockFile_, kInUseByte))) {
+        Detach();
+        if (const std::string problem = MoveAside(path_, aside); problem.empty()) {
+            attached = Attach(reason, notes);
+        } else {
+            reason += "; it cannot be moved aside (" + problem + ")";
+        }
+    }
+    values_ = kept;
+    carried_.clear();
+    if (lockFile_ >= 0) LockByte(lockFile_, F_UNLCK, kOpeningByte);
+    if (attached != Attached::Ready) {
+        Detach();
+        Warn(ShownPath(path_) + " was replaced while the game ran, and the new file cannot be used (" + reason +
+             "); the preferences are kept in memory for this run");
+        ReportCondition(StoreCondition::NotSaved);
+        return;
+    }
+    Warn(ShownPath(path_) + " was replaced while the game ran" +
+         (aside.empty() ? std::string() : " by a file that cannot be used, moved to " + ShownPath(aside)) +
+         "; what changes from now on is saved into the file now there" +
+         (logAside.empty() ? std::string() : " (the log of the file it replaced was moved to " + ShownPath(logAside) + ")"));
+}
+
 void SqlitePreferenceStore::ReleaseLock() {
     if (lockFile_ < 0) return;
     // The last store of the file removes the lock file, while no other store can be opening.
@@ -635,6 +724,7 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Attach(std::string& reaso
     Attached attached = Inspect(hasTable, reason);
     if (attached == Attached::Ready && hasTable) attached = LoadRows(reason, notes);
     if (attached == Attached::Ready) attached = Configure(hasTable, reason);
+    if (attached == Attached::Ready) RememberFile();
     return attached;
 }
 
@@ -741,7 +831,22 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::LoadRows(std::string& rea
     });
     if (result != SQLITE_DONE) return Failure(result, "cannot read its rows", reason);
     if (skipped > 0) notes.push_back(SkippedRowsWarning(path_, shown, skipped));
-    return Attached::Ready;
+
+    long long largeRows = 0;
+    long long largest = 0;
+    const int large = ForEachRow(database_.get(), kSelectLargeRows, [&](sqlite3_stmt* row) {
+        largeRows = sqlite3_column_int64(row, 0);
+        largest = sqlite3_column_int64(row, 1);
+    });
+    if (large != SQLITE_DONE) return Failure(large, "cannot read its rows", reason);
+    if (largeRows == 0) return Attached::Ready;
+    // Not a store to write into; what can be used of it goes on in a new one.
+    static_assert(kLargestRow == 1048576);
+    reason = "it holds " + std::string(largeRows == 1 ? "a row" : std::to_string(largeRows) + " rows, one") + " of " +
+             std::to_string(largest) + " bytes, more than a preference holds";
+    carried_ = std::move(values_);
+    values_.clear();
+    return Attached::Damaged;
 }
 
 // The first writes: the table when there is none, the journal mode; then the statement of Flush().
@@ -799,8 +904,9 @@ bool SqlitePreferenceStore::Close() {
     }
     const bool saved = CommitUnsaved();
     if (!saved) {
-        Warn(std::to_string(unsaved_.size()) + " preferences changed since the last save are lost: " + ShownPath(path_) +
-             " could not be written");
+        const bool one = unsaved_.size() == 1;
+        Warn(std::to_string(unsaved_.size()) + (one ? " preference" : " preferences") + " changed since the last save " +
+             (one ? "is" : "are") + " lost: " + ShownPath(path_) + " could not be written");
     }
     Detach();
     ReleaseLock();
@@ -810,6 +916,10 @@ bool SqlitePreferenceStore::Close() {
 bool SqlitePreferenceStore::CommitUnsaved() {
     SkipKeysThatAreNotUtf8();
     if (unsaved_.empty()) return true;
+    if (FileWasReplaced()) {
+        FollowReplacedFile();
+        if (!database_) return false;
+    }
     std::string reason;
     if (Commit(reason)) {
         unsaved_.clear();

@@ -30,8 +30,11 @@
 //     starts at FILE;
 //   - rows that cannot be used (unknown type, a value of another SQL type, a key that is not UTF-8
 //     text) are skipped and left in the file as they are; one warning shows them, escaped.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,6 +115,9 @@ private:
     // `reason` set, when it is there and cannot be moved.
     bool SetAsideForeignLog(std::string& reason);
     void ReleaseLock();
+    void RememberFile();
+    bool FileWasReplaced() const;
+    void FollowReplacedFile();
 
     bool CommitUnsaved();
     void SkipKeysThatAreNotUtf8();
@@ -126,7 +132,11 @@ private:
     Statement upsert_;
     std::string writeFileId_;  // the statement that writes the file's number, in every commit
     int lockFile_ = -1;        // FILE.lock, open while the store is
+    dev_t fileDevice_ = 0;     // the file the store opened
+    ino_t fileNumber_ = 0;
     std::set<std::string, std::less<>> unsaved_;
+    // The values of a file that cannot be written into but can be read, for the store that replaces it.
+    std::map<std::string, PreferenceValue, std::less<>> carried_;
     int flushesUntilRetry_ = 0;
     int retryPause_ = 0;
     bool failing_ = false;

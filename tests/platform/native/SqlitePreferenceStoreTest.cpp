@@ -633,6 +633,75 @@ TEST_F(SqlitePreferenceStoreTest, AFileInUseByARunningGameIsNeverMovedAside) {
     EXPECT_FALSE(fs::exists(file.string() + ".lock"));
 }
 
+// The file replaced while the game runs (a copy put back, a folder synchronised from elsewhere):
+// what the game changes from then on goes into the file now there, which keeps its own values.
+TEST_F(SqlitePreferenceStoreTest, AFileReplacedWhileTheGameRunsGetsTheChangesFromThen) {
+    const auto store = Open();
+    store->SetInt("bestResult", 5);
+    store->Flush();
+    {
+        const auto other = Open(folder / "backup.db");
+        other->SetString("language", "DE");
+    }
+    fs::rename(folder / "backup.db", file);
+    store->SetInt("isSound", 1);
+    store->Flush();
+    store->SetInt("isMusic", 0);
+    store->Close();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], file.string() + " was replaced while the game ran; what changes from now on is saved into "
+                                           "the file now there (the log of the file it replaced was moved to " +
+                               file.string() + "-wal.damaged-1)");
+    EXPECT_EQ(store->GetInt("bestResult"), 5) << "the game's values stay as they were";
+    const auto later = Open();
+    EXPECT_EQ(later->GetString("language"), "DE");
+    EXPECT_EQ(later->GetInt("isSound"), 1);
+    EXPECT_TRUE(later->HasKey("isMusic"));
+    EXPECT_FALSE(later->HasKey("bestResult"));
+}
+
+// A row larger than any preference (a tool's, an attack's) would be read whole by every write that
+// passes it: the file is moved aside, and what it holds that can be used goes on in a new store.
+TEST_F(SqlitePreferenceStoreTest, AFileWithARowLargerThanAnyPreferenceGoesOnInANewStore) {
+    {
+        OtherConnection maker(file);
+        maker.Run(kStoreTable);
+        maker.Run("INSERT INTO preferences VALUES ('bestResult', 'int', 1500), ('language', 'text', 'TR'), "
+                  "('huge', 'text', printf('%.*c', 3000000, 'x'))");
+    }
+    {
+        const auto store = Open();
+        EXPECT_EQ(store->GetInt("bestResult"), 1500);
+        EXPECT_FALSE(store->HasKey("huge"));
+        EXPECT_TRUE(store->TakeConditions().empty()) << "nothing of the player's is lost";
+    }
+    ASSERT_EQ(warnings.size(), 1u) << warnings.back();
+    EXPECT_EQ(warnings[0], file.string() + " cannot be used (it holds a row of 3000004 bytes, more than a preference "
+                                           "holds); it was moved to " + Aside(1).string() +
+                               " and the preferences it holds go on in a new store");
+    EXPECT_EQ(OtherConnection(Aside(1)).Number("SELECT length(value) FROM preferences WHERE key = 'huge'"), 3000000);
+    const auto later = Open();
+    EXPECT_EQ(later->GetString("language"), "TR");
+    EXPECT_EQ(later->Entries().size(), 2u);
+}
+
+// A link to the store: the store is where the link leads, one with the store named without it.
+TEST_F(SqlitePreferenceStoreTest, AStoreReachedThroughALinkIsTheStoreItLeadsTo) {
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "prefs.db";
+    Open(target)->SetInt("bestResult", 5);
+    const fs::path link = folder / "link.db";
+    fs::create_symlink(target, link);
+    const auto throughLink = Open(link);
+    EXPECT_EQ(throughLink->GetInt("bestResult"), 5);
+    throughLink->SetInt("isSound", 1);
+    throughLink->Flush();
+    const auto direct = Open(target);
+    EXPECT_EQ(direct->TakeConditions(), std::vector{platform::StoreCondition::InUse});
+    EXPECT_EQ(direct->GetInt("isSound"), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // ---- rows that cannot be used -----------------------------------------------------------------
 
 class BadRowsTest : public SqlitePreferenceStoreTest {

@@ -615,6 +615,21 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
 std::string SqlitePreferenceStore::LockPath() const { return path_ + ".lock"; }
 
 bool SqlitePreferenceStore::SetAsideForeignLog(std::string& reason) {
+    // SQLite refuses to open a database whose log or shared index is a link or a folder: whatever
+    // stands there, not being a file of this store's, goes aside.
+    for (const char* journal : {"-wal", "-shm"}) {
+        const std::string name = path_ + journal;
+        struct stat info;
+        if (::lstat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+        const char* what = S_ISDIR(info.st_mode) ? "a folder" : S_ISLNK(info.st_mode) ? "a link" : "not a regular file";
+        std::string aside;
+        if (const std::string problem = MoveAside(name, aside); !problem.empty()) {
+            reason = ShownPath(name) + " is " + what + " and cannot be moved aside (" + problem + ")";
+            return false;
+        }
+        Warn(ShownPath(name) + " is " + what + ", not a file of " + ShownPath(path_) + "'s; it was moved to " +
+             ShownPath(aside));
+    }
     const std::string log = path_ + "-wal";
     struct stat info;
     if (::lstat(log.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return true;

@@ -612,6 +612,35 @@ TEST_F(SqlitePreferenceStoreTest, ALogBesideTheFileIsAppliedOnlyWhenItIsTheFiles
     }
 }
 
+// What stands where SQLite keeps the log and its shared index, and is no file of the store's (a
+// folder, a link), made SQLite refuse the store: it goes aside, and the file is read as it was.
+TEST_F(SqlitePreferenceStoreTest, AFolderOrALinkWhereTheLogBelongsIsMovedAside) {
+    struct Case {
+        const char* journal;
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"-wal", "a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"-wal", "a link", [](const fs::path& p) { fs::create_symlink("elsewhere", p); }},
+        {"-shm", "a link", [](const fs::path& p) { fs::create_symlink("elsewhere", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.journal) + " " + c.what);
+        TearDown();
+        SetUp();
+        Open()->SetInt("bestResult", 5);
+        const fs::path journal = file.string() + c.journal;
+        c.make(journal);
+        warnings.clear();
+        EXPECT_EQ(Open()->GetInt("bestResult"), 5);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], journal.string() + " is " + c.what + ", not a file of " + file.string() +
+                                   "'s; it was moved to " + journal.string() + ".damaged-1");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(journal.string() + ".damaged-1")));
+    }
+}
+
 // ---- another running game on the file -----------------------------------------------------------
 
 // A file that another running game uses is never moved aside, even when it looks damaged now.

@@ -30,8 +30,8 @@ for round in $(seq 1 "$rounds"); do
     others="$(grep -v -e "$moved" -e "$shared" <<< "$said" || true)"
     [ -z "$others" ] || fail "a run said more: $others"
     cmp -s "$work/damaged" "$prefs.damaged-1" || fail "the file moved aside is not the one found"
-    left="$(cd "$work" && ls prefs.db*)"
-    [ "$left" = "$(printf 'prefs.db\nprefs.db.damaged-1')" ] || fail "beside the store: $left"
+    left="$(cd "$work" && ls prefs.db* | tr '\n' ' ')"
+    [ "$left" = "prefs.db prefs.db.damaged-1 " ] || fail "beside the store: $left"
     [ "$(sqlite3 "$prefs" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 1 ] ||
         fail "the store holds no game"
 done

@@ -670,8 +670,8 @@ void SqlitePreferenceStore::FollowReplacedFile() {
     // SQLite leaves the log of a file moved away where it was (it folds it into no file): beside the
     // new file it would be taken for the new file's. It goes aside, unless another running game
     // may have begun the new file's own log already.
-    Detach();
     if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte);
+    Detach();
     const std::string log = path_ + "-wal";
     struct stat info;
     std::string logAside;
@@ -923,6 +923,9 @@ bool SqlitePreferenceStore::Close() {
         Warn(std::to_string(unsaved_.size()) + (one ? " preference" : " preferences") + " changed since the last save " +
              (one ? "is" : "are") + " lost: " + ShownPath(path_) + " could not be written");
     }
+    // Closes take turns too: SQLite's last connection folds the log into the file and removes it,
+    // and two closing at once would each take the other for the last.
+    if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte);
     Detach();
     ReleaseLock();
     return saved;

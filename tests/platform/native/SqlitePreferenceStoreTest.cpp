@@ -574,6 +574,15 @@ TEST_F(SqlitePreferenceStoreTest, ALogBesideTheFileIsAppliedOnlyWhenItIsTheFiles
              fs::copy_file(folder / "program.db-wal", log());
          },
          1200, true},
+        {"another database's shared index", [&] {
+             makePlayersFile();
+             OtherConnection program(folder / "program.db");
+             program.Run("PRAGMA journal_mode=WAL");
+             program.Run("CREATE TABLE t (x)");
+             program.Run("INSERT INTO t VALUES (1)");
+             fs::copy_file(folder / "program.db-shm", fs::path(file.string() + "-shm"));
+         },
+         1200, false},
         {"an empty log", [&] {
              makePlayersFile();
              WriteBytes(log(), "");

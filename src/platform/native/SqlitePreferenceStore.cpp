@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,14 +173,21 @@ constexpr off_t kInUseByte = 0;
 constexpr off_t kOpeningByte = 1;
 constexpr int kMostLockAttempts = 100;
 
-bool LockByte(int file, short type, off_t byte) {
+// Takes (or, F_UNLCK, drops) the lock on `byte`, waiting up to `waitMilliseconds` for another
+// holder: false when it could not, as when a stopped or hung program holds it.
+bool LockByte(int file, short type, off_t byte, int waitMilliseconds) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = byte;
     lock.l_len = 1;
-    while (::fcntl(file, F_OFD_SETLKW, &lock) != 0) {
-        if (errno != EINTR) return false;
+    constexpr int kPauseMilliseconds = 5;
+    for (int waited = 0; ::fcntl(file, F_OFD_SETLK, &lock) != 0;) {
+        if (errno == EINTR) continue;
+        if ((errno != EAGAIN && errno != EACCES) || waited >= waitMilliseconds) return false;
+        const struct timespec pause {0, kPauseMilliseconds * 1000000L};
+        ::nanosleep(&pause, nullptr);
+        waited += kPauseMilliseconds;
     }
     return true;
 }
@@ -202,13 +210,20 @@ bool SameFile(int file, const std::string& path) {
 }
 
 // The lock file at `lockPath`, opened, with kOpeningByte held; -1 when there can be none (a lock
-// file that cannot be made or opened, a file system without these locks).
-int TakeOpeningLock(const std::string& lockPath) {
+// file that cannot be made or opened, a file system without these locks), with `held` true when
+// another held it for longer than `waitMilliseconds`.
+int TakeOpeningLock(const std::string& lockPath, int waitMilliseconds, bool& held) {
+    held = false;
     for (int attempt = 0; attempt < kMostLockAttempts; ++attempt) {
         const int file = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (file < 0) return -1;
         struct stat info;
-        if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || !LockByte(file, F_WRLCK, kOpeningByte)) {
+        if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(file);
+            return -1;
+        }
+        if (!LockByte(file, F_WRLCK, kOpeningByte, waitMilliseconds)) {
+            held = errno == EAGAIN || errno == EACCES;
             ::close(file);
             return -1;
         }
@@ -553,7 +568,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     }
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(PlaceOf(path), std::move(warn), settings));
     // From here until the store is ready (or refused), no other store of this file opens or closes.
-    store->lockFile_ = TakeOpeningLock(store->LockPath());
+    bool lockHeld = false;
+    store->lockFile_ = TakeOpeningLock(store->LockPath(), settings.lockWaitMilliseconds, lockHeld);
+    if (lockHeld) {
+        store->Warn(ShownPath(store->LockPath()) + " has been held by another program for long; the preferences "
+                    "are opened without waiting for it");
+    }
     const bool inUse = store->lockFile_ >= 0 && HeldByAnother(store->lockFile_, kInUseByte);
     std::string reason;
     std::vector<std::string> notes;
@@ -601,8 +621,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     }
     for (const std::string& note : notes) store->Warn(note);
     if (store->lockFile_ >= 0) {
-        LockByte(store->lockFile_, F_RDLCK, kInUseByte);
-        LockByte(store->lockFile_, F_UNLCK, kOpeningByte);
+        LockByte(store->lockFile_, F_RDLCK, kInUseByte, settings.lockWaitMilliseconds);
+        LockByte(store->lockFile_, F_UNLCK, kOpeningByte, 0);
     }
     if (inUse) {
         store->Warn(ShownPath(path) + " is in use by another running game as well: each keeps its own settings in it, "
@@ -670,12 +690,12 @@ void SqlitePreferenceStore::FollowReplacedFile() {
     // SQLite leaves the log of a file moved away where it was (it folds it into no file): beside the
     // new file it would be taken for the new file's. It goes aside, unless another running game
     // may have begun the new file's own log already.
-    if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte);
+    const bool turn = lockFile_ >= 0 && LockByte(lockFile_, F_WRLCK, kOpeningByte, settings_.lockWaitMilliseconds);
     Detach();
     const std::string log = path_ + "-wal";
     struct stat info;
     std::string logAside;
-    if (!(lockFile_ >= 0 && HeldByAnother(lockFile_, kInUseByte)) && ::lstat(log.c_str(), &info) == 0) {
+    if (turn && !HeldByAnother(lockFile_, kInUseByte) && ::lstat(log.c_str(), &info) == 0) {
         MoveAside(log, logAside);
     }
     std::string reason;
@@ -692,7 +712,7 @@ void SqlitePreferenceStore::FollowReplacedFile() {
     }
     values_ = kept;
     carried_.clear();
-    if (lockFile_ >= 0) LockByte(lockFile_, F_UNLCK, kOpeningByte);
+    if (turn) LockByte(lockFile_, F_UNLCK, kOpeningByte, 0);
     if (attached != Attached::Ready) {
         Detach();
         Warn(ShownPath(path_) + " was replaced while the game ran, and the new file cannot be used (" + reason +
@@ -709,8 +729,10 @@ void SqlitePreferenceStore::FollowReplacedFile() {
 void SqlitePreferenceStore::ReleaseLock() {
     if (lockFile_ < 0) return;
     // The last store of the file removes the lock file, while no other store can be opening.
-    LockByte(lockFile_, F_WRLCK, kOpeningByte);
-    if (!HeldByAnother(lockFile_, kInUseByte)) ::unlink(LockPath().c_str());
+    if (LockByte(lockFile_, F_WRLCK, kOpeningByte, settings_.lockWaitMilliseconds) &&
+        !HeldByAnother(lockFile_, kInUseByte)) {
+        ::unlink(LockPath().c_str());
+    }
     ::close(lockFile_);
     lockFile_ = -1;
 }
@@ -925,7 +947,7 @@ bool SqlitePreferenceStore::Close() {
     }
     // Closes take turns too: SQLite's last connection folds the log into the file and removes it,
     // and two closing at once would each take the other for the last.
-    if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte);
+    if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte, settings_.lockWaitMilliseconds);
     Detach();
     ReleaseLock();
     return saved;

@@ -67,6 +67,9 @@ struct SqliteStoreSettings {
     // failure up to `maxFlushesBetweenRetries`.
     int flushesBetweenRetries = 30;
     int maxFlushesBetweenRetries = 30 * 64;
+    // How long opening or closing waits for another store's turn at the lock beside the file (a
+    // store opens or closes in a moment; a program stopped in the middle would hold it for good).
+    int lockWaitMilliseconds = 10000;
 };
 
 class SqlitePreferenceStore final : public MemoryPreferenceStore {

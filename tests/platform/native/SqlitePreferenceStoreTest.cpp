@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -738,6 +739,33 @@ TEST_F(SqlitePreferenceStoreTest, AStoreReachedThroughALinkIsTheStoreItLeadsTo) 
     EXPECT_EQ(direct->TakeConditions(), std::vector{platform::StoreCondition::InUse});
     EXPECT_EQ(direct->GetInt("isSound"), 1);
     EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A program stopped while it held the turn at the lock (stopped in a debugger, frozen) keeps no game
+// from starting: after a while the store opens without its turn, and says so.
+TEST_F(SqlitePreferenceStoreTest, ALockHeldForLongByAnotherProgramKeepsNoGameFromStarting) {
+    Open()->SetInt("bestResult", 5);
+    const std::string lockPath = file.string() + ".lock";
+    const int holder = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(holder, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // every byte
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+    settings.lockWaitMilliseconds = 50;
+    {
+        const auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("bestResult"), 5);
+        store->SetInt("bestResult", 6);
+    }
+    ::close(holder);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings[0], lockPath + " has been held by another program for long; the preferences are opened "
+                                      "without waiting for it");
+    EXPECT_EQ(Open()->GetInt("bestResult"), 6);
 }
 
 // ---- rows that cannot be used -----------------------------------------------------------------

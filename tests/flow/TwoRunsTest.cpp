@@ -46,10 +46,10 @@ protected:
         int nextFigure = 0;
     };
     template <class Change>
-    Saved Play(SqlitePreferenceStore& store, bool continueSaved, const Change& change) {
+    Saved Play(SqlitePreferenceStore& store, bool continueSaved, const Change& change, config::BoardSize board = {}) {
         Global::Reset();
         platform::RecordingOsServices os;
-        GameSession session(platform::EngineServices{&store, &os, nullptr}, 3, SharedGameContent());
+        GameSession session(platform::EngineServices{&store, &os, nullptr}, 3, SharedGameContent(), board);
         MainMenu& menu = *session.Manager().script_mainMenu;
         continueSaved ? menu.Button_LoadGame() : menu.Button_NewGame();
         change();
@@ -88,6 +88,20 @@ TEST_F(TwoRuns, TheFileHoldsTheWholeGameOfTheRunThatSavedLast) {
             EXPECT_EQ(later->GetInt(SaveGame::CellKey(x, y)), saved.field(x, y)) << SaveGame::CellKey(x, y);
         }
     }
+}
+
+// The board is part of the game: a game on the scene's board saved last leaves no other board in the
+// file, which would offer its cells on that board.
+TEST_F(TwoRuns, TheBoardOfTheOtherRunsGameDoesNotStayWithTheGameSavedLast) {
+    Play(*Open(), false, [] { Global::score = 100; });
+    const auto first = Open();
+    const auto second = Open();
+    Play(*first, false, [] { Global::score = 500; }, config::BoardSize{20, 40});
+    ASSERT_EQ(Open()->GetString("board"), "20x40");
+    Play(*second, true, [] { Global::score = 900; });
+    const auto later = Open();
+    EXPECT_EQ(later->GetInt("currentScore"), 900);
+    EXPECT_FALSE(later->HasKey("board"));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ constexpr const char* kSelectRows =
 constexpr const char* kSelectLargeRows =
     "SELECT count(*), max(" STACKFALL_ROW_SIZE ") FROM preferences WHERE " STACKFALL_ROW_SIZE " > 1048576";
 #undef STACKFALL_ROW_SIZE
+constexpr const char* kRemove = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kSelectColumns = "SELECT name, pk FROM pragma_table_info('preferences') ORDER BY cid";
 // Every object of the file's schema: a store holds the table and nothing else (no trigger, index,
 // view or other table beside it, and the table as made by kCreateTable, so no CHECK either).
@@ -767,6 +768,7 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Attach(std::string& reaso
 
 void SqlitePreferenceStore::Detach() {
     upsert_.reset();
+    remove_.reset();
     database_.reset();
 }
 
@@ -920,6 +922,10 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Configure(bool hasTable, 
     result = sqlite3_prepare_v3(database, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
     if (result != SQLITE_OK) return Failure(result, "cannot prepare the writes", reason);
+    raw = nullptr;
+    result = sqlite3_prepare_v3(database, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    remove_.reset(raw);
+    if (result != SQLITE_OK) return Failure(result, "cannot prepare the writes", reason);
     return Attached::Ready;
 }
 
@@ -979,10 +985,7 @@ bool SqlitePreferenceStore::CommitUnsaved() {
 }
 
 void SqlitePreferenceStore::WriteTogether(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-        const auto it = values_.find(key);
-        if (it != values_.end()) unsaved_.insert(it->first);
-    }
+    for (const std::string& key : keys) unsaved_.insert(key);
 }
 
 // A key is written only if it is UTF-8, as the file's keys must be to be read back.
@@ -1014,11 +1017,14 @@ bool SqlitePreferenceStore::Commit(std::string& reason) {
     return false;
 }
 
+// The key's row as the store holds it: written, or removed for a key of a unit that this copy of
+// the game does not hold (another copy's part of its own game).
 bool SqlitePreferenceStore::WriteRow(const std::string& key) {
-    sqlite3_stmt* const statement = upsert_.get();
+    const auto it = values_.find(key);
+    sqlite3_stmt* const statement = it != values_.end() ? upsert_.get() : remove_.get();
     sqlite3_reset(statement);
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    BindValue(statement, values_.find(key)->second);
+    if (it != values_.end()) BindValue(statement, it->second);
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 

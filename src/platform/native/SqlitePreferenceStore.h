@@ -14,7 +14,8 @@
 // frame is there whole or not at all). Since each copy of the game writes only what it changed, two
 // copies using one file at once lose none of each other's keys: a writer waits for the other's
 // commit (busy timeout). Keys marked as one unit (WriteTogether: a saved game) are all written by
-// the next flush, changed or not, so the file holds one copy's whole game. When nothing changed,
+// the next flush, changed or not, and those of them this copy does not hold are removed from the
+// file, so the file holds one copy's whole game. When nothing changed,
 // Flush() returns at once and runs no SQL. Every commit also writes the file's number (the header's
 // user version), by which a write-ahead log found beside the file is told to be its own.
 //
@@ -97,7 +98,7 @@ public:
     bool Close();
 
     const std::string& Path() const { return path_; }
-    // Keys changed since the last commit.
+    // Keys changed since the last commit (and keys of a unit to write).
     std::size_t UnsavedCount() const { return unsaved_.size(); }
 
 protected:
@@ -146,6 +147,7 @@ private:
     const SqliteStoreSettings settings_;
     Database database_;
     Statement upsert_;
+    Statement remove_;
     std::string writeFileId_;  // the statement that writes the file's number, in every commit
     int lockFile_ = -1;        // FILE.lock, open while the store is
     dev_t fileDevice_ = 0;     // the file the store opened

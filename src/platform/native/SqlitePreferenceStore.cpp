@@ -703,7 +703,7 @@ void SqlitePreferenceStore::FollowReplacedFile() {
     std::vector<std::string> notes;
     Attached attached = Attach(reason, notes);
     std::string aside;
-    if (attached == Attached::Damaged && !(lockFile_ >= 0 && HeldByAnother(lockFile_, kInUseByte))) {
+    if (attached == Attached::Damaged && turn && !HeldByAnother(lockFile_, kInUseByte)) {
         Detach();
         if (const std::string problem = MoveAside(path_, aside); problem.empty()) {
             attached = Attach(reason, notes);
@@ -716,12 +716,12 @@ void SqlitePreferenceStore::FollowReplacedFile() {
     if (turn) LockByte(lockFile_, F_UNLCK, kOpeningByte, 0);
     if (attached != Attached::Ready) {
         Detach();
-        Warn(ShownPath(path_) + " was replaced while the game ran, and the new file cannot be used (" + reason +
+        Warn(ShownPath(path_) + " was replaced or removed while the game ran, and the new file cannot be used (" + reason +
              "); the preferences are kept in memory for this run");
         ReportCondition(StoreCondition::NotSaved);
         return;
     }
-    Warn(ShownPath(path_) + " was replaced while the game ran" +
+    Warn(ShownPath(path_) + " was replaced or removed while the game ran" +
          (aside.empty() ? std::string() : " by a file that cannot be used, moved to " + ShownPath(aside)) +
          "; what changes from now on is saved into the file now there" +
          (logAside.empty() ? std::string() : " (the log of the file it replaced was moved to " + ShownPath(logAside) + ")"));

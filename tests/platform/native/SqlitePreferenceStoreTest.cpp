@@ -675,28 +675,39 @@ TEST_F(SqlitePreferenceStoreTest, AFileInUseByARunningGameIsNeverMovedAside) {
 // The file replaced while the game runs (a copy put back, a folder synchronised from elsewhere):
 // what the game changes from then on goes into the file now there, which keeps its own values.
 TEST_F(SqlitePreferenceStoreTest, AFileReplacedWhileTheGameRunsGetsTheChangesFromThen) {
-    const auto store = Open();
-    store->SetInt("bestResult", 5);
-    store->Flush();
-    {
-        const auto other = Open(folder / "backup.db");
-        other->SetString("language", "DE");
+    struct Case {
+        const char* label;
+        bool replaced;  // else removed
+    };
+    for (const Case c : {Case{"replaced by a copy", true}, Case{"removed", false}}) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        const auto store = Open();
+        store->SetInt("bestResult", 5);
+        store->Flush();
+        if (c.replaced) {
+            Open(folder / "backup.db")->SetString("language", "DE");
+            fs::rename(folder / "backup.db", file);
+        } else {
+            fs::remove(file);
+        }
+        warnings.clear();
+        store->SetInt("isSound", 1);
+        store->Flush();
+        store->SetInt("isMusic", 0);
+        store->Close();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], file.string() + " was replaced or removed while the game ran; what changes from now on "
+                                               "is saved into the file now there (the log of the file it replaced was "
+                                               "moved to " + file.string() + "-wal.damaged-1)");
+        EXPECT_EQ(store->GetInt("bestResult"), 5) << "the game's values stay as they were";
+        const auto later = Open();
+        EXPECT_EQ(later->GetString("language"), c.replaced ? "DE" : "");
+        EXPECT_EQ(later->GetInt("isSound"), 1);
+        EXPECT_TRUE(later->HasKey("isMusic"));
+        EXPECT_FALSE(later->HasKey("bestResult"));
     }
-    fs::rename(folder / "backup.db", file);
-    store->SetInt("isSound", 1);
-    store->Flush();
-    store->SetInt("isMusic", 0);
-    store->Close();
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], file.string() + " was replaced while the game ran; what changes from now on is saved into "
-                                           "the file now there (the log of the file it replaced was moved to " +
-                               file.string() + "-wal.damaged-1)");
-    EXPECT_EQ(store->GetInt("bestResult"), 5) << "the game's values stay as they were";
-    const auto later = Open();
-    EXPECT_EQ(later->GetString("language"), "DE");
-    EXPECT_EQ(later->GetInt("isSound"), 1);
-    EXPECT_TRUE(later->HasKey("isMusic"));
-    EXPECT_FALSE(later->HasKey("bestResult"));
 }
 
 // A row larger than any preference (a tool's, an attack's) would be read whole by every write that

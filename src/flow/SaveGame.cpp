@@ -1,5 +1,9 @@
 #include "flow/SaveGame.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
@@ -19,6 +23,17 @@ namespace {
 constexpr const char* kBoardKey = "board";
 
 std::string BoardText(int columns, int rows) { return std::to_string(columns) + "x" + std::to_string(rows); }
+
+// The keys of the saved game, written together by every save: another copy of the game saving in
+// the same store replaces the whole game, never a part of it.
+void WriteGameTogether(platform::PreferenceStore& store) {
+    std::vector<std::string> keys = {"isGameProcess", kBoardKey, "currentScore", "timeMoveDelay", "nextFigure"};
+    keys.reserve(keys.size() + static_cast<std::size_t>(Global::sizeX) * static_cast<std::size_t>(Global::sizeY));
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) keys.push_back(SaveGame::CellKey(x, y));
+    }
+    store.WriteTogether(keys);
+}
 }  // namespace
 
 bool SaveGame::SavedBoardMatches() const {
@@ -41,6 +56,7 @@ void SaveGame::Save() {
     for (int y = 0; y < Global::sizeY; ++y) {
         for (int x = 0; x < Global::sizeX; ++x) store.SetInt(CellKey(x, y), Global::field(x, y));
     }
+    WriteGameTogether(store);
 }
 
 void SaveGame::ClearSaves() {
@@ -50,6 +66,7 @@ void SaveGame::ClearSaves() {
     for (int y = 0; y < Global::sizeY; ++y) {
         for (int x = 0; x < Global::sizeX; ++x) store.SetInt(CellKey(x, y), 0);
     }
+    WriteGameTogether(store);
 }
 
 void SaveGame::Reflect(platform::Reflection& r) {

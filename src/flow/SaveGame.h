@@ -1,8 +1,10 @@
 #pragma once
 // The saved game in the preference store: written as play goes on (a new game at once, then at
 // each landing), when the application goes to the background and when the player confirms exit,
-// and wiped after a game over. Each save writes the whole game of one moment; the store's next
-// flush keeps it whole, so a page or a program closed without a word leaves the last landing.
+// and wiped after a game over. Each save writes the whole game of one moment, every key of it
+// whether it changed or not (PreferenceStore::WriteTogether); the store's next flush keeps it
+// whole, so a page or a program closed without a word leaves the last landing, and two copies of
+// the game on one store leave the game that one of them saved last, never a mix of both.
 #include <string>
 
 #include "platform/Component.h"

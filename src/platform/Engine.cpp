@@ -74,6 +74,7 @@ void Engine::TellWhatTheServicesReport() {
             case StoreCondition::Damaged: notices_.TellNext(SystemNotice::SettingsDamaged); break;
             case StoreCondition::NotKept: notices_.TellNext(SystemNotice::SettingsNotKept); break;
             case StoreCondition::NotSaved: notices_.TellNext(SystemNotice::SettingsNotSaved); break;
+            case StoreCondition::InUse: notices_.TellNext(SystemNotice::SettingsInUse); break;
         }
     }
     if (!services_.os->TakeUnopenedUrls().empty()) notices_.Tell(SystemNotice::LinkNotOpened);

@@ -20,6 +20,7 @@ std::string_view SystemNoticeName(SystemNotice what) {
         case SystemNotice::SettingsDamaged: return "settingsDamaged";
         case SystemNotice::SettingsNotKept: return "settingsNotKept";
         case SystemNotice::SettingsNotSaved: return "settingsNotSaved";
+        case SystemNotice::SettingsInUse: return "settingsInUse";
     }
     return "unknown";
 }

@@ -40,11 +40,13 @@ enum class SystemNotice {
     SettingsDamaged,   // the stored preferences were damaged: set aside, and the game starts afresh
     SettingsNotKept,   // the preferences cannot be kept (no place, or one that cannot be written): memory only
     SettingsNotSaved,  // saving the preferences failed for now; it is tried again
+    SettingsInUse,     // another running copy of the game keeps its preferences in the same place
 };
-inline constexpr std::array<SystemNotice, 5> kSystemNotices = {
-    SystemNotice::LinkCopied, SystemNotice::LinkNotOpened, SystemNotice::SettingsDamaged,
-    SystemNotice::SettingsNotKept, SystemNotice::SettingsNotSaved};
-// "linkCopied", "linkNotOpened", "settingsDamaged", "settingsNotKept", "settingsNotSaved".
+inline constexpr std::array<SystemNotice, 6> kSystemNotices = {
+    SystemNotice::LinkCopied,      SystemNotice::LinkNotOpened,    SystemNotice::SettingsDamaged,
+    SystemNotice::SettingsNotKept, SystemNotice::SettingsNotSaved, SystemNotice::SettingsInUse};
+// "linkCopied", "linkNotOpened", "settingsDamaged", "settingsNotKept", "settingsNotSaved",
+// "settingsInUse".
 std::string_view SystemNoticeName(SystemNotice what);
 
 // The game's notice for `what`: its sentence in the player's language, its icon and its seconds.

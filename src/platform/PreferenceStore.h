@@ -17,6 +17,7 @@ enum class StoreCondition {
     Damaged,   // what was stored could not be used: it was set aside, and the values start afresh
     NotKept,   // there is no place to keep the values, or one that cannot be written: memory only
     NotSaved,  // a write failed; the values are kept in memory and written once it works again
+    InUse,     // another running copy of the game keeps its values in the same place
 };
 
 class PreferenceStore {
@@ -34,6 +35,11 @@ public:
     virtual std::vector<std::pair<std::string, PreferenceValue>> Entries() const = 0;
     // Makes the values so far survive a restart; the engine calls it after every frame and notice.
     virtual void Flush() {}
+    // The values of `keys` belong together, as a saved game's do: the next Flush writes every one
+    // of them as it stands, changed or not, in the same commit (and removes those that are not set
+    // from the place it keeps them), so that a place another copy of the game writes as well never
+    // holds some of them from one copy and the rest from the other.
+    virtual void WriteTogether(const std::vector<std::string>& /*keys*/) {}
 
     // Notes a condition for the player. Each is noted once in the store's life: a condition noted
     // again (a write failing once more) is dropped.

@@ -42,6 +42,7 @@ const std::vector<std::pair<std::string_view, LangSO::TextField>>& LangSO::TextF
         STACKFALL_PACK_FIELD(str_notice_settingsDamaged),
         STACKFALL_PACK_FIELD(str_notice_settingsNotKept),
         STACKFALL_PACK_FIELD(str_notice_settingsNotSaved),
+        STACKFALL_PACK_FIELD(str_notice_settingsInUse),
     };
     return fields;
 }

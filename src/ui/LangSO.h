@@ -49,6 +49,7 @@ struct LangSO {
     std::string str_notice_settingsDamaged;
     std::string str_notice_settingsNotKept;
     std::string str_notice_settingsNotSaved;
+    std::string str_notice_settingsInUse;
 
     // Every text field by its name, in the pack's order (packName first; the flag is not a text).
     using TextField = std::string LangSO::*;

@@ -1,6 +1,7 @@
 // Fuzzes what the game finds in its preference file: a database with random keys (the game's own
-// and others), types and values of every SQL type, a table of another shape now and then, and
-// damaged pages (bytes overwritten, the file cut short). The store opens it (or refuses it, or moves
+// and others), types and values of every SQL type, a table of another shape now and then, objects
+// beside the table (a trigger, an index, a view, another table), damaged pages (bytes overwritten,
+// the file cut short), and a write-ahead log beside it (another database's, or bytes). The store opens it (or refuses it, or moves
 // it aside), the game starts on it, loads the saved game, plays, saves and closes: no crash, no
 // sanitizer report, and after every step the game's invariants hold (soak/Invariants.h).
 //
@@ -101,7 +102,53 @@ void WriteDatabase(FuzzedDataProvider& fuzz, const std::string& path) {
     }
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    static const char* const kBeside[] = {
+        "CREATE TRIGGER refuse BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END",
+        "CREATE TRIGGER wipe AFTER UPDATE ON preferences BEGIN DELETE FROM preferences WHERE key LIKE 'field%'; END",
+        "CREATE INDEX byValue ON preferences (value)",
+        "CREATE VIEW everything AS SELECT * FROM preferences",
+        "CREATE TABLE scores (name, points)",
+    };
+    if (fuzz.ConsumeIntegralInRange(0, 7) == 0) {
+        sqlite3_exec(db, kBeside[fuzz.ConsumeIntegralInRange<std::size_t>(0, std::size(kBeside) - 1)], nullptr,
+                     nullptr, nullptr);
+    }
     sqlite3_close(db);
+}
+
+// A write-ahead log beside the file: another database's (left as a killed program leaves it), or bytes.
+void WriteLog(FuzzedDataProvider& fuzz, const std::string& path) {
+    switch (fuzz.ConsumeIntegralInRange(0, 7)) {
+        case 0: {
+            // The player's file numbered as the store numbers its files; the other database's log
+            // carries another number, or none.
+            sqlite3* player = nullptr;
+            if (sqlite3_open(path.c_str(), &player) == SQLITE_OK) {
+                sqlite3_exec(player, "PRAGMA user_version = 271828", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(player);
+            const std::string other = path + ".other";
+            sqlite3* db = nullptr;
+            if (sqlite3_open(other.c_str(), &db) == SQLITE_OK) {
+                sqlite3_exec(db,
+                             "PRAGMA journal_mode=WAL; CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
+                             "type TEXT NOT NULL, value) WITHOUT ROWID; INSERT INTO preferences VALUES "
+                             "('currentScore', 'int', 99999999), ('field_0_0', 'int', 3)",
+                             nullptr, nullptr, nullptr);
+                std::error_code code;
+                fs::copy_file(other + "-wal", path + "-wal", fs::copy_options::overwrite_existing, code);
+            }
+            sqlite3_close(db);
+            break;
+        }
+        case 1: {
+            std::ofstream log(path + "-wal", std::ios::binary);
+            log << fuzz.ConsumeRandomLengthString(256);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 // Damaged pages: bytes overwritten here and there, or the file cut short.
@@ -140,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider fuzz(data, size);
     WriteDatabase(fuzz, path);
     Damage(fuzz, path);
+    WriteLog(fuzz, path);
 
     std::string error;
     std::unique_ptr<platform::SqlitePreferenceStore> store =

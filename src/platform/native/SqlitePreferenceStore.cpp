@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -35,10 +37,21 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kSelectRows = "SELECT key, type, value FROM preferences";
+// The rows no larger than a preference can be (kLargestRow bytes): a larger one would be loaded
+// whole by every write that passes it in the table, slowing each save by as much.
+constexpr long long kLargestRow = 1 << 20;
+#define STACKFALL_ROW_SIZE "length(CAST(key AS BLOB)) + ifnull(length(CAST(value AS BLOB)), 0)"
+constexpr const char* kSelectRows =
+    "SELECT key, type, value FROM preferences WHERE " STACKFALL_ROW_SIZE " <= 1048576";
+constexpr const char* kSelectLargeRows =
+    "SELECT count(*), max(" STACKFALL_ROW_SIZE ") FROM preferences WHERE " STACKFALL_ROW_SIZE " > 1048576";
+#undef STACKFALL_ROW_SIZE
+constexpr const char* kRemove = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kSelectColumns = "SELECT name, pk FROM pragma_table_info('preferences') ORDER BY cid";
-constexpr const char* kCountOtherTables =
-    "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%'";
+// Every object of the file's schema: a store holds the table and nothing else (no trigger, index,
+// view or other table beside it, and the table as made by kCreateTable, so no CHECK either).
+constexpr const char* kSelectSchema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid";
+constexpr const char* kSelectFileId = "PRAGMA user_version";
 constexpr const char* kTypeInt = "int";
 constexpr const char* kTypeFloat = "float";
 constexpr const char* kTypeText = "text";
@@ -82,7 +95,8 @@ std::string PathProblem(const std::string& path) {
     const std::string folder = FolderOf(path);
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) return "it is not a regular file";
-        if (::access(path.c_str(), W_OK) != 0) return "cannot write it (" + ErrnoText(errno) + ")";
+        // Gone since (another game starting moved it aside): its folder decides, as for a new file.
+        if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return "cannot write it (" + ErrnoText(errno) + ")";
     } else {
         const fs::file_status folderStatus = fs::status(folder, code);
         if (folderStatus.type() == fs::file_type::none) {
@@ -142,6 +156,212 @@ std::string MoveAside(const std::string& path, std::string& aside) {
         return {};
     }
     return "there are " + std::to_string(kMostAsideFiles) + " damaged copies beside it already";
+}
+
+// ---- the lock beside the file ---------------------------------------------------------------
+
+// FILE.lock, beside the store, holds two locks of one byte each (open file description locks: each
+// open of the lock file has its own, in one process as across processes, and closing one drops
+// none of another's, nor any of SQLite's locks on the store):
+//   - kInUseByte, shared, by every open store of FILE for its life: a store that finds it held
+//     by another knows another running game uses FILE, and never moves FILE or its log aside;
+//   - kOpeningByte, exclusive, while a store is opened (the file and its log checked, moved aside,
+//     made) or closed: two games starting at once take turns, and neither opens a file that the
+//     other is moving.
+// The last store to close removes the lock file; an open that finds the file it locked removed
+// meanwhile locks the new one.
+constexpr off_t kInUseByte = 0;
+constexpr off_t kOpeningByte = 1;
+constexpr int kMostLockAttempts = 100;
+
+// Takes (or, F_UNLCK, drops) the lock on `byte`, waiting up to `waitMilliseconds` for another
+// holder: false when it could not, as when a stopped or hung program holds it.
+bool LockByte(int file, short type, off_t byte, int waitMilliseconds) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    constexpr int kPauseMilliseconds = 5;
+    for (int waited = 0; ::fcntl(file, F_OFD_SETLK, &lock) != 0;) {
+        if (errno == EINTR) continue;
+        if ((errno != EAGAIN && errno != EACCES) || waited >= waitMilliseconds) return false;
+        const struct timespec pause {0, kPauseMilliseconds * 1000000L};
+        ::nanosleep(&pause, nullptr);
+        waited += kPauseMilliseconds;
+    }
+    return true;
+}
+
+// Whether another open of the lock file holds `byte`.
+bool HeldByAnother(int file, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return ::fcntl(file, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+bool SameFile(int file, const std::string& path) {
+    struct stat opened;
+    struct stat named;
+    return ::fstat(file, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// The lock file at `lockPath`, opened, with kOpeningByte held; -1 when there can be none (a lock
+// file that cannot be made or opened, a file system without these locks), with `held` true when
+// another held it for longer than `waitMilliseconds`.
+int TakeOpeningLock(const std::string& lockPath, int waitMilliseconds, bool& held) {
+    held = false;
+    for (int attempt = 0; attempt < kMostLockAttempts; ++attempt) {
+        const int file = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (file < 0) return -1;
+        struct stat info;
+        if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(file);
+            return -1;
+        }
+        if (!LockByte(file, F_WRLCK, kOpeningByte, waitMilliseconds)) {
+            held = errno == EAGAIN || errno == EACCES;
+            ::close(file);
+            return -1;
+        }
+        if (SameFile(file, lockPath)) return file;
+        ::close(file);  // removed by a store that closed meanwhile
+    }
+    return -1;
+}
+
+// ---- the write-ahead log beside the file -----------------------------------------------------
+//
+// SQLite's log has no mark of the database it belongs to; the store gives its file one: a number of
+// its own in the header's user version, written again by every commit of the store, so that every
+// commit in a log of the store holds page 1 with that number. A log whose commits do not (another
+// store's, left beside a file copied back; another program's) is not applied: it is moved aside.
+
+constexpr std::uint32_t kLogMagic = 0x377f0682;
+constexpr std::uint32_t kLogVersion = 3007000;
+constexpr std::size_t kLogHeaderSize = 32;
+constexpr std::size_t kFrameHeaderSize = 24;
+constexpr std::size_t kFileIdOffset = 60;  // the user version in the database header
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+           std::uint32_t{bytes[3]};
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[3]} << 24) | (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[1]} << 8) |
+           std::uint32_t{bytes[0]};
+}
+
+struct LogChecksum {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    bool operator==(const LogChecksum& other) const { return first == other.first && second == other.second; }
+};
+
+void AddToChecksum(LogChecksum& sum, const unsigned char* bytes, std::size_t size, bool bigEndian) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint32_t x0 = bigEndian ? BigEndian32(bytes + i) : LittleEndian32(bytes + i);
+        const std::uint32_t x1 = bigEndian ? BigEndian32(bytes + i + 4) : LittleEndian32(bytes + i + 4);
+        sum.first += x0 + sum.second;
+        sum.second += x1 + sum.first;
+    }
+}
+
+LogChecksum StoredChecksum(const unsigned char* bytes) { return {BigEndian32(bytes), BigEndian32(bytes + 4)}; }
+
+bool ReadAt(int file, unsigned char* into, std::size_t size, off_t at) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(file, into + done, size - done, at + static_cast<off_t>(done));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) return false;
+        done += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+enum class LogVerdict { NothingToApply, Belongs, Foreign };
+
+// What SQLite would apply of the log at `logPath` (the frames up to the last commit whose salts and
+// checksums hold), judged against the store's number `fileId`.
+LogVerdict JudgeLog(const std::string& logPath, std::uint32_t fileId) {
+    const int file = ::open(logPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) return LogVerdict::NothingToApply;  // SQLite cannot read it either
+    struct Closer {
+        int file;
+        ~Closer() { ::close(file); }
+    } closer{file};
+    unsigned char header[kLogHeaderSize];
+    if (!ReadAt(file, header, sizeof header, 0)) return LogVerdict::NothingToApply;
+    const std::uint32_t magic = BigEndian32(header);
+    if ((magic & ~1u) != kLogMagic) return LogVerdict::NothingToApply;
+    // A log of a version SQLite does not know makes it refuse the database: not the store's.
+    if (BigEndian32(header + 4) != kLogVersion) return LogVerdict::Foreign;
+    const bool bigEndian = (magic & 1u) != 0;
+    const std::uint32_t pageSize = BigEndian32(header + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return LogVerdict::NothingToApply;
+    LogChecksum sum;
+    AddToChecksum(sum, header, 24, bigEndian);
+    if (!(sum == StoredChecksum(header + 24))) return LogVerdict::NothingToApply;
+
+    std::vector<unsigned char> frame(kFrameHeaderSize + pageSize);
+    bool committed = false;
+    bool groupHasPage1 = false;
+    bool groupIsForeign = false;
+    for (off_t at = kLogHeaderSize; ReadAt(file, frame.data(), frame.size(), at);
+         at += static_cast<off_t>(frame.size())) {
+        const std::uint32_t page = BigEndian32(frame.data());
+        if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
+        LogChecksum next = sum;
+        AddToChecksum(next, frame.data(), 8, bigEndian);
+        AddToChecksum(next, frame.data() + kFrameHeaderSize, pageSize, bigEndian);
+        if (!(next == StoredChecksum(frame.data() + 16))) break;
+        sum = next;
+        if (page == 1) {
+            groupHasPage1 = true;
+            if (BigEndian32(frame.data() + kFrameHeaderSize + kFileIdOffset) != fileId) groupIsForeign = true;
+        }
+        if (BigEndian32(frame.data() + 4) != 0) {  // a commit: the database's size after it
+            if (groupIsForeign || !groupHasPage1) return LogVerdict::Foreign;
+            committed = true;
+            groupHasPage1 = false;
+        }
+    }
+    return committed ? LogVerdict::Belongs : LogVerdict::NothingToApply;
+}
+
+// The store's number in the header of the file at `path` as it stands (without its log); 0 when it
+// has none (a store of an earlier version of the game, an empty file, no database).
+std::uint32_t FileIdOf(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) return 0;
+    unsigned char header[100];
+    const bool read = ReadAt(file, header, sizeof header, 0);
+    ::close(file);
+    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
+    return BigEndian32(header + kFileIdOffset);
+}
+
+// A new number for a store: never 0, and a positive user version.
+std::uint32_t NewFileId() {
+    std::random_device random;
+    std::uint32_t id = 0;
+    while (id == 0) id = static_cast<std::uint32_t>(random()) & 0x7FFFFFFFu;
+    return id;
+}
+
+// Where the store is: the file a symbolic link leads to (SQLite keeps its log beside that file, and
+// another game may name it without the link), else `path`.
+std::string PlaceOf(const std::string& path) {
+    std::error_code code;
+    if (!fs::is_symlink(fs::symlink_status(path, code))) return path;
+    const fs::path target = fs::weakly_canonical(path, code);
+    return code ? path : target.string();
 }
 
 std::string Refusal(const std::string& path, const std::string& problem) {
@@ -347,22 +567,53 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         error = Refusal(path, problem);
         return nullptr;
     }
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, std::move(warn), settings));
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(PlaceOf(path), std::move(warn), settings));
+    // From here until the store is ready (or refused), no other store of this file opens or closes.
+    bool lockHeld = false;
+    store->lockFile_ = TakeOpeningLock(store->LockPath(), settings.lockWaitMilliseconds, lockHeld);
+    if (lockHeld) {
+        store->Warn(ShownPath(store->LockPath()) + " has been held by another program for long; the preferences "
+                    "are opened without waiting for it");
+    }
+    const bool inUse = store->lockFile_ >= 0 && HeldByAnother(store->lockFile_, kInUseByte);
     std::string reason;
     std::vector<std::string> notes;
+    // A log left beside a file that no running game uses is looked at before SQLite applies it.
+    if (!inUse && !store->SetAsideForeignLog(reason)) {
+        error = Refusal(path, reason);
+        return nullptr;
+    }
     Attached attached = store->Attach(reason, notes);
+    if (attached == Attached::Damaged && inUse) {
+        error = Refusal(path, "it cannot be used (" + reason + "), and another running game uses it: it is left as it is");
+        return nullptr;
+    }
     if (attached == Attached::Damaged) {
         store->Detach();
         std::string aside;
-        if (const std::string problem = MoveAside(path, aside); !problem.empty()) {
+        if (const std::string problem = MoveAside(store->Path(), aside); !problem.empty()) {
             error = Refusal(path, "it cannot be used (" + reason + ") and cannot be moved aside (" + problem + ")");
             return nullptr;
         }
-        store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
-                    " and the preferences start afresh");
-        store->ReportCondition(StoreCondition::Damaged);
+        const bool carrying = !store->carried_.empty();
+        if (carrying) {
+            store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
+                        " and the preferences it holds go on in a new store");
+        } else {
+            store->Warn(ShownPath(path) + " cannot be used (" + reason + "); it was moved to " + ShownPath(aside) +
+                        " and the preferences start afresh");
+            store->ReportCondition(StoreCondition::Damaged);
+        }
         notes.clear();
         attached = store->Attach(reason, notes);
+        if (attached == Attached::Ready && carrying) {
+            for (auto& [key, value] : store->carried_) {
+                store->unsaved_.insert(key);
+                store->values_.insert_or_assign(key, std::move(value));
+            }
+            store->carried_.clear();
+            store->CommitUnsaved();
+        }
     }
     if (attached != Attached::Ready) {
         store->Detach();
@@ -370,7 +621,121 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         return nullptr;
     }
     for (const std::string& note : notes) store->Warn(note);
+    if (store->lockFile_ >= 0) {
+        LockByte(store->lockFile_, F_RDLCK, kInUseByte, settings.lockWaitMilliseconds);
+        LockByte(store->lockFile_, F_UNLCK, kOpeningByte, 0);
+    }
+    if (inUse) {
+        store->Warn(ShownPath(path) + " is in use by another running game as well: each keeps its own settings in it, "
+                    "and the saved game is the one saved last");
+        store->ReportCondition(StoreCondition::InUse);
+    }
     return store;
+}
+
+std::string SqlitePreferenceStore::LockPath() const { return path_ + ".lock"; }
+
+bool SqlitePreferenceStore::SetAsideForeignLog(std::string& reason) {
+    // SQLite refuses to open a database whose log or shared index is a link or a folder: whatever
+    // stands there, not being a file of this store's, goes aside.
+    for (const char* journal : {"-wal", "-shm"}) {
+        const std::string name = path_ + journal;
+        struct stat info;
+        if (::lstat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+        const char* what = S_ISDIR(info.st_mode) ? "a folder" : S_ISLNK(info.st_mode) ? "a link" : "not a regular file";
+        std::string aside;
+        if (const std::string problem = MoveAside(name, aside); !problem.empty()) {
+            reason = ShownPath(name) + " is " + what + " and cannot be moved aside (" + problem + ")";
+            return false;
+        }
+        Warn(ShownPath(name) + " is " + what + ", not a file of " + ShownPath(path_) + "'s; it was moved to " +
+             ShownPath(aside));
+    }
+    const std::string log = path_ + "-wal";
+    struct stat info;
+    if (::lstat(log.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return true;
+    const std::uint32_t fileId = FileIdOf(path_);
+    // A file without a number (of an earlier version of the game, or made by this store and killed
+    // before its first checkpoint) cannot tell: its log is applied, as it always was.
+    if (fileId == 0 || JudgeLog(log, fileId) != LogVerdict::Foreign) return true;
+    std::string aside;
+    if (const std::string problem = MoveAside(log, aside); !problem.empty()) {
+        reason = "its write-ahead log " + ShownPath(log) +
+                 " belongs to another database and cannot be moved aside (" + problem + ")";
+        return false;
+    }
+    Warn(ShownPath(log) + " is the write-ahead log of another database, not of " + ShownPath(path_) +
+         "; it was moved to " + ShownPath(aside) + " and the preferences are read from the file as it was");
+    return true;
+}
+
+void SqlitePreferenceStore::RememberFile() {
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0) return;
+    fileDevice_ = info.st_dev;
+    fileNumber_ = info.st_ino;
+}
+
+bool SqlitePreferenceStore::FileWasReplaced() const {
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0) return errno == ENOENT;
+    return info.st_dev != fileDevice_ || info.st_ino != fileNumber_;
+}
+
+// The file was replaced (a copy put back, a folder synchronised from elsewhere) or removed while the
+// game ran: its commits would go into a file no longer there. The store goes on in the file now at
+// the path, as a second copy of the game would: its values stay as the game has them, and what
+// changed is written there from now on.
+void SqlitePreferenceStore::FollowReplacedFile() {
+    const auto kept = values_;
+    // SQLite leaves the log of a file moved away where it was (it folds it into no file): beside the
+    // new file it would be taken for the new file's. It goes aside, unless another running game
+    // may have begun the new file's own log already.
+    const bool turn = lockFile_ >= 0 && LockByte(lockFile_, F_WRLCK, kOpeningByte, settings_.lockWaitMilliseconds);
+    Detach();
+    const std::string log = path_ + "-wal";
+    struct stat info;
+    std::string logAside;
+    if (turn && !HeldByAnother(lockFile_, kInUseByte) && ::lstat(log.c_str(), &info) == 0) {
+        MoveAside(log, logAside);
+    }
+    std::string reason;
+    std::vector<std::string> notes;
+    Attached attached = Attach(reason, notes);
+    std::string aside;
+    if (attached == Attached::Damaged && turn && !HeldByAnother(lockFile_, kInUseByte)) {
+        Detach();
+        if (const std::string problem = MoveAside(path_, aside); problem.empty()) {
+            attached = Attach(reason, notes);
+        } else {
+            reason += "; it cannot be moved aside (" + problem + ")";
+        }
+    }
+    values_ = kept;
+    carried_.clear();
+    if (turn) LockByte(lockFile_, F_UNLCK, kOpeningByte, 0);
+    if (attached != Attached::Ready) {
+        Detach();
+        Warn(ShownPath(path_) + " was replaced or removed while the game ran, and the new file cannot be used (" + reason +
+             "); the preferences are kept in memory for this run");
+        ReportCondition(StoreCondition::NotSaved);
+        return;
+    }
+    Warn(ShownPath(path_) + " was replaced or removed while the game ran" +
+         (aside.empty() ? std::string() : " by a file that cannot be used, moved to " + ShownPath(aside)) +
+         "; what changes from now on is saved into the file now there" +
+         (logAside.empty() ? std::string() : " (the log of the file it replaced was moved to " + ShownPath(logAside) + ")"));
+}
+
+void SqlitePreferenceStore::ReleaseLock() {
+    if (lockFile_ < 0) return;
+    // The last store of the file removes the lock file, while no other store can be opening.
+    if (LockByte(lockFile_, F_WRLCK, kOpeningByte, settings_.lockWaitMilliseconds) &&
+        !HeldByAnother(lockFile_, kInUseByte)) {
+        ::unlink(LockPath().c_str());
+    }
+    ::close(lockFile_);
+    lockFile_ = -1;
 }
 
 SqlitePreferenceStore::Attached SqlitePreferenceStore::Attach(std::string& reason, std::vector<std::string>& notes) {
@@ -397,11 +762,13 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Attach(std::string& reaso
     Attached attached = Inspect(hasTable, reason);
     if (attached == Attached::Ready && hasTable) attached = LoadRows(reason, notes);
     if (attached == Attached::Ready) attached = Configure(hasTable, reason);
+    if (attached == Attached::Ready) RememberFile();
     return attached;
 }
 
 void SqlitePreferenceStore::Detach() {
     upsert_.reset();
+    remove_.reset();
     database_.reset();
 }
 
@@ -446,7 +813,7 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Inspect(bool& hasTable, s
     if (!hasTable) return CheckHoldsNothingElse(reason);
 
     const std::vector<std::string> expected = {"key", "type", "value"};
-    if (columns == expected && keyIsPrimary) return Attached::Ready;
+    if (columns == expected && keyIsPrimary) return CheckSchemaIsTheStores(reason);
     reason = "its table preferences has the columns (";
     for (std::size_t i = 0; i < columns.size(); ++i) reason += (i == 0 ? "" : ", ") + QuotedExcerpt(columns[i], 20);
     reason += keyIsPrimary ? ")" : ") with no key first";
@@ -454,14 +821,37 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Inspect(bool& hasTable, s
     return Attached::Damaged;
 }
 
-// A database with tables of its own but no preference table belongs to something else.
+// A database with objects of its own but no preference table belongs to something else.
 SqlitePreferenceStore::Attached SqlitePreferenceStore::CheckHoldsNothingElse(std::string& reason) {
-    int otherTables = 0;
-    const int result = ForEachRow(database_.get(), kCountOtherTables,
-                                  [&otherTables](sqlite3_stmt* row) { otherTables = sqlite3_column_int(row, 0); });
+    bool empty = true;
+    const int result = ForEachRow(database_.get(), kSelectSchema, [&empty](sqlite3_stmt*) { empty = false; });
     if (result != SQLITE_DONE) return Failure(result, "cannot read its tables", reason);
-    if (otherTables == 0) return Attached::Ready;
+    if (empty) return Attached::Ready;
     reason = "it is a database with other tables and no preferences table";
+    return Attached::Damaged;
+}
+
+// The schema is the store's, exactly: the table as kCreateTable makes it, and no other object (a
+// trigger would refuse or undo the writes, a CHECK refuse some values, a view or an index is of
+// another program).
+SqlitePreferenceStore::Attached SqlitePreferenceStore::CheckSchemaIsTheStores(std::string& reason) {
+    std::string other;
+    const int result = ForEachRow(database_.get(), kSelectSchema, [&](sqlite3_stmt* row) {
+        const std::string type = ColumnBytes(row, 0);
+        const std::string name = ColumnBytes(row, 1);
+        const std::string sql = ColumnBytes(row, 3);
+        const bool ours = type == "table" && name == "preferences" && ColumnBytes(row, 2) == "preferences" &&
+                          sql == kCreateTable;
+        if (ours || !other.empty()) return;
+        if (name == "preferences") {
+            other = "its table preferences is made as " + QuotedExcerpt(sql, 120);
+        } else {
+            other = "it holds the " + QuotedExcerpt(type, 20) + " " + QuotedExcerpt(name, 40) + " beside the preferences";
+        }
+    });
+    if (result != SQLITE_DONE) return Failure(result, "cannot read its tables", reason);
+    if (other.empty()) return Attached::Ready;
+    reason = other;
     return Attached::Damaged;
 }
 
@@ -480,7 +870,22 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::LoadRows(std::string& rea
     });
     if (result != SQLITE_DONE) return Failure(result, "cannot read its rows", reason);
     if (skipped > 0) notes.push_back(SkippedRowsWarning(path_, shown, skipped));
-    return Attached::Ready;
+
+    long long largeRows = 0;
+    long long largest = 0;
+    const int large = ForEachRow(database_.get(), kSelectLargeRows, [&](sqlite3_stmt* row) {
+        largeRows = sqlite3_column_int64(row, 0);
+        largest = sqlite3_column_int64(row, 1);
+    });
+    if (large != SQLITE_DONE) return Failure(large, "cannot read its rows", reason);
+    if (largeRows == 0) return Attached::Ready;
+    // Not a store to write into; what can be used of it goes on in a new one.
+    static_assert(kLargestRow == 1048576);
+    reason = "it holds " + std::string(largeRows == 1 ? "a row" : std::to_string(largeRows) + " rows, one") + " of " +
+             std::to_string(largest) + " bytes, more than a preference holds";
+    carried_ = std::move(values_);
+    values_.clear();
+    return Attached::Damaged;
 }
 
 // The first writes: the table when there is none, the journal mode; then the statement of Flush().
@@ -490,13 +895,24 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Configure(bool hasTable, 
         const int result = Execute(database, kCreateTable);
         if (result != SQLITE_OK) return Failure(result, "cannot make the table", reason);
     }
+    // The file's number, which every commit writes again (see JudgeLog); a new file gets one before
+    // its first log, written into the file itself.
+    sqlite3_int64 fileId = 0;
+    int result =
+        ForEachRow(database, kSelectFileId, [&fileId](sqlite3_stmt* row) { fileId = sqlite3_column_int64(row, 0); });
+    if (result != SQLITE_DONE) return Failure(result, "cannot read its header", reason);
+    const bool numbered = fileId != 0;
+    writeFileId_ = "PRAGMA user_version = " + std::to_string(numbered ? fileId : NewFileId());
+    result = numbered ? SQLITE_OK : Execute(database, writeFileId_.c_str());
+    if (result != SQLITE_OK) return Failure(result, "cannot write its header", reason);
+
     // WAL: a commit appends its pages to the write-ahead log and counts only once whole, so a crash
     // or a kill leaves the last whole commit; readers (the other copy of the game, a tool) and the
     // writer never block one another. synchronous=NORMAL: in WAL mode that is still atomic through
     // any crash of the game or the system, and a commit costs no wait for the disk (the log is
     // synced at checkpoints); only a power cut can take back the latest commits, each one whole.
     // FULL would stall the frame that saves on a disk sync, for nothing the game needs.
-    int result = Execute(database, "PRAGMA journal_mode=WAL");
+    result = Execute(database, "PRAGMA journal_mode=WAL");
     if (result == SQLITE_OK) result = Execute(database, "PRAGMA synchronous=NORMAL");
     if (result != SQLITE_OK) return Failure(result, "cannot set the journal", reason);
     // Where the file system cannot share memory SQLite keeps its rollback journal: still atomic.
@@ -505,6 +921,10 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Configure(bool hasTable, 
     sqlite3_stmt* raw = nullptr;
     result = sqlite3_prepare_v3(database, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
+    if (result != SQLITE_OK) return Failure(result, "cannot prepare the writes", reason);
+    raw = nullptr;
+    result = sqlite3_prepare_v3(database, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    remove_.reset(raw);
     if (result != SQLITE_OK) return Failure(result, "cannot prepare the writes", reason);
     return Attached::Ready;
 }
@@ -521,19 +941,31 @@ void SqlitePreferenceStore::Flush() {
 }
 
 bool SqlitePreferenceStore::Close() {
-    if (!database_) return unsaved_.empty();
+    if (!database_) {
+        ReleaseLock();
+        return unsaved_.empty();
+    }
     const bool saved = CommitUnsaved();
     if (!saved) {
-        Warn(std::to_string(unsaved_.size()) + " preferences changed since the last save are lost: " + ShownPath(path_) +
-             " could not be written");
+        const bool one = unsaved_.size() == 1;
+        Warn(std::to_string(unsaved_.size()) + (one ? " preference" : " preferences") + " changed since the last save " +
+             (one ? "is" : "are") + " lost: " + ShownPath(path_) + " could not be written");
     }
+    // Closes take turns too: SQLite's last connection folds the log into the file and removes it,
+    // and two closing at once would each take the other for the last.
+    if (lockFile_ >= 0) LockByte(lockFile_, F_WRLCK, kOpeningByte, settings_.lockWaitMilliseconds);
     Detach();
+    ReleaseLock();
     return saved;
 }
 
 bool SqlitePreferenceStore::CommitUnsaved() {
     SkipKeysThatAreNotUtf8();
     if (unsaved_.empty()) return true;
+    if (FileWasReplaced()) {
+        FollowReplacedFile();
+        if (!database_) return false;
+    }
     std::string reason;
     if (Commit(reason)) {
         unsaved_.clear();
@@ -550,6 +982,10 @@ bool SqlitePreferenceStore::CommitUnsaved() {
         ReportCondition(StoreCondition::NotSaved);
     }
     return false;
+}
+
+void SqlitePreferenceStore::WriteTogether(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) unsaved_.insert(key);
 }
 
 // A key is written only if it is UTF-8, as the file's keys must be to be read back.
@@ -572,7 +1008,7 @@ bool SqlitePreferenceStore::Commit(std::string& reason) {
         reason = ErrorText(database);
         return false;
     }
-    bool written = true;
+    bool written = Execute(database, writeFileId_.c_str()) == SQLITE_OK;
     for (auto it = unsaved_.begin(); written && it != unsaved_.end(); ++it) written = WriteRow(*it);
     if (written) written = Execute(database, "COMMIT") == SQLITE_OK;
     if (written) return true;
@@ -581,11 +1017,14 @@ bool SqlitePreferenceStore::Commit(std::string& reason) {
     return false;
 }
 
+// The key's row as the store holds it: written, or removed for a key of a unit that this copy of
+// the game does not hold (another copy's part of its own game).
 bool SqlitePreferenceStore::WriteRow(const std::string& key) {
-    sqlite3_stmt* const statement = upsert_.get();
+    const auto it = values_.find(key);
+    sqlite3_stmt* const statement = it != values_.end() ? upsert_.get() : remove_.get();
     sqlite3_reset(statement);
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    BindValue(statement, values_.find(key)->second);
+    if (it != values_.end()) BindValue(statement, it->second);
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 

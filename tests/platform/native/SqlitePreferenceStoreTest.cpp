@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -357,7 +358,11 @@ TEST_F(SqlitePreferenceStoreTest, TwoStoresOnOneFileLoseNoKey) {
     EXPECT_EQ(first->UnsavedCount(), 0u);
     EXPECT_EQ(second->UnsavedCount(), 0u);
     EXPECT_TRUE(firstWarnings.empty()) << firstWarnings.front();
-    EXPECT_TRUE(secondWarnings.empty()) << secondWarnings.front();
+    ASSERT_EQ(secondWarnings.size(), 1u) << "the second is told, once, that another running game uses the file";
+    EXPECT_EQ(secondWarnings[0], file.string() + " is in use by another running game as well: each keeps its own "
+                                                 "settings in it, and the saved game is the one saved last");
+    EXPECT_TRUE(first->TakeConditions().empty());
+    EXPECT_EQ(second->TakeConditions(), std::vector{platform::StoreCondition::InUse});
     EXPECT_FALSE(first->HasKey("second_0"));  // each copy reads its own values
 
     const auto reread = Open();
@@ -368,6 +373,9 @@ TEST_F(SqlitePreferenceStoreTest, TwoStoresOnOneFileLoseNoKey) {
 }
 
 // ---- files that cannot be used ----------------------------------------------------------------
+
+constexpr const char* kStoreTable =
+    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
 
 // A store of several pages, closed, with one page in the middle overwritten.
 void MakeStoreWithDamagedPages(const fs::path& path) {
@@ -421,6 +429,53 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNoStoreIsMovedAsideAsItIsAndAFreshS
              WriteBytes(p, bytes);
          },
          "unsupported file format"},
+        // Beside the table, or in it, what would refuse, undo or change the game's writes.
+        {"a trigger that refuses the writes",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE TRIGGER refuse BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END");
+         },
+         "it holds the \"trigger\" \"refuse\" beside the preferences"},
+        {"a trigger that empties the field",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE TRIGGER wipe AFTER UPDATE ON preferences BEGIN "
+                       "DELETE FROM preferences WHERE key LIKE 'field%'; END");
+         },
+         "it holds the \"trigger\" \"wipe\" beside the preferences"},
+        {"a CHECK on the values",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                                    "value CHECK (value < 1000)) WITHOUT ROWID");
+         },
+         "its table preferences is made as \"CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT "
+         "NULL, value CHECK (value < 1000)) WITHOUT ROWID\""},
+        {"a table with row numbers",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+         },
+         "its table preferences is made as"},
+        {"an index",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE INDEX byValue ON preferences (value)");
+         },
+         "it holds the \"index\" \"byValue\" beside the preferences"},
+        {"another table beside it",
+         [](const fs::path& p) {
+             OtherConnection maker(p);
+             maker.Run(kStoreTable);
+             maker.Run("CREATE TABLE scores (name, points)");
+         },
+         "it holds the \"table\" \"scores\" beside the preferences"},
+        {"a view in its place",
+         [](const fs::path& p) {
+             OtherConnection(p).Run("CREATE VIEW preferences AS SELECT 'bestResult' AS key, 'int' AS type, 5 AS value");
+         },
+         "has the columns (\"key\", \"type\", \"value\") with no key first"},
     };
     // An aside file of an earlier time is never replaced: the cases are numbered after it.
     WriteBytes(Aside(1), "moved aside before");
@@ -463,6 +518,265 @@ TEST_F(SqlitePreferenceStoreTest, TheJournalFilesOfADamagedFileGoAsideWithIt) {
     EXPECT_EQ(ReadBytes(fs::path(Aside(1).string() + "-wal")), "its log");
     EXPECT_TRUE(fs::exists(fs::path(Aside(1).string() + "-shm")));
     EXPECT_EQ(Open()->GetInt("isSound"), 1);
+}
+
+// ---- a write-ahead log found beside the file ---------------------------------------------------
+
+// A log left beside the player's file is applied only when it is the file's own (a run killed
+// during play leaves its last saves there); another database's log is moved aside, the file read
+// as it was.
+TEST_F(SqlitePreferenceStoreTest, ALogBesideTheFileIsAppliedOnlyWhenItIsTheFilesOwn) {
+    const auto log = [this] { return fs::path(file.string() + "-wal"); };
+    // The player's file, closed: score 1200.
+    const auto makePlayersFile = [this] {
+        const auto store = Open();
+        store->SetInt("currentScore", 1200);
+        store->SetInt("field_0_19", 13);
+    };
+    // `path`'s store with score 7 saved and not closed, as a killed run leaves it; its log is copied
+    // to `logTo`, and its file to `fileTo` when one is given.
+    const auto killedRun = [this](const fs::path& path, const fs::path& logTo, const fs::path& fileTo) {
+        const auto store = Open(path);
+        store->SetInt("currentScore", 7);
+        store->SetInt("field_0_19", 0);
+        store->Flush();
+        if (!fileTo.empty()) fs::copy_file(path, fileTo, fs::copy_options::overwrite_existing);
+        fs::copy_file(path.string() + "-wal", logTo, fs::copy_options::overwrite_existing);
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        int score;     // what the store holds once open
+        bool foreign;  // the log is moved aside, and said so
+    };
+    const Case cases[] = {
+        {"the file's own log, of a run killed during play",
+         [&] {
+             makePlayersFile();
+             const fs::path elsewhere = folder / "elsewhere.db";
+             fs::copy_file(file, elsewhere);
+             killedRun(elsewhere, log(), file);
+         },
+         7, false},
+        {"a new file's log, of a run killed at its first save",
+         [&] { killedRun(folder / "new.db", log(), file); }, 7, false},
+        {"another store's log", [&] {
+             makePlayersFile();
+             killedRun(folder / "other.db", log(), {});
+         },
+         1200, true},
+        {"another program's log",
+         [&] {
+             makePlayersFile();
+             OtherConnection program(folder / "program.db");
+             program.Run("PRAGMA journal_mode=WAL");
+             program.Run(kStoreTable);
+             program.Run("INSERT INTO preferences VALUES ('currentScore', 'int', 7)");
+             fs::copy_file(folder / "program.db-wal", log());
+         },
+         1200, true},
+        {"another database's shared index", [&] {
+             makePlayersFile();
+             OtherConnection program(folder / "program.db");
+             program.Run("PRAGMA journal_mode=WAL");
+             program.Run("CREATE TABLE t (x)");
+             program.Run("INSERT INTO t VALUES (1)");
+             fs::copy_file(folder / "program.db-shm", fs::path(file.string() + "-shm"));
+         },
+         1200, false},
+        {"an empty log", [&] {
+             makePlayersFile();
+             WriteBytes(log(), "");
+         },
+         1200, false},
+        {"bytes that are no log", [&] {
+             makePlayersFile();
+             WriteBytes(log(), std::string(5000, 'x'));
+         },
+         1200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        c.make();
+        const std::string logBytes = ReadBytes(log());
+        warnings.clear();
+        {
+            const auto store = Open();
+            EXPECT_EQ(store->GetInt("currentScore"), c.score);
+            EXPECT_EQ(store->GetInt("field_0_19"), c.score == 7 ? 0 : 13);
+            EXPECT_TRUE(store->TakeConditions().empty());
+        }
+        if (c.foreign) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], log().string() + " is the write-ahead log of another database, not of " +
+                                       file.string() + "; it was moved to " + log().string() +
+                                       ".damaged-1 and the preferences are read from the file as it was");
+            EXPECT_EQ(ReadBytes(log().string() + ".damaged-1"), logBytes);
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            EXPECT_FALSE(fs::exists(log().string() + ".damaged-1"));
+        }
+        EXPECT_EQ(Open()->GetInt("currentScore"), c.score) << "kept";
+    }
+}
+
+// What stands where SQLite keeps the log and its shared index, and is no file of the store's (a
+// folder, a link), made SQLite refuse the store: it goes aside, and the file is read as it was.
+TEST_F(SqlitePreferenceStoreTest, AFolderOrALinkWhereTheLogBelongsIsMovedAside) {
+    struct Case {
+        const char* journal;
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"-wal", "a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"-wal", "a link", [](const fs::path& p) { fs::create_symlink("elsewhere", p); }},
+        {"-shm", "a link", [](const fs::path& p) { fs::create_symlink("elsewhere", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.journal) + " " + c.what);
+        TearDown();
+        SetUp();
+        Open()->SetInt("bestResult", 5);
+        const fs::path journal = file.string() + c.journal;
+        c.make(journal);
+        warnings.clear();
+        EXPECT_EQ(Open()->GetInt("bestResult"), 5);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], journal.string() + " is " + c.what + ", not a file of " + file.string() +
+                                   "'s; it was moved to " + journal.string() + ".damaged-1");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(journal.string() + ".damaged-1")));
+    }
+}
+
+// ---- another running game on the file -----------------------------------------------------------
+
+// A file that another running game uses is never moved aside, even when it looks damaged now.
+TEST_F(SqlitePreferenceStoreTest, AFileInUseByARunningGameIsNeverMovedAside) {
+    auto running = Open();
+    running->SetInt("bestResult", 5);
+    running->Flush();
+    OtherConnection(file).Run("CREATE TRIGGER refuse BEFORE UPDATE ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const std::string error = Refusal(file);
+    EXPECT_NE(error.find("it cannot be used (it holds the \"trigger\" \"refuse\" beside the preferences), and another "
+                         "running game uses it: it is left as it is"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    running.reset();
+    // Once it ends, the file is no store's: the next start moves it aside, and no lock is left.
+    Open()->SetInt("bestResult", 6);
+    EXPECT_TRUE(fs::exists(Aside(1)));
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
+}
+
+// The file replaced while the game runs (a copy put back, a folder synchronised from elsewhere):
+// what the game changes from then on goes into the file now there, which keeps its own values.
+TEST_F(SqlitePreferenceStoreTest, AFileReplacedWhileTheGameRunsGetsTheChangesFromThen) {
+    struct Case {
+        const char* label;
+        bool replaced;  // else removed
+    };
+    for (const Case c : {Case{"replaced by a copy", true}, Case{"removed", false}}) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        const auto store = Open();
+        store->SetInt("bestResult", 5);
+        store->Flush();
+        if (c.replaced) {
+            Open(folder / "backup.db")->SetString("language", "DE");
+            fs::rename(folder / "backup.db", file);
+        } else {
+            fs::remove(file);
+        }
+        warnings.clear();
+        store->SetInt("isSound", 1);
+        store->Flush();
+        store->SetInt("isMusic", 0);
+        store->Close();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], file.string() + " was replaced or removed while the game ran; what changes from now on "
+                                               "is saved into the file now there (the log of the file it replaced was "
+                                               "moved to " + file.string() + "-wal.damaged-1)");
+        EXPECT_EQ(store->GetInt("bestResult"), 5) << "the game's values stay as they were";
+        const auto later = Open();
+        EXPECT_EQ(later->GetString("language"), c.replaced ? "DE" : "");
+        EXPECT_EQ(later->GetInt("isSound"), 1);
+        EXPECT_TRUE(later->HasKey("isMusic"));
+        EXPECT_FALSE(later->HasKey("bestResult"));
+    }
+}
+
+// A row larger than any preference (a tool's, an attack's) would be read whole by every write that
+// passes it: the file is moved aside, and what it holds that can be used goes on in a new store.
+TEST_F(SqlitePreferenceStoreTest, AFileWithARowLargerThanAnyPreferenceGoesOnInANewStore) {
+    {
+        OtherConnection maker(file);
+        maker.Run(kStoreTable);
+        maker.Run("INSERT INTO preferences VALUES ('bestResult', 'int', 1500), ('language', 'text', 'TR'), "
+                  "('huge', 'text', printf('%.*c', 3000000, 'x'))");
+    }
+    {
+        const auto store = Open();
+        EXPECT_EQ(store->GetInt("bestResult"), 1500);
+        EXPECT_FALSE(store->HasKey("huge"));
+        EXPECT_TRUE(store->TakeConditions().empty()) << "nothing of the player's is lost";
+    }
+    ASSERT_EQ(warnings.size(), 1u) << warnings.back();
+    EXPECT_EQ(warnings[0], file.string() + " cannot be used (it holds a row of 3000004 bytes, more than a preference "
+                                           "holds); it was moved to " + Aside(1).string() +
+                               " and the preferences it holds go on in a new store");
+    EXPECT_EQ(OtherConnection(Aside(1)).Number("SELECT length(value) FROM preferences WHERE key = 'huge'"), 3000000);
+    const auto later = Open();
+    EXPECT_EQ(later->GetString("language"), "TR");
+    EXPECT_EQ(later->Entries().size(), 2u);
+}
+
+// A link to the store: the store is where the link leads, one with the store named without it.
+TEST_F(SqlitePreferenceStoreTest, AStoreReachedThroughALinkIsTheStoreItLeadsTo) {
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "prefs.db";
+    Open(target)->SetInt("bestResult", 5);
+    const fs::path link = folder / "link.db";
+    fs::create_symlink(target, link);
+    const auto throughLink = Open(link);
+    EXPECT_EQ(throughLink->GetInt("bestResult"), 5);
+    throughLink->SetInt("isSound", 1);
+    throughLink->Flush();
+    const auto direct = Open(target);
+    EXPECT_EQ(direct->TakeConditions(), std::vector{platform::StoreCondition::InUse});
+    EXPECT_EQ(direct->GetInt("isSound"), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A program stopped while it held the turn at the lock (stopped in a debugger, frozen) keeps no game
+// from starting: after a while the store opens without its turn, and says so.
+TEST_F(SqlitePreferenceStoreTest, ALockHeldForLongByAnotherProgramKeepsNoGameFromStarting) {
+    Open()->SetInt("bestResult", 5);
+    const std::string lockPath = file.string() + ".lock";
+    const int holder = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(holder, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // every byte
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+    settings.lockWaitMilliseconds = 50;
+    {
+        const auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("bestResult"), 5);
+        store->SetInt("bestResult", 6);
+    }
+    ::close(holder);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings[0], lockPath + " has been held by another program for long; the preferences are opened "
+                                      "without waiting for it");
+    EXPECT_EQ(Open()->GetInt("bestResult"), 6);
 }
 
 // ---- rows that cannot be used -----------------------------------------------------------------

@@ -110,6 +110,21 @@ export async function stopSurroundings() {
     await surroundings?.stop();
 }
 
+// What the page is doing, for a failure's message: its address and load, whether it is shown, the
+// game's mark and frames, the page's own message, the window and the canvas's box.
+function describePage(tab) {
+    return tab.evaluate(() => {
+        const message = document.getElementById('message');
+        const box = document.getElementById('game')?.getBoundingClientRect();
+        return {
+            address: location.href, load: document.readyState, visibility: document.visibilityState,
+            mark: document.body?.dataset.stackfall ?? null, frames: window.stackfall ? window.stackfall.frames : null,
+            message: message && !message.hidden ? message.textContent : null, window: [innerWidth, innerHeight],
+            canvas: box ? [box.x, box.y, box.width, box.height].map(Math.round) : null, sinceStartMs: Math.round(performance.now()),
+        };
+    }).then((page) => JSON.stringify(page), (e) => `not readable (${e.message})`);
+}
+
 // Canvas pixels → CSS pixels of the page, from the canvas's box.
 function canvasBox(tab) {
     return tab.evaluate(() => {
@@ -293,8 +308,13 @@ export function gameTab(tab) {
             return until(() => tab.evaluate(fn, arg), ms, what);
         },
         async waitReady() {
-            await game.waitFor(() => document.body.dataset.stackfall === 'ready' && !!window.stackfall, null, 30000, 'the game');
+            try {
+                await game.waitFor(() => document.body.dataset.stackfall === 'ready' && !!window.stackfall, null, 30000, 'the game');
+            } catch (e) {
+                throw new Error(`${e.message}; the page: ${await describePage(tab)}`);
+            }
         },
+        describe: () => describePage(tab),
         async script(text) {
             const out = await tab.evaluate((lines) => window.stackfall.script(lines), text);
             return out.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));

@@ -262,6 +262,19 @@ async function startFirefox({ profile } = {}) {
         fingers.clear();
         return tab;
     }
+    // Puppeteer's close has Firefox told to quit and, as soon as Firefox answers, kills what is left of
+    // it: under load that cut the quit short before Firefox had written the page's storage to its
+    // profile, which a player's Firefox, quitting, writes. Firefox is told to quit and ends by itself.
+    async function quit() {
+        const proc = browser.process();
+        const ended = new Promise((resolve) => {
+            if (!proc || proc.exitCode !== null || proc.signalCode !== null) resolve();
+            else proc.once('exit', resolve);
+        });
+        await browser.connection.send('browser.close', {}).catch(() => {});
+        await Promise.race([ended, sleep(60000)]);
+        await browser.close();   // what is left of puppeteer's closing (nothing, once Firefox has ended)
+    }
     const tab = {
         touch: true,
         async goto(url) { await page.goto(url); },
@@ -287,10 +300,10 @@ async function startFirefox({ profile } = {}) {
             return tab;
         },
         async restart() {
-            await browser.close();
+            await quit();
             return launch();
         },
-        async close() { await browser.close(); },
+        async close() { await quit(); },
     };
 }
 

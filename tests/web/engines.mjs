@@ -327,7 +327,6 @@ export function gameTab(tab) {
                 throw new Error(`${e.message}; the page: ${await describePage(tab)}`);
             }
         },
-        describe: () => describePage(tab),
         async script(text) {
             const out = await tab.evaluate((lines) => window.stackfall.script(lines), text);
             return out.split('\n').filter((line) => line.trim() !== '').map((line) => JSON.parse(line));

@@ -110,6 +110,21 @@ export async function stopSurroundings() {
     await surroundings?.stop();
 }
 
+// What the page is doing, for a failure's message: its address and load, whether it is shown, the
+// game's mark and frames, the page's own message, the window and the canvas's box.
+function describePage(tab) {
+    return tab.evaluate(() => {
+        const message = document.getElementById('message');
+        const box = document.getElementById('game')?.getBoundingClientRect();
+        return {
+            address: location.href, load: document.readyState, visibility: document.visibilityState,
+            mark: document.body?.dataset.stackfall ?? null, frames: window.stackfall ? window.stackfall.frames : null,
+            message: message && !message.hidden ? message.textContent : null, window: [innerWidth, innerHeight],
+            canvas: box ? [box.x, box.y, box.width, box.height].map(Math.round) : null, sinceStartMs: Math.round(performance.now()),
+        };
+    }).then((page) => JSON.stringify(page), (e) => `not readable (${e.message})`);
+}
+
 // Canvas pixels → CSS pixels of the page, from the canvas's box.
 function canvasBox(tab) {
     return tab.evaluate(() => {
@@ -247,6 +262,19 @@ async function startFirefox({ profile } = {}) {
         fingers.clear();
         return tab;
     }
+    // Puppeteer's close has Firefox told to quit and, as soon as Firefox answers, kills what is left of
+    // it: under load that cut the quit short before Firefox had written the page's storage to its
+    // profile, which a player's Firefox, quitting, writes. Firefox is told to quit and ends by itself.
+    async function quit() {
+        const proc = browser.process();
+        const ended = new Promise((resolve) => {
+            if (!proc || proc.exitCode !== null || proc.signalCode !== null) resolve();
+            else proc.once('exit', resolve);
+        });
+        await browser.connection.send('browser.close', {}).catch(() => {});
+        await Promise.race([ended, sleep(60000)]);
+        await browser.close();   // what is left of puppeteer's closing (nothing, once Firefox has ended)
+    }
     const tab = {
         touch: true,
         async goto(url) { await page.goto(url); },
@@ -272,10 +300,10 @@ async function startFirefox({ profile } = {}) {
             return tab;
         },
         async restart() {
-            await browser.close();
+            await quit();
             return launch();
         },
-        async close() { await browser.close(); },
+        async close() { await quit(); },
     };
 }
 
@@ -293,7 +321,11 @@ export function gameTab(tab) {
             return until(() => tab.evaluate(fn, arg), ms, what);
         },
         async waitReady() {
-            await game.waitFor(() => document.body.dataset.stackfall === 'ready' && !!window.stackfall, null, 30000, 'the game');
+            try {
+                await game.waitFor(() => document.body.dataset.stackfall === 'ready' && !!window.stackfall, null, 30000, 'the game');
+            } catch (e) {
+                throw new Error(`${e.message}; the page: ${await describePage(tab)}`);
+            }
         },
         async script(text) {
             const out = await tab.evaluate((lines) => window.stackfall.script(lines), text);

@@ -78,13 +78,16 @@ for (const engine of engineNames) {
                     scrolled: window.scrollY + document.scrollingElement.scrollTop,
                     fonts: [document.fonts.check('20px "Stackfall Sans"'), document.fonts.check('bold 20px "Stackfall Sans"')],
                     webgl: !!document.createElement('canvas').getContext('webgl'),
+                    mark: document.body.dataset.stackfall,
+                    message: document.getElementById('message').hidden ? null : document.getElementById('message').textContent,
                 };
             });
             const [width, height] = look.window;
             assert.ok(height > width * 1.7, `a phone's shape (${width} × ${height})`);
             // The whole window, as a phone's screen from 9 : 16 to 9 : 21 is filled.
             assert.ok(height <= (width * 21) / 9, `no taller than 9 : 21 (${width} × ${height})`);
-            assert.deepEqual(look.canvas.map((v) => Math.round(v)), [0, 0, width, height]);
+            assert.deepEqual(look.canvas.map((v) => Math.round(v)), [0, 0, width, height],
+                `the canvas fills the window (the page marked ${look.mark}, its message: ${look.message})`);
             assert.equal(extra, Math.min(2520, Math.max(1920, Math.round((1080 * height) / width))) - 1920,
                 'the game lays its canvas out for the window\'s shape');
             assert.equal(look.scrolled, 0);

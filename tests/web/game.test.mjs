@@ -154,6 +154,28 @@ test('a browser without WebAssembly or WebGL, or a page whose game cannot be fet
     }
 });
 
+test('an error of another script before the first frame (an add-on\'s, say) does not hide the game that starts all the same', async () => {
+    // Thrown once the page's own script listens and before the module has drawn anything.
+    for (const [what, raise] of [
+        ['an error thrown', () => document.addEventListener('DOMContentLoaded', () => { throw new Error('another script'); })],
+        ['a promise rejected', () => document.addEventListener('DOMContentLoaded', () => { Promise.reject(new Error('another script')); })],
+    ]) {
+        const context = await newPhone(browser);
+        try {
+            await context.addInitScript(raise);
+            const page = await openGame(context, server.url, '?seed=1');
+            const look = await page.evaluate(() => {
+                const box = document.getElementById('game').getBoundingClientRect();
+                return { canvas: [box.width, box.height], message: document.getElementById('message').hidden ? null : document.getElementById('message').textContent,
+                    focused: document.activeElement === document.getElementById('game') };
+            });
+            assert.deepEqual(look, { canvas: [phone.viewport.width, phone.viewport.height], message: null, focused: true }, what);
+        } finally {
+            await context.close();
+        }
+    }
+});
+
 test('the menu appears; tapping New Game starts play; the on-screen buttons move and turn the figure', async () => {
     const { context, page, touch } = await phoneWithGame();
     try {

@@ -32,7 +32,7 @@ live() {
     "$stackfall" --setup "$work/look.txt" --prefs "$out.prefs" "$@" > "$out" 2> "$out.err" &
     local game=$!
     for _ in $(seq 1200); do
-        [ "$(wc -l < "$out")" -ge 2 ] && break
+        [ -f "$out" ] && [ "$(wc -l < "$out")" -ge 2 ] && break
         kill -0 "$game" 2> /dev/null || break
         sleep 0.05
     done

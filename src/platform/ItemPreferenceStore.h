@@ -98,8 +98,8 @@ private:
     ItemStorage& storage_;
     const std::string name_;
     const WarningHandler warn_;
-    std::map<std::string, std::string> unusable_;
-    std::set<std::string> toldNotUtf8_;  // key -> its entry's JSON text, written back as it was
+    std::map<std::string, std::string> unusable_;  // key -> its entry's JSON text, written back as it was
+    std::set<std::string> toldNotUtf8_;
     bool dirty_ = false;
     bool failing_ = false;
     bool leftAsItIs_ = false;  // a damaged item that could not be copied aside is never written over

@@ -18,7 +18,8 @@ TEST(ReplayJson, ALineOfJsonThatCannotBeReadRefusesTheReplay) {
         const char* said;
     };
     const Case cases[] = {
-        {"#@ end-state {\"deep\":" + Nested(50000) + "}", "the recorded state at the end cannot be read: it is nested deeper"},
+        {"#@ end-state {\"deep\":" + Nested(50000) + "}",
+         "the recorded state at the end cannot be read: it is nested deeper"},
         {"#@ end-field " + Nested(50000), "the recorded field at the end cannot be read: it is nested deeper"},
         {"#@ end-state {\"score\":1e400}", "the recorded state at the end cannot be read: it holds a number too large"},
         {"#@ end-state {\"score\":1", "the recorded state at the end cannot be read: it is not JSON"},

@@ -18,8 +18,9 @@ using platform::json::ParseOutside;
 using platform::json::ParseOutsideObject;
 using platform::json::Value;
 
-std::string Nested(int depth, const std::string& inside = "") {
-    return std::string(static_cast<std::size_t>(depth), '[') + inside + std::string(static_cast<std::size_t>(depth), ']');
+std::string Nested(int depth) {
+    const auto levels = static_cast<std::size_t>(depth);
+    return std::string(levels, '[') + std::string(levels, ']');
 }
 
 struct NumberCase {

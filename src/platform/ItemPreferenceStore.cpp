@@ -118,8 +118,8 @@ void ItemPreferenceStore::Load() {
     }
     const std::optional<std::string> text = storage_.Get(name_);
     if (!text) return;
-    // Read member by member: a member that holds a number past a double's range is only that
-    // entry's problem; the object itself must be JSON, within the depth (a deeper one would make
+    // Read member by member: a member that holds what no value holds (a number past a double's
+    // range, half a surrogate pair) is only that entry's problem; the object itself must be JSON, within the depth (a deeper one would make
     // writing it back recurse past the stack).
     json::OutsideObject document = json::ParseOutsideObject(*text);
     if (document.problem != json::OutsideProblem::None) {
@@ -137,6 +137,8 @@ void ItemPreferenceStore::Load() {
         const std::string problem = !IsValidUtf8(member.key) ? "a key that is not UTF-8"
                                     : member.value.problem == json::OutsideProblem::NumberPastRange
                                         ? "a number too large to read"
+                                    : member.value.problem == json::OutsideProblem::HalfSurrogate
+                                        ? "a text with half of a UTF-16 surrogate pair"
                                         : ReadEntry(member.value.value, value);
         values_.erase(member.key);
         unusable_.erase(member.key);

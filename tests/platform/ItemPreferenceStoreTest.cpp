@@ -132,6 +132,7 @@ TEST(ItemPreferenceStore, UnusableEntriesAreSkippedOnceAndKeptAsTheyWere) {
         // Valid JSON, but past a double's range: no value holds it, the entry is kept as its text.
         {R"({"type":"float","value":1e400})", "a number too large to read"},
         {R"({ "type": "int", "value": [-1e400] })", "a number too large to read"},
+        {R"({"type":"text","value":"\ud800"})", "a text with half of a UTF-16 surrogate pair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

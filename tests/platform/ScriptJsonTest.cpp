@@ -72,7 +72,11 @@ TEST(OutsideJson, IsReadWithinItsDepthAndWholeOrNotAtAll) {
         {"", OutsideProblem::NotJson},
         {"[1,]", OutsideProblem::NotJson},
         {"{\"a\":1 /* note */}", OutsideProblem::NotJson},
-        {"\"\\ud800\"", OutsideProblem::NotJson},  // half of a surrogate pair
+        {"\"\\ud800\"", OutsideProblem::HalfSurrogate},
+        {"[\"\\udc00 \\ud83d\\ude00\"]", OutsideProblem::HalfSurrogate},
+        {"\"\\ud800\\u0041\"", OutsideProblem::HalfSurrogate},
+        {"[\"\\ud83d\\ude00 \\\\ud800\"]", OutsideProblem::None},
+        {"[\"\\ud800\", x]", OutsideProblem::NotJson},
         {"\"\xFF\"", OutsideProblem::NotJson},
         {"[-0, 1e-400, 9007199254740993, 18446744073709551616, \"\\u0000\"]", OutsideProblem::None},
         {"1e400", OutsideProblem::NumberPastRange},
@@ -124,6 +128,7 @@ TEST(OutsideJson, AnObjectIsReadMemberByMemberEachWithItsOwnText) {
         {"{\"a\":" + Nested(100000) + "}", OutsideProblem::TooDeep},
         {Nested(100000), OutsideProblem::TooDeep},
         {"[1e400]", OutsideProblem::NumberPastRange},
+        {"{\"a\":\"\\ud800\"}", OutsideProblem::None},  // that member's problem alone
     };
     for (const OutsideCase& c : whole) {
         SCOPED_TRACE(c.text.substr(0, 80));

@@ -35,11 +35,14 @@ public:
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
         if (error.id == kNumberOverflowError) numberPastRange_ = true;
+        // The library's words for a \u escape of half a surrogate pair.
+        if (std::string_view(error.what()).find("surrogate") != std::string_view::npos) halfSurrogate_ = true;
         return Reader::parse_error(position, token, error);
     }
 
     bool TooDeep() const { return tooDeep_; }
     bool NumberPastRange() const { return numberPastRange_; }
+    bool HalfSurrogate() const { return halfSurrogate_; }
 
 private:
     using Reader = nlohmann::detail::json_sax_dom_parser<Value>;
@@ -54,6 +57,7 @@ private:
     int depth_ = 0;
     bool tooDeep_ = false;
     bool numberPastRange_ = false;
+    bool halfSurrogate_ = false;
 };
 
 Outside Read(std::string_view text, int maxDepth) {
@@ -66,6 +70,7 @@ Outside Read(std::string_view text, int maxDepth) {
     }
     read.problem = reader.TooDeep()           ? OutsideProblem::TooDeep
                    : reader.NumberPastRange() ? OutsideProblem::NumberPastRange
+                   : reader.HalfSurrogate()   ? OutsideProblem::HalfSurrogate
                                               : OutsideProblem::NotJson;
     return read;
 }
@@ -100,26 +105,58 @@ bool IsJsonNumber(std::string_view token) {
     return at == token.size();
 }
 
-// `text` with each of its numbers (outside its texts) that a double cannot hold written as 0.
-std::string NumbersWithinRange(std::string_view text) {
-    std::string within;
-    within.reserve(text.size());
+int HexDigit(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of the \u escape at `at` (its backslash), or -1.
+int EscapedUnit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+    int unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// `text` with what no value holds made something one holds: each number (outside texts) past a
+// double's range written as 0, each \u escape of half a surrogate pair as \ufffd. What is no JSON
+// stays no JSON.
+std::string HoldableText(std::string_view text) {
+    std::string holdable;
+    holdable.reserve(text.size());
     bool inText = false;
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
-        if (inText || c == '"') {
-            if (inText && c == '\\' && at + 1 < text.size()) {
-                within.append(text.substr(at, 2));
+        if (inText) {
+            const int unit = EscapedUnit(text, at);
+            if (IsHighSurrogate(unit) && IsLowSurrogate(EscapedUnit(text, at + 6))) {
+                holdable.append(text.substr(at, 12));
+                at += 12;
+            } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+                holdable.append("\\ufffd");
+                at += 6;
+            } else if (c == '\\' && at + 1 < text.size()) {
+                holdable.append(text.substr(at, 2));
                 at += 2;
-                continue;
+            } else {
+                inText = c != '"';
+                holdable += c;
+                ++at;
             }
-            inText = c == '"' ? !inText : inText;
-            within += c;
-            ++at;
             continue;
         }
         if (c != '-' && !IsDigit(c)) {
-            within += c;
+            inText = c == '"';
+            holdable += c;
             ++at;
             continue;
         }
@@ -128,13 +165,13 @@ std::string NumbersWithinRange(std::string_view text) {
         const std::string_view token = text.substr(at, end - at);
         const bool past = IsJsonNumber(token) && std::isinf(std::strtod(std::string(token).c_str(), nullptr));
         if (past) {
-            within += '0';
+            holdable += '0';
         } else {
-            within.append(token);
+            holdable.append(token);
         }
         at = end;
     }
-    return within;
+    return holdable;
 }
 
 // Where the JSON text that starts at `at` (a quote) ends, just past its closing quote; npos when
@@ -182,11 +219,15 @@ void SkipSpace(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
+bool IsJsonNoValueHolds(OutsideProblem problem) {
+    return problem == OutsideProblem::NumberPastRange || problem == OutsideProblem::HalfSurrogate;
+}
+
 Outside ParseOutside(std::string_view text, int maxDepth) {
     Outside read = Read(text, maxDepth);
-    if (read.problem != OutsideProblem::NumberPastRange) return read;
-    // Past the number the library stopped: the rest must be JSON too, within the depth.
-    const Outside rest = Read(NumbersWithinRange(text), maxDepth);
+    if (!IsJsonNoValueHolds(read.problem)) return read;
+    // Past where the library stopped, the rest must be JSON too, within the depth.
+    const Outside rest = Read(HoldableText(text), maxDepth);
     if (!rest.Ok()) read.problem = rest.problem;
     return read;
 }
@@ -197,6 +238,7 @@ std::string ProblemText(OutsideProblem problem, int maxDepth) {
         case OutsideProblem::NotJson: return "it is not JSON";
         case OutsideProblem::TooDeep: return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
         case OutsideProblem::NumberPastRange: return "it holds a number too large for any number the game reads";
+        case OutsideProblem::HalfSurrogate: return "it holds a text with half of a UTF-16 surrogate pair";
     }
     return "";
 }
@@ -238,9 +280,7 @@ OutsideObject ParseOutsideObject(std::string_view text, int maxDepth) {
         member.key = key.value.get<std::string>();
         member.text = text.substr(at, valueEnd - at);
         member.value = ParseOutside(member.text, maxDepth - 1);
-        if (member.value.problem == OutsideProblem::NotJson || member.value.problem == OutsideProblem::TooDeep) {
-            return refused(member.value.problem);
-        }
+        if (!member.value.Ok() && !IsJsonNoValueHolds(member.value.problem)) return refused(member.value.problem);
         object.members.push_back(std::move(member));
         at = valueEnd;
         SkipSpace(text, at);

@@ -33,7 +33,11 @@ enum class OutsideProblem {
     NotJson,          // not one JSON value, or something after it
     TooDeep,          // JSON nested deeper than the limit
     NumberPastRange,  // JSON, with a number past a double's range (1e400), which no value can hold
+    HalfSurrogate,    // JSON, with a text that has half of a UTF-16 surrogate pair ("\ud800"), which UTF-8 cannot hold
 };
+
+// True for JSON that no value can hold (NumberPastRange, HalfSurrogate): it is JSON all the same.
+bool IsJsonNoValueHolds(OutsideProblem problem);
 
 struct Outside {
     Value value = Value(Value::value_t::discarded);  // discarded unless `problem` is None
@@ -51,8 +55,8 @@ Outside ParseOutside(std::string_view text, int maxDepth = kOutsideDepth);
 std::string ProblemText(OutsideProblem problem, int maxDepth = kOutsideDepth);
 
 // One member of a JSON object read from outside: its key, its value as its text stands in the
-// object, and that value read on its own (so that one member with a number past a double's range is
-// only that member's problem, not the whole object's).
+// object, and that value read on its own (so that one member with a number past a double's range, or
+// half a surrogate pair, is only that member's problem, not the whole object's).
 struct OutsideMember {
     std::string key;
     std::string_view text;
@@ -60,8 +64,9 @@ struct OutsideMember {
 };
 
 // A JSON object from outside, member by member in the order of the text (a key may come twice).
-// The problem is NotJson, TooDeep, or None; with None, `members` holds the object's members, or,
-// when the text is JSON but no object, `notAnObject` holds that value.
+// With no problem, `members` holds the object's members, or, when the text is JSON but no object,
+// `notAnObject` holds that value; a problem is the whole text's (a key with half a surrogate pair is
+// NotJson: a key must be read to be kept).
 struct OutsideObject {
     OutsideProblem problem = OutsideProblem::None;
     std::vector<OutsideMember> members;

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -128,8 +129,28 @@ void BM_ItemStoreSaveAfterALanding(benchmark::State& state) {
     if (store.HasUnsaved()) state.SkipWithError("a flush did not write");
 }
 
+// The page's start with the saved game of a board of N × 2N cells in the browser's item: the whole
+// item read, key by key.
+void BM_ItemStoreLoadOfASavedGame(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    platform::MemoryItemStorage storage;
+    {
+        platform::ItemPreferenceStore store(storage);
+        for (int y = 0; y < columns * 2; ++y) {
+            for (int x = 0; x < columns; ++x) store.SetInt("field_" + std::to_string(x) + "_" + std::to_string(y), 11);
+        }
+        store.Flush();
+    }
+    for (auto _ : state) {
+        platform::ItemPreferenceStore store(storage);
+        benchmark::DoNotOptimize(store.Entries().size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(storage.items.begin()->second.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ItemStoreLoadOfASavedGame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemStoreSaveAfterALanding)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushOfAWholeSavedGame);
 BENCHMARK(BM_FlushWithNothingChanged);

@@ -118,26 +118,43 @@ void ItemPreferenceStore::Load() {
     }
     const std::optional<std::string> text = storage_.Get(name_);
     if (!text) return;
-    const Value document = Value::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        MoveAside(*text, "it is not JSON");
+    // Read member by member: a member that holds what no value holds (a number past a double's
+    // range, half a surrogate pair) is only that entry's problem; the object itself must be JSON, within the depth (a deeper one would make
+    // writing it back recurse past the stack).
+    json::OutsideObject document = json::ParseOutsideObject(*text);
+    if (document.problem != json::OutsideProblem::None) {
+        MoveAside(*text, json::ProblemText(document.problem));
         return;
     }
-    if (!document.is_object()) {
-        MoveAside(*text, std::string("it is ") + KindOf(document) + ", not an object");
+    if (!document.notAnObject.is_discarded()) {
+        MoveAside(*text, std::string("it is ") + KindOf(document.notAnObject) + ", not an object");
         return;
     }
-    std::vector<std::string> shown;
-    std::size_t skipped = 0;
-    for (auto it = document.begin(); it != document.end(); ++it) {
+    // A key that comes twice is the last one's, as the browser's own reading of JSON takes it.
+    std::map<std::string, std::string> problems;
+    for (json::OutsideMember& member : document.members) {
         PreferenceValue value;
-        const std::string problem = IsValidUtf8(it.key()) ? ReadEntry(it.value(), value) : "a key that is not UTF-8";
+        const std::string problem = !IsValidUtf8(member.key) ? "a key that is not UTF-8"
+                                    : member.value.problem == json::OutsideProblem::NumberPastRange
+                                        ? "a number too large to read"
+                                    : member.value.problem == json::OutsideProblem::HalfSurrogate
+                                        ? "a text with half of a UTF-16 surrogate pair"
+                                        : ReadEntry(member.value.value, value);
+        values_.erase(member.key);
+        unusable_.erase(member.key);
+        problems.erase(member.key);
         if (problem.empty()) {
-            values_.emplace(it.key(), std::move(value));
+            values_.emplace(member.key, std::move(value));
             continue;
         }
-        unusable_.emplace(it.key(), json::Line(it.value()));
-        if (++skipped <= kSkippedShown) shown.push_back(QuotedExcerpt(it.key(), kExcerptLength) + " (" + problem + ")");
+        unusable_.emplace(member.key, std::string(member.text));
+        problems.emplace(member.key, problem);
+    }
+    std::vector<std::string> shown;
+    const std::size_t skipped = problems.size();
+    for (const auto& [key, problem] : problems) {
+        if (shown.size() == kSkippedShown) break;
+        shown.push_back(QuotedExcerpt(key, kExcerptLength) + " (" + problem + ")");
     }
     if (skipped == 0) return;
     std::string warning = name_ + ": skipped " + std::to_string(skipped) + (skipped == 1 ? " entry" : " entries") +
@@ -174,16 +191,16 @@ void ItemPreferenceStore::Changed(const std::string& key) {
 std::string ItemPreferenceStore::Serialise(const std::map<std::string, PreferenceValue, std::less<>>& values,
                                            const std::map<std::string, std::string>& keptAsTheyWere,
                                            std::vector<std::string>* leftOut) {
-    std::map<std::string, Value> entries;
+    std::map<std::string, std::string> entries;  // key -> its entry's JSON text
     for (const auto& [key, value] : values) {
         const std::string* text = std::get_if<std::string>(&value);
         if (!IsValidUtf8(key) || (text != nullptr && !IsValidUtf8(*text))) {
             if (leftOut != nullptr) leftOut->push_back(key);
             continue;
         }
-        entries.emplace(key, EntryJson(value));
+        entries.emplace(key, json::Line(EntryJson(value)));
     }
-    for (const auto& [key, text] : keptAsTheyWere) entries.emplace(key, Value::parse(text, nullptr, false));
+    entries.insert(keptAsTheyWere.begin(), keptAsTheyWere.end());
     // The object's text is put together here: a JSON object that keeps its keys' order finds each key
     // by a search of those before it, which made a large board's save take a time that grows with
     // the square of its cells (a fifth of a second on 100 x 200, at every landing).
@@ -192,7 +209,7 @@ std::string ItemPreferenceStore::Serialise(const std::map<std::string, Preferenc
         if (document.size() > 1) document += ',';
         document += json::Line(Value(key));
         document += ':';
-        document += json::Line(entry);
+        document += entry;
     }
     document += '}';
     return document;

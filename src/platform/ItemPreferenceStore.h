@@ -16,12 +16,13 @@
 // that cannot be used or an item left as it is (NotKept), a refused write (NotSaved).
 //
 // In detail:
-//   - an item that is not JSON, or is JSON but not an object, is copied aside under
-//     NAME.damaged-1 (or -2, -3 ... never over an earlier one), one warning says so, and the store
-//     starts afresh (an empty object is written at once);
+//   - an item that is not JSON, nests deeper than json::kOutsideDepth, or is JSON but not an
+//     object, is copied aside under NAME.damaged-1 (or -2, -3 ... never over an earlier one), one
+//     warning says so, and the store starts afresh (an empty object is written at once);
 //   - entries that cannot be used (not an object of a known type and a value of that type, an int
-//     out of range, a key that is not UTF-8) are skipped with one warning that shows up to five of
-//     them, escaped; they are written back as they were, until the game sets their key;
+//     out of range, JSON that no value holds: a number past a double's range, half of a surrogate
+//     pair) are skipped with one warning that shows up to five of them, escaped; they are written
+//     back as their text was, until the game sets their key; a key that comes twice is the last one's;
 //   - a key or a text value that is not UTF-8 (which JSON cannot hold) is kept in memory only, said
 //     once per key;
 //   - a storage that cannot be used at all (switched off), or a write it refuses (full), leaves
@@ -98,8 +99,8 @@ private:
     ItemStorage& storage_;
     const std::string name_;
     const WarningHandler warn_;
-    std::map<std::string, std::string> unusable_;
-    std::set<std::string> toldNotUtf8_;  // key -> its entry's JSON text, written back as it was
+    std::map<std::string, std::string> unusable_;  // key -> its entry's JSON text, written back as it was
+    std::set<std::string> toldNotUtf8_;
     bool dirty_ = false;
     bool failing_ = false;
     bool leftAsItIs_ = false;  // a damaged item that could not be copied aside is never written over

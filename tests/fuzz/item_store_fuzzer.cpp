@@ -1,8 +1,10 @@
 // Fuzzes what the browser's store finds in its localStorage item: any text (mostly near the item's
-// JSON shape, from the corpus and the dictionary). The store reads it, the game's kind of values are
-// set over it and written back, and the written item is read again: no crash, no sanitizer report;
-// a damaged item is copied aside exactly as it was; every value reads back as it was set (a text
-// that is not UTF-8 is kept in memory only), and entries that could not be used are kept as they were.
+// JSON shape, from the corpus and the dictionary: nested past the depth the store reads, numbers
+// past a double's range, keys that come twice, byte order marks). The store reads it, the game's
+// kind of values are set over it and written back, and the written item is read again: no crash,
+// no sanitizer report; a damaged item is copied aside exactly as it was; every value reads back as
+// it was set (a text that is not UTF-8 is kept in memory only), and entries that could not be used
+// are kept as they were.
 //
 //   build/fuzz/item_store_fuzzer -max_total_time=600 tests/fuzz/corpus/item_store
 #include <cmath>

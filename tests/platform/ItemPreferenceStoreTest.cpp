@@ -71,10 +71,17 @@ TEST(ItemPreferenceStore, WritesTheWholeItemOncePerFlushThatChangedSomething) {
     EXPECT_EQ(storage.items.at(kItem), R"({"a":{"type":"int","value":1},"b":{"type":"int","value":2}})");
 }
 
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 TEST(ItemPreferenceStore, AnItemThatIsNoObjectIsCopiedAsideNeverOverAnEarlierCopy) {
-    const std::string damaged[] = {"not json {", "[1, 2]", "42", "\"text\"", "null", ""};
+    // JSON nested deeper than the game writes is damage too: written back, or copied, it would
+    // overflow the stack (the browser stopped at every reload with the game never started).
+    const std::string damaged[] = {
+        "not json {", "[1, 2]", "42", "\"text\"", "null", "", "{\"a\":1} trailing", "[1e400]",
+        Nested(100000), R"({"a":{"type":"int","value":1},"deep":)" + Nested(100000) + "}",
+    };
     for (const std::string& text : damaged) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 60));
         MemoryItemStorage storage;
         storage.items[kItem] = text;
         storage.items[std::string(kItem) + ".damaged-1"] = "an earlier copy";
@@ -122,6 +129,10 @@ TEST(ItemPreferenceStore, UnusableEntriesAreSkippedOnceAndKeptAsTheyWere) {
         {R"({"type":"float","value":0.81e39})", "type float but out of range"},  // past a float: it was infinity
         {R"({"type":"float","value":-1e300})", "type float but out of range"},
         {R"({"type":"text","value":3})", "type text but a whole number"},
+        // Valid JSON, but past a double's range: no value holds it, the entry is kept as its text.
+        {R"({"type":"float","value":1e400})", "a number too large to read"},
+        {R"({ "type": "int", "value": [-1e400] })", "a number too large to read"},
+        {R"({"type":"text","value":"\ud800"})", "a text with half of a UTF-16 surrogate pair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -137,14 +148,35 @@ TEST(ItemPreferenceStore, UnusableEntriesAreSkippedOnceAndKeptAsTheyWere) {
         // Written back as it was; gone once the game sets the key itself.
         opened.store->SetInt("good", 4);
         opened.store->Flush();
-        const auto kept = platform::json::Value::parse(storage.items.at(kItem));
-        EXPECT_EQ(kept.at("bad\x1b[31m"), platform::json::Value::parse(c.entry));
+        EXPECT_NE(storage.items.at(kItem).find(std::string(R"("bad\u001b[31m":)") + c.entry), std::string::npos)
+            << storage.items.at(kItem);
         opened.store->SetString("bad\x1b[31m", "now text");
         opened.store->Flush();
         Opened again = Open(storage);
         EXPECT_TRUE(again.warnings.empty());
         EXPECT_EQ(again.store->GetString("bad\x1b[31m"), "now text");
         EXPECT_EQ(again.store->GetInt("good"), 4);
+    }
+}
+
+TEST(ItemPreferenceStore, AKeyThatComesTwiceIsTheLastOnes) {
+    struct Case {
+        const char* item;
+        int value;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {R"({"a":{"type":"int","value":1},"a":{"type":"int","value":2}})", 2, 0},
+        {R"({"a":5,"a":{"type":"int","value":2}})", 2, 0},
+        {R"({"a":{"type":"int","value":2},"a":[1e400]})", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        MemoryItemStorage storage;
+        storage.items[kItem] = c.item;
+        Opened opened = Open(storage);
+        EXPECT_EQ(opened.store->GetInt("a"), c.value);
+        EXPECT_EQ(opened.warnings.size(), c.warnings);
     }
 }
 

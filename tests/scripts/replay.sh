@@ -83,6 +83,17 @@ status=0
 grep -q 'the replay went another way than the recorded game: after frame 150 the state differs' "$work/changed.err" ||
     fail "no word of where the changed replay went another way: $(cat "$work/changed.err")"
 
+# A recorded end nested deeper than any game writes (50,000 levels) is refused with why, before it
+# is compared: no crash.
+python3 -c 'import sys; deep = "[" * 50000 + "]" * 50000
+for line in open(sys.argv[1]): print("#@ end-state {\"deep\":%s}" % deep if line.startswith("#@ end-state ") else line, end="")' \
+    "$work/game.replay" > "$work/deep.replay"
+status=0
+"$stackfall" --headless --replay "$work/deep.replay" > /dev/null 2> "$work/deep.err" || status=$?
+[ "$status" -eq 2 ] || fail "a replay with a deep end gave exit code $status"
+grep -q "the recorded state at the end cannot be read: it is nested deeper than 64 levels" "$work/deep.err" ||
+    fail "no word of the deep end: $(head -c 300 "$work/deep.err")"
+
 # The board is in the replay's start: a game on a larger board plays back on it; a replay written
 # before the board was recorded plays on 10 x 20; a board the game cannot play is refused.
 grep -q '^#@ board 10x20$' "$work/game.replay" || fail "the replay does not name its board"

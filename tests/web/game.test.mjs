@@ -380,7 +380,9 @@ test('leaving the page saves the game: the next visit offers Load and restores i
 test('a damaged preference store does not stop the game, is kept aside, and the player is told in their language', async () => {
     const { context, page } = await phoneWithGame('?seed=1&lang=German');
     try {
-        const damaged = ['{"bestResult": 1200, "lang', '\u0000\u00ff not a store at all'];
+        // The last is nested deeper than the game writes: it stopped every reload with the stack overflowed.
+        const damaged = ['{"bestResult": 1200, "lang', '\u0000\u00ff not a store at all',
+            `{"bestResult": {"type": "int", "value": 1}, "deep": ${'['.repeat(100000)}${']'.repeat(100000)}}`];
         for (let i = 0; i < damaged.length; ++i) {
             await page.evaluate((text) => localStorage.setItem('stackfall.preferences', text), damaged[i]);
             await page.reload();
@@ -388,10 +390,29 @@ test('a damaged preference store does not stop the game, is kept aside, and the 
             const s = await state(page);
             assert.ok(s.shown.includes('GO_panelMainMenu'), `the menu shows after damage ${i + 1}`);
             const kept = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
-            for (let j = 0; j <= i; ++j) assert.equal(kept[`stackfall.preferences.damaged-${j + 1}`], damaged[j]);
+            for (let j = 0; j <= i; ++j) assert.ok(kept[`stackfall.preferences.damaged-${j + 1}`] === damaged[j], `copy ${j + 1}`);
             assert.doesNotThrow(() => JSON.parse(kept['stackfall.preferences']), 'a fresh store is written');
             assert.deepEqual(s.notice, { icon: 'notice_warning', text: german.str_notice_settingsDamaged }, 'said on screen');
         }
+    } finally {
+        await context.close();
+    }
+});
+
+test('an entry the game cannot read (a number past any range) is skipped and kept as it was; the rest of the store loads', async () => {
+    const { context, page } = await phoneWithGame('?seed=1');
+    try {
+        await page.evaluate((text) => localStorage.setItem('stackfall.preferences', text),
+            '{"bestResult": {"type": "int", "value": 1500}, "x": {"type": "float", "value": 1e400}}');
+        await page.reload();
+        await waitReady(page);
+        const s = await state(page);
+        assert.ok(s.shown.includes('GO_panelMainMenu'), 'the menu shows');
+        assert.equal(s.notice, null, 'nothing to tell the player: the rest is kept');
+        const kept = await page.evaluate(() => Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)]));
+        assert.deepEqual(kept.map(([k]) => k), ['stackfall.preferences'], 'no copy aside');
+        assert.match(kept[0][1], /"bestResult": ?\{"type": ?"int", ?"value": ?1500\}/);
+        assert.match(kept[0][1], /"x": ?\{"type": "float", "value": 1e400\}/, 'the entry as it was');
     } finally {
         await context.close();
     }

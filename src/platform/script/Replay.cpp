@@ -57,7 +57,7 @@ json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& v
 }
 
 bool ReadPreference(const std::string& text, std::pair<std::string, PreferenceValue>& entry) {
-    const json::Value value = json::Value::parse(text, nullptr, false);
+    const json::Value value = json::ParseOutside(text).value;
     if (!value.is_array() || value.size() != 3 || !value[0].is_string() || !value[1].is_string()) return false;
     entry.first = value[0].get<std::string>();
     const std::string type = value[1].get<std::string>();
@@ -85,8 +85,8 @@ bool ReadWhole(const std::string& text, std::uint64_t& value) {
 
 // The first top-level key whose value differs between two JSON object lines.
 std::string FirstDifference(const std::string& recorded, const std::string& replayed) {
-    const json::Value a = json::Value::parse(recorded, nullptr, false);
-    const json::Value b = json::Value::parse(replayed, nullptr, false);
+    const json::Value a = json::ParseOutside(recorded).value;
+    const json::Value b = json::ParseOutside(replayed).value;
     if (!a.is_object() || !b.is_object()) return "";
     for (const auto& [key, value] : a.items()) {
         if (!b.contains(key)) return "\"" + key + "\" is missing";
@@ -136,7 +136,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
         if (word == "seed") {
             if (!ReadWhole(value, replay.start.seed)) return bad("the seed is no whole number");
         } else if (word == "system-language") {
-            const json::Value text = json::Value::parse(value, nullptr, false);
+            const json::Value text = json::ParseOutside(value).value;
             if (!text.is_string()) return bad("the system language is no quoted text");
             replay.start.systemLanguage = text.get<std::string>();
         } else if (word == "board") {
@@ -156,10 +156,15 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
             std::uint64_t frame = 0;
             if (!ReadWhole(value, frame)) return bad("usage: #@ end FRAME");
             replay.endFrame = frame;
-        } else if (word == "end-field") {
-            replay.endField = value;
-        } else if (word == "end-state") {
-            replay.endState = value;
+        } else if (word == "end-field" || word == "end-state") {
+            // Compared and shown at the end: JSON within the depth, read without recursion.
+            const json::Outside end = json::ParseOutside(value);
+            if (!end.value.is_object()) {
+                return bad("the recorded " + std::string(word == "end-field" ? "field" : "state") +
+                           " at the end cannot be read: " +
+                           (end.Ok() ? std::string("it is no JSON object") : json::ProblemText(end.problem)));
+            }
+            (word == "end-field" ? replay.endField : replay.endState) = value;
         }
         // Other "#@" lines are notes for people.
     }
@@ -176,7 +181,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
 // and a replay plays on another system.
 namespace {
 std::string WithoutNotice(const std::string& stateLine) {
-    json::Value state = json::Value::parse(stateLine, nullptr, false);
+    json::Value state = json::ParseOutside(stateLine).value;
     if (!state.is_object()) return stateLine;
     state.erase("notice");
     return json::Line(state);

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
+#include "app/ReplayPosition.h"
 #include "app/Warn.h"
 #include "platform/TextExcerpt.h"
 #include "platform/script/Json.h"
@@ -40,7 +41,7 @@ bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& 
         error = "cannot open the replay " + platform::QuotedPath(path);
         return false;
     }
-    if (!platform::ReadReplay(file, replay, error)) {
+    if (!platform::ReadReplay(file, replay, error, GameReplayRules())) {
         error = platform::QuotedPath(path) + ": " + error;
         return false;
     }
@@ -65,7 +66,11 @@ int RunRecordedScript(std::istream& script, GameSession& session, platform::Fram
                       platform::ReplayRecorder* recorder, std::ostream& out, std::ostream& err) {
     GameScriptHost host;
     platform::ScriptDriver driver(session.GetEngine(), host, frames, out, err);
-    if (recorder != nullptr) driver.ListenToLines([recorder](const std::string& line) { recorder->ScriptLineRunning(line); });
+    if (recorder != nullptr) {
+        driver.ListenToLines([recorder](const std::string& line) {
+            if (const std::string why = recorder->ScriptLineRunning(line); !why.empty()) Warn(why);
+        });
+    }
     return driver.Run(script);
 }
 
@@ -74,9 +79,16 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
     GameScriptHost host;
     platform::ReplayChecker checker(engine, host, frames, replay);
     platform::ScriptDriver driver(engine, host, checker, std::cout, std::cerr);
-    std::istringstream script(replay.script);
-    const int status = driver.Run(script);
-    if (status != 0) return status;
+    for (const platform::ReplayLine& line : replay.lines) {
+        std::string error;
+        if (line.command.empty()) {
+            host.ApplyPosition(engine, line.position);
+        } else if (!driver.Execute(line.command, error)) {
+            Warn("replay line " + std::to_string(line.number) + ": " + error);
+            return 2;
+        }
+        if (engine.Os().QuitRequested()) break;  // the window was closed: no later line runs
+    }
 
     const std::string field = platform::json::Line(host.FieldJson());
     const std::string state = platform::json::Line(platform::ScriptStateJson(engine, host));

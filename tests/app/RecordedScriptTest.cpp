@@ -1,6 +1,7 @@
 // A script run on a game being recorded (a desktop --setup, a page's script) goes into the record as
-// it runs: a line that acts outside the input queue as it is, an input line by what it queued, a
-// `frames` line by the frames that ran; each once, and the replay plays to the same end.
+// it runs: an input line by what it queued, a `frames` line by the frames that ran, and what the
+// other lines changed of the game as one position before the next frame or input; the replay
+// plays to the same end.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -65,7 +66,14 @@ TEST(RecordedScript, EachLineIsRecordedOnceInItsPlaceAndReplaysToTheSameEnd) {
         liveField = platform::json::Line(host.FieldJson());
         liveState = platform::json::Line(platform::ScriptStateJson(session.GetEngine(), host));
     }
-    EXPECT_EQ(Body(recorded), script);
+    EXPECT_EQ(Body(recorded), "frames 30\nkey LeftArrow down\nframes 5 0.05\nkey LeftArrow up\n"
+                              "pointer down 982 286 1\npointer up 982 286 1\nframes 3\ncanvas 1080x2340\n"
+                              "app background\napp foreground\nframes 20\n");
+    // The new game's position before its first frame; the score set before the notice.
+    const std::size_t newGame = recorded.find("\n#@ position {\"field\":");
+    const std::size_t score = recorded.find("\n#@ position {\"score\":120}\napp background\n");
+    EXPECT_LT(newGame, recorded.find("\nframes 30\n")) << recorded;
+    EXPECT_NE(score, std::string::npos) << recorded;
 
     platform::Replay replay;
     std::istringstream text(recorded);

@@ -346,13 +346,12 @@ int Check(const std::string& path) {
     GameScriptHost host;
     platform::ReplayChecker replayChecker(session.GetEngine(), host, frames, replay);
     platform::ScriptDriver driver(session.GetEngine(), host, replayChecker, std::cout, std::cerr);
-    std::istringstream script(replay.script);
-    std::string line;
-    int number = 0;
-    while (std::getline(script, line) && !frames.failure && !os.QuitRequested()) {
-        ++number;
-        if (!driver.Execute(line, error)) {
-            std::cerr << "soak: " << path << " line " << number << ": " << error << "\n";
+    for (const platform::ReplayLine& line : replay.lines) {
+        if (frames.failure || os.QuitRequested()) break;
+        if (line.command.empty()) {
+            host.ApplyPosition(session.GetEngine(), line.position);
+        } else if (!driver.Execute(line.command, error)) {
+            std::cerr << "soak: " << path << " line " << line.number << ": " << error << "\n";
             return 2;
         }
         frames.CheckNow();

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <istream>
+#include <set>
 #include <sstream>
 
 #include "platform/TextExcerpt.h"
@@ -17,6 +19,15 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultStep = 1.0f / 30.0f;  // what `frames N` runs without a step
+// The longest frame step a replay runs: the desktop's and the browser's live loops clamp theirs to
+// a tenth of a second, a script's frames are shorter still.
+constexpr float kLongestReplayStep = 1.0f;
+// How far outside the canvas a pointer can be (a mouse held down and dragged off the window).
+constexpr float kPointerReach = 100000.0f;
+// The pointer ids the backends give: 0 the mouse, 1 and up each finger on the screen at once.
+constexpr long kPointerIdMax = 255;
+// A joystick's push in handle ranges.
+constexpr float kJoystickPushMax = 1.0f;
 
 // The script line that lays the canvas out `height` high.
 std::string CanvasLine(float height) { return "canvas 1080x" + std::to_string(static_cast<int>(height)); }
@@ -76,10 +87,163 @@ bool ReadPreference(const std::string& text, std::pair<std::string, PreferenceVa
 }
 
 bool ReadWhole(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    if (text.empty() || text.size() > 20) return false;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') return false;
+    }
+    errno = 0;
     char* end = nullptr;
     value = std::strtoull(text.c_str(), &end, 10);
-    return *end == '\0';
+    return *end == '\0' && errno != ERANGE;
+}
+
+bool ReadInt(const std::string& text, long min, long max, long& value) {
+    if (text.empty() || text.size() > 12) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && errno != ERANGE && value >= min && value <= max;
+}
+
+bool ReadFinite(const std::string& text, float min, float max, float& value) {
+    if (text.empty() || text.size() > 40) return false;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(value) && value >= min && value <= max;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+// One line of at most kReplayLineMax bytes (without its "\n"); false at the end of `in`, or with
+// `tooLong` set when the line goes on past that.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return false;
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) return any;
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() == kReplayLineMax) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+// JSON text nested no deeper than kReplayJsonDepthMax (counted before it is parsed, so that no
+// parser recurses into a deeper one), parsed; null when it is deeper or no JSON.
+json::Value ParseShallowJson(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kReplayJsonDepthMax) return nullptr;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    json::Value value = json::Value::parse(text, nullptr, false);
+    return value.is_discarded() ? json::Value(nullptr) : value;
+}
+
+// A body line the driver runs, checked word by word: the canonical line, or empty with `why` set.
+std::string CheckedCommand(const std::vector<std::string>& words, std::string& why) {
+    const std::string& command = words[0];
+    if (command == "frames") {
+        long count = 0;
+        float step = kDefaultStep;
+        if (words.size() < 2 || words.size() > 3 || !ReadInt(words[1], 1, INT32_MAX, count)) {
+            why = "a frames line is 'frames N [STEP]', N from 1 to " + std::to_string(INT32_MAX);
+            return "";
+        }
+        if (words.size() == 3 && !ReadFinite(words[2], 0.0f, kLongestReplayStep, step)) {
+            why = "a frame's step is a number of seconds from 0 to " + json::ShortestText(kLongestReplayStep);
+            return "";
+        }
+        return words.size() == 2 ? "frames " + words[1] : "frames " + words[1] + " " + words[2];
+    }
+    if (command == "key") {
+        if (words.size() != 3 || !KeyFromName(words[1]) || (words[2] != "down" && words[2] != "up")) {
+            why = "a key line is 'key NAME down|up' with one of the game's keys";
+            return "";
+        }
+        return "key " + words[1] + " " + words[2];
+    }
+    if (command == "pointer") {
+        float x = 0.0f;
+        float y = 0.0f;
+        long id = 0;
+        const bool phaseOk = words.size() >= 2 && (words[1] == "down" || words[1] == "move" || words[1] == "up");
+        if (words.size() != 5 || !phaseOk || !ReadFinite(words[2], -kPointerReach, kPointerReach, x) ||
+            !ReadFinite(words[3], -kPointerReach, kPointerReach, y) || !ReadInt(words[4], 0, kPointerIdMax, id)) {
+            why = "a pointer line is 'pointer down|move|up X Y ID', X and Y within " +
+                  json::ShortestText(kPointerReach) + " pixels of the canvas, ID from 0 to " +
+                  std::to_string(kPointerIdMax);
+            return "";
+        }
+        return "pointer " + words[1] + " " + words[2] + " " + words[3] + " " + words[4];
+    }
+    if (command == "joystick") {
+        float right = 0.0f;
+        float up = 0.0f;
+        if (words.size() == 2 && words[1] == "release") return "joystick release";
+        if (words.size() != 3 || !ReadFinite(words[1], -kJoystickPushMax, kJoystickPushMax, right) ||
+            !ReadFinite(words[2], -kJoystickPushMax, kJoystickPushMax, up)) {
+            why = "a joystick line is 'joystick RIGHT UP' (each from -1 to 1) or 'joystick release'";
+            return "";
+        }
+        return "joystick " + words[1] + " " + words[2];
+    }
+    if (command == "app") {
+        if (words.size() != 2 || (words[1] != "background" && words[1] != "foreground")) {
+            why = "an app line is 'app background|foreground'";
+            return "";
+        }
+        return "app " + words[1];
+    }
+    if (command == "canvas") {
+        const std::size_t cross = words.size() == 2 ? words[1].find('x') : std::string::npos;
+        long width = 0;
+        long height = 0;
+        if (cross == std::string::npos || !ReadInt(words[1].substr(0, cross), 1, 100000, width) ||
+            !ReadInt(words[1].substr(cross + 1), 1, 100000, height)) {
+            why = "a canvas line is 'canvas WxH', each from 1 to 100000";
+            return "";
+        }
+        return "canvas " + words[1];
+    }
+    why = "a replay holds only a played game's frames and input; " + QuotedExcerpt(command, 40, '\'') +
+          " is none of them";
+    return "";
+}
+
+// Why `text` (one line, its "\r" gone) cannot stand in a replay: a control byte or text that is
+// no UTF-8.
+std::string UnreadableText(const std::string& text) {
+    for (const unsigned char byte : text) {
+        if (byte == '\0') return "a NUL byte";
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return "a control byte";
+    }
+    return IsValidUtf8(text) ? "" : "bytes that are no UTF-8 text";
 }
 
 // The first top-level key whose value differs between two JSON object lines.
@@ -102,65 +266,121 @@ std::string FirstDifference(const std::string& recorded, const std::string& repl
 
 }  // namespace
 
-bool ReadReplay(std::istream& in, Replay& replay, std::string& error) {
+bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const ReplayRules& rules) {
     replay = Replay{};
-    std::ostringstream script;
     std::string line;
     int number = 0;
-    bool versioned = false;
-    while (std::getline(in, line)) {
+    int version = 0;
+    bool inBody = false;  // past the start: no header line may follow
+    std::set<std::string> seen;
+    bool tooLong = false;
+    while (ReadLine(in, line, tooLong)) {
         ++number;
-        script << line << '\n';
-        if (line.compare(0, kDirective.size(), kDirective) != 0) continue;
+        const auto bad = [&](const std::string& why) {
+            error = "replay line " + std::to_string(number) + ": " + why + ": " + QuotedExcerpt(line, 80, '\'');
+            return false;
+        };
+        if (tooLong) {
+            line.resize(80);
+            return bad("a line longer than " + std::to_string(kReplayLineMax >> 20) + " MiB");
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // a file with CRLF line ends
+        if (const std::string why = UnreadableText(line); !why.empty()) return bad("the line holds " + why);
+        if (line.compare(0, kDirective.size(), kDirective) != 0) {
+            if (line.compare(0, 2, "#@") == 0) return bad("no line of a replay");
+            const std::vector<std::string> words = Words(line.substr(0, line.find('#')));
+            if (words.empty()) continue;  // a comment, an empty line
+            if (version == 0) return bad("a replay starts with '#@ replay " + std::to_string(kReplayVersion) + "'");
+            std::string why;
+            std::string command = CheckedCommand(words, why);
+            if (command.empty()) {
+                if (version == 1 && (words[0] == "call" || words[0] == "set")) {
+                    why = "a setup's line, which a replay recorded by an older version held as it was; this "
+                          "version plays only the game in a replay (record it again)";
+                }
+                return bad(why);
+            }
+            inBody = true;
+            replay.lines.push_back(ReplayLine{number, std::move(command), nullptr});
+            continue;
+        }
         const std::string rest = line.substr(kDirective.size());
         const std::size_t space = rest.find(' ');
         const std::string word = rest.substr(0, space);
         const std::string value = space == std::string::npos ? "" : rest.substr(space + 1);
-        const auto bad = [&](const std::string& why) {
-            error = "replay line " + std::to_string(number) + ": " + why;
-            return false;
-        };
+        if (word == "note:") continue;  // for people
         if (word == "replay") {
-            if (value != "1") return bad("a replay of version " + QuotedExcerpt(value, 40, '\'') + ", this game reads version 1");
-            versioned = true;
-            continue;
+            if (version != 0) return bad("a second '#@ replay' line");
+            if (value == "1" || value == std::to_string(kReplayVersion)) {
+                version = value == "1" ? 1 : kReplayVersion;
+                continue;
+            }
+            return bad("a replay of version " + QuotedExcerpt(value, 40, '\'') + ", this game reads versions 1 and " +
+                       std::to_string(kReplayVersion));
         }
-        if (!versioned) return bad(QuotedExcerpt("#@ " + word, 40, '\'') + " before the '#@ replay 1' line");
+        if (version == 0) return bad("a line before the '#@ replay " + std::to_string(kReplayVersion) + "' line");
+        const bool header = word == "seed" || word == "system-language" || word == "board" || word == "pref";
+        if (header && inBody) return bad("the game's start after its first frame or input");
+        const bool once = word != "pref" && word != "check" && word != "position";
+        if (once && !seen.insert(word).second) return bad("a second '#@ " + word + "' line");
         if (word == "seed") {
-            if (!ReadWhole(value, replay.start.seed)) return bad("the seed is no whole number");
+            if (!ReadWhole(value, replay.start.seed)) return bad("the seed is no whole number from 0 to 2^64-1");
         } else if (word == "system-language") {
-            const json::Value text = json::Value::parse(value, nullptr, false);
-            if (!text.is_string()) return bad("the system language is no quoted text");
+            const json::Value text = ParseShallowJson(value);
+            if (!text.is_string() || text.get<std::string>().size() > 64) {
+                return bad("the system language is no quoted text of at most 64 bytes");
+            }
             replay.start.systemLanguage = text.get<std::string>();
         } else if (word == "board") {
             replay.start.board = value;
         } else if (word == "pref") {
             std::pair<std::string, PreferenceValue> entry;
-            if (!ReadPreference(value, entry)) return bad("a preference that cannot be read: " + Excerpt(value, 80));
-            replay.start.preferences.push_back(std::move(entry));
-        } else if (word == "check") {
-            const std::size_t gap = value.find(' ');
-            std::uint64_t frame = 0;
-            if (gap == std::string::npos || !ReadWhole(value.substr(0, gap), frame)) {
-                return bad("usage: #@ check FRAME FINGERPRINT");
+            if (!ReadPreference(value, entry)) return bad("a preference that cannot be read");
+            for (const auto& [key, stored] : replay.start.preferences) {
+                if (key == entry.first) return bad("a second preference " + QuotedExcerpt(key, 40, '\''));
             }
-            replay.checks[frame] = value.substr(gap + 1);
+            if (rules.preference) {
+                if (const std::string why = rules.preference(entry.first, entry.second); !why.empty()) return bad(why);
+            }
+            replay.start.preferences.push_back(std::move(entry));
+        } else if (word == "position") {
+            if (version == 1) return bad("a position in a replay of version 1");
+            json::Value position = ParseShallowJson(value);
+            if (!position.is_object() || position.empty()) return bad("a position is a JSON object of what it holds");
+            if (rules.position) {
+                if (const std::string why = rules.position(position, replay.start); !why.empty()) {
+                    return bad("a position the game cannot take: " + why);
+                }
+            }
+            inBody = true;
+            replay.lines.push_back(ReplayLine{number, "", std::move(position)});
+        } else if (word == "check") {
+            const std::vector<std::string> parts = Words(value);
+            std::uint64_t frame = 0;
+            if (parts.size() != 2 || !ReadWhole(parts[0], frame) || parts[1].size() != 16 ||
+                parts[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
+                return bad("a check line is '#@ check FRAME FINGERPRINT' (16 hexadecimal digits)");
+            }
+            inBody = true;
+            replay.checks[frame] = parts[1];
         } else if (word == "end") {
             std::uint64_t frame = 0;
-            if (!ReadWhole(value, frame)) return bad("usage: #@ end FRAME");
+            if (!ReadWhole(value, frame)) return bad("an end line is '#@ end FRAME'");
+            inBody = true;
             replay.endFrame = frame;
-        } else if (word == "end-field") {
-            replay.endField = value;
-        } else if (word == "end-state") {
-            replay.endState = value;
+        } else if (word == "end-field" || word == "end-state") {
+            if (!ParseShallowJson(value).is_object()) return bad("the end is a JSON object nested at most " +
+                                                               std::to_string(kReplayJsonDepthMax) + " deep");
+            inBody = true;
+            (word == "end-field" ? replay.endField : replay.endState) = value;
+        } else {
+            return bad("no line of a replay");
         }
-        // Other "#@" lines are notes for people.
     }
-    if (!versioned) {
-        error = "no '#@ replay 1' line: not a replay written by --record";
+    if (version == 0) {
+        error = "no '#@ replay " + std::to_string(kReplayVersion) + "' line: not a replay written by --record";
         return false;
     }
-    replay.script = script.str();
     return true;
 }
 
@@ -188,7 +408,7 @@ std::string StateFingerprint(Engine& engine, ScriptHost& host) {
 ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink)
     : engine_(engine), host_(host), sink_(std::move(sink)) {
     Write("# A Stackfall replay: stackfall --replay FILE [--headless]");
-    Write("#@ replay 1");
+    Write("#@ replay " + std::to_string(kReplayVersion));
     Write("#@ seed " + std::to_string(start.seed));
     Write("#@ system-language " + json::Line(start.systemLanguage));
     if (!start.board.empty()) Write("#@ board " + start.board);
@@ -213,20 +433,61 @@ void ReplayRecorder::WritePendingFrames() {
     Write(line);
 }
 
-void ReplayRecorder::ScriptLineRunning(const std::string& line) {
-    if (ended_) return;
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::string command;
-    words >> command;
+namespace {
+
+// What of `after` differs from `before`: each member that is new or changed; of a member that is
+// an object in both, only its members that are new or changed (one that is gone as null).
+json::Value PositionChange(const json::Value& before, const json::Value& after) {
+    json::Value change = json::Value::object();
+    if (!after.is_object()) return change;
+    for (const auto& [key, value] : after.items()) {
+        const auto old = before.is_object() ? before.find(key) : before.end();
+        if (before.is_object() && old != before.end() && *old == value) continue;
+        if (before.is_object() && old != before.end() && old->is_object() && value.is_object()) {
+            json::Value members = json::Value::object();
+            for (const auto& [name, member] : value.items()) {
+                const auto was = old->find(name);
+                if (was == old->end() || *was != member) members[name] = member;
+            }
+            for (const auto& [name, member] : old->items()) {
+                if (!value.contains(name)) members[name] = nullptr;
+            }
+            change[key] = std::move(members);
+        } else {
+            change[key] = value;
+        }
+    }
+    return change;
+}
+
+}  // namespace
+
+std::string ReplayRecorder::ScriptLineRunning(const std::string& line) {
+    if (ended_) return "";
+    const std::vector<std::string> words = Words(line.substr(0, line.find('#')));
+    if (words.empty()) return "";
     for (const char* heard : {"frames", "key", "pointer", "joystick", "app", "canvas"}) {
-        if (command == heard) return;
+        if (words[0] == heard) return "";
     }
     WritePendingFrames();
-    Write(command == "screenshot" ? "# " + line : line);
+    if (!positionBefore_) positionBefore_ = host_.PositionJson(engine_);
+    const bool held = words[0] != "set" || words.size() < 2 || words[1] == "field" || words[1] == "pref" ||
+                      host_.PositionHolds(words[1]);
+    if (held) return "";
+    return "a replay holds only the game's position, not " + QuotedExcerpt(words[1], 40, '\'') +
+           ": the replay of this game plays on without it";
+}
+
+void ReplayRecorder::WritePosition() {
+    if (!positionBefore_) return;
+    const json::Value change = PositionChange(*positionBefore_, host_.PositionJson(engine_));
+    positionBefore_.reset();
+    if (!change.empty()) Write("#@ position " + json::Line(change));
 }
 
 void ReplayRecorder::End() {
     if (ended_) return;
+    WritePosition();
     WritePendingFrames();
     ended_ = true;
     if (engine_.GetInputObserver() == this) engine_.SetInputObserver(nullptr);
@@ -237,6 +498,7 @@ void ReplayRecorder::End() {
 
 void ReplayRecorder::FrameStarting(float deltaTime) {
     if (ended_) return;
+    WritePosition();
     // Equal steps are one line; the bits must agree, so that the replay runs the very same step.
     if (pendingFrames_ > 0 && std::memcmp(&pendingStep_, &deltaTime, sizeof deltaTime) != 0) WritePendingFrames();
     pendingStep_ = deltaTime;
@@ -251,12 +513,14 @@ void ReplayRecorder::FrameEnded() {
 
 void ReplayRecorder::KeyQueued(Key key, bool down) {
     if (ended_) return;
+    WritePosition();
     WritePendingFrames();
     Write("key " + std::string(KeyName(key)) + (down ? " down" : " up"));
 }
 
 void ReplayRecorder::PointerQueued(const PointerEvent& event) {
     if (ended_) return;
+    WritePosition();
     WritePendingFrames();
     const char* phase = event.phase == PointerPhase::Down ? "down" : event.phase == PointerPhase::Move ? "move" : "up";
     Write(std::string("pointer ") + phase + " " + json::ShortestText(event.x) + " " + json::ShortestText(event.y) +
@@ -265,18 +529,21 @@ void ReplayRecorder::PointerQueued(const PointerEvent& event) {
 
 void ReplayRecorder::InputQueued(const std::string& scriptLine) {
     if (ended_) return;
+    WritePosition();
     WritePendingFrames();
     Write(scriptLine.empty() ? "#@ note: input no script line gives was queued here; the replay lacks it" : scriptLine);
 }
 
 void ReplayRecorder::CanvasHeightChanged(float height) {
     if (ended_) return;
+    WritePosition();
     WritePendingFrames();
     Write(CanvasLine(height));
 }
 
 void ReplayRecorder::ApplicationPauseNotified(bool isEnabled) {
     if (ended_) return;
+    WritePosition();
     WritePendingFrames();
     Write(isEnabled ? "app background" : "app foreground");
 }

@@ -33,6 +33,7 @@ TEST(RecordedScript, EachLineIsRecordedOnceInItsPlaceAndReplaysToTheSameEnd) {
     const GameContent& content = SharedGameContent();
     const std::string script =
         "# the pause button, then back\n"
+        "#@ end 3  (a comment of the setup's, which no replay reads as its end)\n"
         "call MainMenu.Button_NewGame\n"
         "frames 30\n"
         "key LeftArrow down\n"
@@ -74,6 +75,7 @@ TEST(RecordedScript, EachLineIsRecordedOnceInItsPlaceAndReplaysToTheSameEnd) {
     const std::size_t score = recorded.find("\n#@ position {\"score\":120}\napp background\n");
     EXPECT_LT(newGame, recorded.find("\nframes 30\n")) << recorded;
     EXPECT_NE(score, std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("#@ end 3"), std::string::npos) << recorded;
 
     platform::Replay replay;
     std::istringstream text(recorded);

@@ -39,9 +39,10 @@ game=$!
 sleep 3
 kill -TERM "$game"
 wait "$game" || fail "the live game ended with $?: $(cat "$work/live.err")"
-grep -q '^#@ replay 1$' "$work/game.replay" || fail "no replay written"
+grep -q '^#@ replay 2$' "$work/game.replay" || fail "no replay written"
 grep -q '^#@ pref \["field_0_0","int",' "$work/game.replay" || fail "the saved game is not in the replay's start"
-grep -q '^call MainMenu.Button_LoadGame$' "$work/game.replay" || fail "the setup is not in the replay"
+grep -q '^#@ position {.*"countdown":true' "$work/game.replay" || fail "the loaded game is not in the replay as its position"
+! grep -Eq '^(call|set) ' "$work/game.replay" || fail "the setup's lines are in the replay as they were"
 grep -Eq '^frames 1 0\.0[0-9]+$' "$work/game.replay" || fail "no live frame with its own step"
 grep -q '^app background$' "$work/game.replay" || fail "the closing notice is not in the replay"
 recorded_state="$(sed -n 's/^#@ end-state //p' "$work/game.replay")"
@@ -106,6 +107,38 @@ status=0
 [ "$status" -eq 2 ] || fail "a replay on a board of 9x20 gave exit code $status"
 grep -q "the replay's board: --board 9x20: a board is 10x20 at least" "$work/small.err" ||
     fail "no word of the replay's board: $(cat "$work/small.err")"
+
+# A replay holds only a played game: a line that acts otherwise (a screenshot over the preference
+# file, a link set and opened, the store's host set) refuses the whole replay before anything
+# runs, in the window too: exit code 2, the line named, nothing written or opened.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+cp "$work/prefs.db" "$work/prefs.before"
+head -n "$(grep -n '^frames' "$work/game.replay" | head -1 | cut -d: -f1)" "$work/game.replay" > "$work/head.replay"
+while IFS='|' read -r name lines; do
+    { cat "$work/head.replay"; printf '%b' "$lines"; } > "$work/$name.replay"
+    status=0
+    PATH="$work/bin:$PATH" "$stackfall" --replay "$work/$name.replay" > "$work/$name.out" 2> "$work/$name.err" || status=$?
+    [ "$status" -eq 2 ] || fail "a replay with $name gave exit code $status: $(cat "$work/$name.err")"
+    grep -q "replay line [0-9]*: a replay holds only a played game's frames and input" "$work/$name.err" ||
+        fail "no word of the line a replay with $name cannot hold: $(cat "$work/$name.err")"
+    [ ! -s "$work/$name.out" ] || fail "a replay with $name ran: $(head -c 300 "$work/$name.out")"
+done << CASES
+screenshot|frames 5\nscreenshot $work/prefs.db\nframes 5\n
+link|set About.str_urlPrivacyPolicy https://elsewhere.example/\ncall About.Button_PrivacyPolicy\nframes 5\n
+host|set About.str_storeWebHost elsewhere.example\ncall About.Button_ShareTheGame\nframes 5\n
+CASES
+cmp -s "$work/prefs.db" "$work/prefs.before" || fail "a replay wrote over the preference file"
+[ ! -e "$work/opened" ] || fail "a replay opened $(cat "$work/opened")"
+
+# A position the game cannot take (a figure past the table) is refused the same way.
+{ cat "$work/head.replay"; echo '#@ position {"next":7}'; } > "$work/figure.replay"
+status=0
+"$stackfall" --headless --replay "$work/figure.replay" > "$work/figure.out" 2> "$work/figure.err" || status=$?
+[ "$status" -eq 2 ] || fail "a position with figure 7 gave exit code $status"
+grep -q "a position the game cannot take: the next figure is a figure index, 0 to 6" "$work/figure.err" ||
+    fail "no word of the position's figure: $(cat "$work/figure.err")"
 
 # What is no replay, and options a replay does not take: exit code 2.
 status=0

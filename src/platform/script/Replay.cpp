@@ -20,8 +20,8 @@ namespace {
 
 constexpr float kDefaultStep = 1.0f / 30.0f;  // what `frames N` runs without a step
 // The longest frame step a replay runs: the desktop's and the browser's live loops clamp theirs to
-// a tenth of a second, a script's frames are shorter still.
-constexpr float kLongestReplayStep = 1.0f;
+// a tenth of a second; a script run on a recorded game may take longer steps, up to this.
+constexpr float kLongestReplayStep = 10.0f;
 // How far outside the canvas a pointer can be (a mouse held down and dragged off the window).
 constexpr float kPointerReach = 100000.0f;
 // The pointer ids the backends give: 0 the mouse, 1 and up each finger on the screen at once.
@@ -285,12 +285,15 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
             return bad("a line longer than " + std::to_string(kReplayLineMax >> 20) + " MiB");
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();  // a file with CRLF line ends
+        if (version == 0 && line.compare(0, 10, "#@ replay ") != 0 &&
+            !(line.empty() || (line[0] == '#' && line.compare(0, 2, "#@") != 0))) {
+            break;  // anything but comments before the version: no replay
+        }
         if (const std::string why = UnreadableText(line); !why.empty()) return bad("the line holds " + why);
         if (line.compare(0, kDirective.size(), kDirective) != 0) {
             if (line.compare(0, 2, "#@") == 0) return bad("no line of a replay");
             const std::vector<std::string> words = Words(line.substr(0, line.find('#')));
             if (words.empty()) continue;  // a comment, an empty line
-            if (version == 0) return bad("a replay starts with '#@ replay " + std::to_string(kReplayVersion) + "'");
             std::string why;
             std::string command = CheckedCommand(words, why);
             if (command.empty()) {
@@ -318,7 +321,6 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
             return bad("a replay of version " + QuotedExcerpt(value, 40, '\'') + ", this game reads versions 1 and " +
                        std::to_string(kReplayVersion));
         }
-        if (version == 0) return bad("a line before the '#@ replay " + std::to_string(kReplayVersion) + "' line");
         const bool header = word == "seed" || word == "system-language" || word == "board" || word == "pref";
         if (header && inBody) return bad("the game's start after its first frame or input");
         const bool once = word != "pref" && word != "check" && word != "position";

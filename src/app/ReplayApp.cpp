@@ -1,6 +1,12 @@
 #include "app/ReplayApp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
+#include <memory>
+#include <streambuf>
 #include <iostream>
 #include <sstream>
 
@@ -35,14 +41,67 @@ bool ReplayBoard(const platform::ReplayStart& start, config::BoardSize& board, s
     return true;
 }
 
+namespace {
+
+// A file read through its descriptor, at most kReplayBytesMax bytes: a named pipe with nobody
+// writing to it is opened without waiting for a writer (and read as empty), one with a writer is
+// read as it writes, and a device that never ends stops at the cap.
+class ReplayFileBuffer : public std::streambuf {
+public:
+    explicit ReplayFileBuffer(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);  // from now on reads wait for data
+    }
+    ~ReplayFileBuffer() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReplayFileBuffer(const ReplayFileBuffer&) = delete;
+    ReplayFileBuffer& operator=(const ReplayFileBuffer&) = delete;
+    bool IsOpen() const { return fd_ >= 0; }
+    // Whether the file went on past the cap.
+    bool Cut() const { return cut_; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (fd_ < 0 || read_ >= kReplayBytesMax) {
+            cut_ = fd_ >= 0;
+            return traits_type::eof();
+        }
+        ssize_t got = 0;
+        do {
+            got = ::read(fd_, buffer_, sizeof buffer_);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) return traits_type::eof();
+        read_ += static_cast<std::size_t>(got);
+        setg(buffer_, buffer_, buffer_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    static constexpr std::size_t kReplayBytesMax = std::size_t{256} << 20;
+    int fd_ = -1;
+    std::size_t read_ = 0;
+    bool cut_ = false;
+    char buffer_[1 << 16];
+};
+
+}  // namespace
+
 bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
+    auto buffer = std::make_unique<ReplayFileBuffer>(path);
+    if (!buffer->IsOpen()) {
         error = "cannot open the replay " + platform::QuotedPath(path);
         return false;
     }
+    std::istream file(buffer.get());
     if (!platform::ReadReplay(file, replay, error, GameReplayRules())) {
         error = platform::QuotedPath(path) + ": " + error;
+        return false;
+    }
+    if (buffer->Cut()) {
+        error = platform::QuotedPath(path) + ": a replay longer than 256 MiB";
         return false;
     }
     return true;

@@ -280,6 +280,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
             error = "replay line " + std::to_string(number) + ": " + why + ": " + QuotedExcerpt(line, 80, '\'');
             return false;
         };
+        if (tooLong && version == 0) break;  // no replay
         if (tooLong) {
             line.resize(80);
             return bad("a line longer than " + std::to_string(kReplayLineMax >> 20) + " MiB");

@@ -471,6 +471,7 @@ void ApplyGamePosition(platform::Engine& engine, const json::Value& position) {
     if (const auto countdown = position.find("countdown"); countdown != position.end() && manager->script_timerAfterPause) {
         TimerAfterPause& timer = *manager->script_timerAfterPause;
         if (countdown->get<bool>()) {
+            if (timer.IsCounting()) timer.StopCounterTimerAfterPause();  // afresh, as the setup started it
             timer.StartCounterTimerAfterPause();
         } else if (timer.IsCounting()) {
             timer.StopCounterTimerAfterPause();

@@ -38,7 +38,7 @@ std::string Nested(int depth) { return std::string(depth, '[') + std::string(dep
 
 struct Refused {
     const char* what;
-    std::string body;     // after the start
+    std::string body;     // after the start (or the whole file, from its own '#@ replay' line)
     const char* said;     // in the message
 };
 
@@ -51,11 +51,11 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a print", "print state\n", "'print' is none of them"},
         {"an unknown directive", "#@ run rm\n", "no line of a replay"},
         {"a directive without its space", "#@end 3\n", "no line of a replay"},
-        {"a second version", "#@ replay 2\n", "a second '#@ replay' line"},
+        {"a second version", "frames 1\n#@ replay 2\n", "a second '#@ replay' line"},
         {"a second seed", "#@ seed 6\n", "a second '#@ seed' line"},
         {"the start after a frame", "frames 1\n#@ pref [\"bestResult\",\"int\",5]\n", "after its first frame"},
         {"a second end", "#@ end 3\n#@ end 4\n", "a second '#@ end' line"},
-        {"a version to come", "", "this game reads versions 1 and 2"},
+        {"a version to come", "#@ replay 3\n", "this game reads versions 1 and 2"},
         {"no frames", "frames 0\n", "N from 1 to"},
         {"negative frames", "frames -3\n", "N from 1 to"},
         {"too many frames", "frames 99999999999\n", "N from 1 to"},
@@ -83,7 +83,8 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a negative end", "#@ end -5\n", "an end line"},
         {"an end past 64 bits", "#@ end 18446744073709551616\n", "an end line"},
         {"a deep end", "#@ end-state {\"a\":" + Nested(50000) + "}\n", "nested at most"},
-        {"a negative seed", "", "the seed is no whole number"},
+        {"a negative seed", "#@ replay 2\n#@ seed -1\n", "the seed is no whole number"},
+        {"a system language with an escape", "#@ replay 2\n#@ system-language \"\\u001b[31m\"\n", "the system language is no"},
         {"a preference the game has not", "#@ pref [\"evil\",\"int\",1]\n", "no preference 'evil'"},
         {"a preference of another type", "#@ pref [\"bestResult\",\"text\",\"x\"]\n", "of type int, not text"},
         {"a figure past the table", "#@ position {\"next\":7}\n", "a figure index, 0 to 6"},
@@ -106,9 +107,8 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"an empty position", "#@ position {}\n", "a position is a JSON object"},
     };
     for (const Refused& c : cases) {
-        std::string text = kStart + c.body;
-        if (std::string(c.what) == "a version to come") text = "#@ replay 3\n";
-        if (std::string(c.what) == "a negative seed") text = "#@ replay 2\n#@ seed -1\n";
+        // A case of its own start holds the whole file.
+        const std::string text = c.body.rfind("#@ replay ", 0) == 0 ? c.body : kStart + c.body;
         platform::Replay replay;
         const std::string error = Read(text, replay);
         EXPECT_NE(error.find(c.said), std::string::npos) << c.what << ": " << error;

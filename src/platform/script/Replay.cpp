@@ -330,7 +330,8 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
             if (!ReadWhole(value, replay.start.seed)) return bad("the seed is no whole number from 0 to 2^64-1");
         } else if (word == "system-language") {
             const json::Value text = ParseShallowJson(value);
-            if (!text.is_string() || text.get<std::string>().size() > 64) {
+            if (!text.is_string() || text.get<std::string>().size() > 64 ||
+                !UnreadableText(text.get<std::string>()).empty()) {
                 return bad("the system language is no quoted text of at most 64 bytes");
             }
             replay.start.systemLanguage = text.get<std::string>();

@@ -24,7 +24,9 @@ platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& sys
     platform::ReplayStart start;
     start.seed = seed;
     start.systemLanguage = systemLanguage;
-    start.preferences = store.Entries();
+    for (auto& entry : store.Entries()) {
+        if (PreferenceProblem(entry.first, entry.second).empty()) start.preferences.push_back(std::move(entry));
+    }
     start.board = std::to_string(board.columns) + "x" + std::to_string(board.rows);
     return start;
 }
@@ -138,6 +140,12 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
     GameScriptHost host;
     platform::ReplayChecker checker(engine, host, frames, replay);
     platform::ScriptDriver driver(engine, host, checker, std::cout, std::cerr);
+    for (const platform::ReplayLine& line : replay.lines) {
+        if (const std::string why = line.command.empty() ? PanelProblem(engine, line.position) : ""; !why.empty()) {
+            Warn("replay line " + std::to_string(line.number) + ": a position the game cannot take: " + why);
+            return 2;
+        }
+    }
     for (const platform::ReplayLine& line : replay.lines) {
         std::string error;
         if (line.command.empty()) {

@@ -64,17 +64,10 @@ constexpr Held kComponentFields[] = {
     {"Options.isStart", Kind::Bool},
 };
 
-// The game's stored preferences besides the saved game's cells, with their types.
-struct StoredKey {
-    const char* key;
-    const char* type;
-};
-constexpr StoredKey kStoredKeys[] = {
-    {"bestResult", "int"}, {"control", "int"},     {"currentScore", "int"},    {"isGameProcess", "int"},
-    {"isMusic", "int"},    {"isSound", "int"},     {"nextFigure", "int"},      {"timeMoveDelay", "float"},
-    {"language", "text"},  {"board", "text"},
-};
-constexpr std::size_t kStoredTextMax = 64;
+// A stored preference the game does not keep is taken as it is (the store held it; the game never
+// reads it), within these sizes.
+constexpr std::size_t kStoredKeyMax = 256;
+constexpr std::size_t kStoredTextMax = 4096;
 
 const Held* FindHeld(const std::string& name, bool shared) {
     if (shared) {
@@ -287,7 +280,7 @@ json::Value GamePosition(platform::Engine& engine) {
         int y = 0;
         if (IsCellKey(key, Global::sizeX, Global::sizeY, &x, &y) && std::holds_alternative<int>(value)) {
             saved[y][x] = std::get<int>(value);
-        } else {
+        } else if (PreferenceProblem(key, value).empty()) {  // else no replay could read it
             prefs[key] = PreferenceJson(value);
         }
     }
@@ -295,18 +288,17 @@ json::Value GamePosition(platform::Engine& engine) {
     return position;
 }
 
-std::string PreferenceProblem(const std::string& key, const platform::PreferenceValue& value, int columns, int rows) {
-    const char* type = std::holds_alternative<int>(value) ? "int" : std::holds_alternative<float>(value) ? "float" : "text";
-    const char* wanted = nullptr;
-    if (IsCellKey(key, columns, rows)) wanted = "int";
-    for (const StoredKey& stored : kStoredKeys) {
-        if (key == stored.key) wanted = stored.type;
+std::string PreferenceProblem(const std::string& key, const platform::PreferenceValue& value) {
+    if (key.empty() || key.size() > kStoredKeyMax || !platform::IsValidUtf8(key)) {
+        return "a preference's key is UTF-8 text of 1 to " + std::to_string(kStoredKeyMax) + " bytes";
     }
-    const std::string what = platform::QuotedExcerpt(key, 40, '\'');
-    if (wanted == nullptr) return "the game keeps no preference " + what;
-    if (std::string(type) != wanted) return "the preference " + what + " is of type " + wanted + ", not " + type;
-    if (const std::string* text = std::get_if<std::string>(&value); text != nullptr && text->size() > kStoredTextMax) {
-        return "the preference " + what + " is a text of at most " + std::to_string(kStoredTextMax) + " bytes";
+    for (const unsigned char byte : key) {
+        if (byte < 0x20 || byte == 0x7f) return "a preference's key holds a control byte";
+    }
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text != nullptr && (text->size() > kStoredTextMax || !platform::IsValidUtf8(*text))) {
+        return "the preference " + platform::QuotedExcerpt(key, 40, '\'') + " is UTF-8 text of at most " +
+               std::to_string(kStoredTextMax) + " bytes";
     }
     return "";
 }
@@ -382,9 +374,9 @@ std::string PositionProblem(const json::Value& position, const platform::ReplayS
                 } else {
                     return "the preference " + platform::QuotedExcerpt(key, 40, '\'') + " is no [TYPE, VALUE]";
                 }
-                why = PreferenceProblem(key, stored, board.columns, board.rows);
+                why = PreferenceProblem(key, stored);
                 if (!why.empty()) break;
-                if (IsCellKey(key, board.columns, board.rows)) return "a saved cell is in \"savedField\"";
+                if (type == "int" && IsCellKey(key, board.columns, board.rows)) return "a saved cell is in \"savedField\"";
             }
         } else {
             why = "a position holds no part " + name;
@@ -396,12 +388,23 @@ std::string PositionProblem(const json::Value& position, const platform::ReplayS
 
 platform::ReplayRules GameReplayRules() {
     platform::ReplayRules rules;
-    // The saved game's cells are named by the board, which the replay's start may name after them.
-    rules.preference = [](const std::string& key, const platform::PreferenceValue& value) {
-        return PreferenceProblem(key, value, config::kBoardColumnsMax, config::kBoardRowsMax);
-    };
+    rules.preference = PreferenceProblem;
     rules.position = PositionProblem;
     return rules;
+}
+
+std::string PanelProblem(platform::Engine& engine, const json::Value& position) {
+    const auto shown = position.find("shown");
+    if (shown == position.end()) return "";
+    GameManager* manager = Manager(engine);
+    PanelAccess panels;
+    if (manager != nullptr) manager->Reflect(panels);
+    for (const auto& [name, value] : shown->items()) {
+        bool known = false;
+        for (const auto& panel : panels.panels) known = known || panel.first == name;
+        if (!known) return "the game has no panel " + platform::QuotedExcerpt(name, 40, '\'');
+    }
+    return "";
 }
 
 void ApplyGamePosition(platform::Engine& engine, const json::Value& position) {

@@ -14,8 +14,8 @@
 //
 // A position is checked whole when the replay is read: every part known, every cell code one of
 // the game's, the figure 0 to 6, the score within the eight digits the game shows, the sizes those
-// of the replay's board, every number finite and in its range, every preference one of the game's
-// keys with its type.
+// of the replay's board, every number finite and in its range, every preference's key printable
+// text.
 #include <string>
 
 #include "platform/PreferenceStore.h"
@@ -32,13 +32,18 @@ platform::json::Value GamePosition(platform::Engine& engine);
 // Why `position` cannot be played on a game started from `start`; empty when it can.
 std::string PositionProblem(const platform::json::Value& position, const platform::ReplayStart& start);
 
-// Why a preference cannot be one of the game's (a key it has not, or another type); empty when it
-// can. `columns` and `rows`: the board, whose cells the saved game's keys name.
-std::string PreferenceProblem(const std::string& key, const platform::PreferenceValue& value, int columns, int rows);
+// Why a stored preference cannot stand in a replay (a key that is no printable text of at most 256
+// bytes, a text longer than 4096 bytes); empty when it can. A key the game does not keep, or of
+// another type than the game reads, is taken: the game never reads it, or reads it as it reads a
+// damaged store's.
+std::string PreferenceProblem(const std::string& key, const platform::PreferenceValue& value);
 
 // What a replay's reader checks of the game's own parts (the preferences at the start, the
 // positions).
 platform::ReplayRules GameReplayRules();
+
+// Why `position` names a panel the game running on `engine` does not have; empty when it names none.
+std::string PanelProblem(platform::Engine& engine, const platform::json::Value& position);
 
 // Puts a position (checked by PositionProblem) on the game running on `engine`.
 void ApplyGamePosition(platform::Engine& engine, const platform::json::Value& position);

@@ -85,8 +85,10 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a deep end", "#@ end-state {\"a\":" + Nested(50000) + "}\n", "nested at most"},
         {"a negative seed", "#@ replay 2\n#@ seed -1\n", "the seed is no whole number"},
         {"a system language with an escape", "#@ replay 2\n#@ system-language \"\\u001b[31m\"\n", "the system language is no"},
-        {"a preference the game has not", "#@ pref [\"evil\",\"int\",1]\n", "no preference 'evil'"},
-        {"a preference of another type", "#@ pref [\"bestResult\",\"text\",\"x\"]\n", "of type int, not text"},
+        {"a preference of a type no store has", "#@ pref [\"bestResult\",\"bool\",true]\n", "cannot be read"},
+        {"a preference's key with an escape", "#@ pref [\"\\u001b[2J\",\"int\",1]\n", "holds a control byte"},
+        {"a preference's text past its size", "#@ pref [\"language\",\"text\",\"" + std::string(5000, 'x') + "\"]\n",
+         "at most 4096 bytes"},
         {"a figure past the table", "#@ position {\"next\":7}\n", "a figure index, 0 to 6"},
         {"a negative score", "#@ position {\"score\":-1}\n", "the score is a whole number"},
         {"a score past eight digits", "#@ position {\"score\":100000000}\n", "the score is a whole number"},
@@ -100,7 +102,9 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a link in a position", "#@ position {\"fields\":{\"About.str_urlPrivacyPolicy\":\"x\"}}\n", "no value"},
         {"a generator of zeros", "#@ position {\"random\":[\"0000000000000000\",\"0000000000000000\"]}\n",
          "not both 0"},
-        {"a stored key the game has not", "#@ position {\"prefs\":{\"evil\":[\"int\",1]}}\n", "no preference"},
+        {"a stored key with an escape", "#@ position {\"prefs\":{\"\\u0007\":[\"int\",1]}}\n", "control byte"},
+        {"a stored cell beside the saved field", "#@ position {\"prefs\":{\"field_1_2\":[\"int\",1]}}\n",
+         "a saved cell is in \"savedField\""},
         {"a part the game has not", "#@ position {\"url\":\"x\"}\n", "no part 'url'"},
         {"a countdown of words", "#@ position {\"countdown\":\"yes\"}\n", "true or false"},
         {"a deep position", "#@ position {\"a\":" + Nested(40) + "}\n", "a position is a JSON object"},
@@ -129,11 +133,13 @@ TEST(ReplayReader, TakesAGameItsCrLfLinesAndAnOlderVersionWithoutSetupLines) {
                              "}\nframes 3 0.05\nkey LeftArrow down\npointer down -20.5 2600 1\njoystick -1 0.5\n"
                              "app background\n#@ check 150 5c1e9d0f3a2b7764\n#@ note: for people\n#@ end 3\n";
     platform::Replay replay;
-    ASSERT_EQ(Read(kStart + "#@ pref [\"field_3_4\",\"int\",13]\n" + game, replay), "");
+    // Preferences the game does not keep, or keeps of another type, are the store's as it was.
+    ASSERT_EQ(Read(kStart + "#@ pref [\"field_3_4\",\"int\",13]\n#@ pref [\"fromElsewhere\",\"int\",1]\n"
+                            "#@ pref [\"control\",\"text\",\"x\"]\n" + game, replay), "");
     ASSERT_EQ(replay.lines.size(), 7u);
     EXPECT_EQ(replay.lines[1].position["next"], 3);
     EXPECT_EQ(replay.lines[2].command, "frames 3 0.05");
-    EXPECT_EQ(replay.lines[2].number, 9);
+    EXPECT_EQ(replay.lines[2].number, 11);
 
     std::string crlf;
     for (const char c : kStart + game) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -132,13 +132,19 @@ CASES
 cmp -s "$work/prefs.db" "$work/prefs.before" || fail "a replay wrote over the preference file"
 [ ! -e "$work/opened" ] || fail "a replay opened $(cat "$work/opened")"
 
-# A position the game cannot take (a figure past the table) is refused the same way.
-{ cat "$work/head.replay"; echo '#@ position {"next":7}'; } > "$work/figure.replay"
-status=0
-"$stackfall" --headless --replay "$work/figure.replay" > "$work/figure.out" 2> "$work/figure.err" || status=$?
-[ "$status" -eq 2 ] || fail "a position with figure 7 gave exit code $status"
-grep -q "a position the game cannot take: the next figure is a figure index, 0 to 6" "$work/figure.err" ||
-    fail "no word of the position's figure: $(cat "$work/figure.err")"
+# A position the game cannot take is refused the same way, before the game's first frame.
+while IFS='|' read -r name position said; do
+    { cat "$work/head.replay"; echo "#@ position $position"; } > "$work/$name.replay"
+    status=0
+    "$stackfall" --headless --replay "$work/$name.replay" > "$work/$name.out" 2> "$work/$name.err" || status=$?
+    [ "$status" -eq 2 ] || fail "a position with $name gave exit code $status"
+    grep -qF "a position the game cannot take: $said" "$work/$name.err" ||
+        fail "no word of the position's $name: $(cat "$work/$name.err")"
+    [ ! -s "$work/$name.out" ] || fail "a replay with a position of $name ran"
+done << 'CASES'
+figure|{"next":7}|the next figure is a figure index, 0 to 6
+panel|{"shown":{"GO_nowhere":true}}|the game has no panel 'GO_nowhere'
+CASES
 
 # What is no replay, and options a replay does not take: exit code 2.
 status=0

@@ -30,6 +30,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/ReplayApp.h"
+#include "app/ReplayPosition.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
@@ -346,6 +347,13 @@ int Check(const std::string& path) {
     GameScriptHost host;
     platform::ReplayChecker replayChecker(session.GetEngine(), host, frames, replay);
     platform::ScriptDriver driver(session.GetEngine(), host, replayChecker, std::cout, std::cerr);
+    for (const platform::ReplayLine& line : replay.lines) {
+        if (const std::string why = line.command.empty() ? PanelProblem(session.GetEngine(), line.position) : "";
+            !why.empty()) {
+            std::cerr << "soak: " << path << " line " << line.number << ": " << why << "\n";
+            return 2;
+        }
+    }
     for (const platform::ReplayLine& line : replay.lines) {
         if (frames.failure || os.QuitRequested()) break;
         if (line.command.empty()) {

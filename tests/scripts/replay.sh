@@ -132,6 +132,17 @@ CASES
 cmp -s "$work/prefs.db" "$work/prefs.before" || fail "a replay wrote over the preference file"
 [ ! -e "$work/opened" ] || fail "a replay opened $(cat "$work/opened")"
 
+# The recorded player's own taps on the privacy policy (About, then its first link) play as they
+# were, but a replay watched in the window opens no link on the watcher's desktop.
+{ printf '#@ replay 2\n#@ seed 4\n#@ system-language "English"\n'
+  printf 'frames 5\npointer down 540 1228 1\npointer up 540 1228 1\nframes 5\n'
+  printf 'pointer down 540 1152 1\npointer up 540 1152 1\nframes 5\n'; } > "$work/privacy.replay"
+PATH="$work/bin:$PATH" "$stackfall" --replay "$work/privacy.replay" > "$work/privacy.out" 2> "$work/privacy.err" ||
+    fail "the replay of the privacy policy's taps ended with $?: $(cat "$work/privacy.err")"
+sed -n 2p "$work/privacy.out" | grep -qF '"openedUrls":["https://stackfall.example/privacy"]' ||
+    fail "the replay's taps did not reach the privacy policy: $(sed -n 2p "$work/privacy.out" | head -c 300)"
+[ ! -e "$work/opened" ] || fail "a replay in the window opened $(cat "$work/opened")"
+
 # A position the game cannot take is refused the same way, before the game's first frame.
 while IFS='|' read -r name position said; do
     { cat "$work/head.replay"; echo "#@ position $position"; } > "$work/$name.replay"

@@ -26,6 +26,10 @@
 // Reading one checks every line and every number in it before anything runs: a line that is none
 // of these (a script's `call`, `set`, `print`, `screenshot`, an unknown "#@" line, a second
 // header) refuses the whole replay. Other lines starting with "#" are comments.
+//
+// The recorder hears the engine's input queue (keys, pointers, other queued input such as a
+// script's joystick pushes, the background notices) and the frames, so any backend records by
+// attaching one: the desktop game with --record, a browser build with a sink that keeps the text.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -78,8 +82,8 @@ inline constexpr std::size_t kReplayLineMax = 16u << 20;
 inline constexpr int kReplayJsonDepthMax = 16;
 
 // What the game makes of the parts of a replay that are its own: why a stored preference at the
-// start cannot be one of the game's, and why a position cannot be played on the replay's start
-// (empty when it can). Either may be empty: everything is taken.
+// start cannot stand in a replay, and why a position cannot be played on the replay's start (empty
+// when it can). Either may be empty: everything is taken.
 struct ReplayRules {
     std::function<std::string(const std::string& key, const PreferenceValue& value)> preference;
     std::function<std::string(const json::Value& position, const ReplayStart& start)> position;

@@ -45,7 +45,7 @@ bool ReplayBoard(const platform::ReplayStart& start, config::BoardSize& board, s
 
 namespace {
 
-// A file read through its descriptor, at most kReplayBytesMax bytes: a named pipe with nobody
+// A file read through its descriptor, at most platform::kReplayBytesMax bytes: a named pipe with nobody
 // writing to it is opened without waiting for a writer (and read as empty), one with a writer is
 // read as it writes, and a device that never ends stops at the cap.
 class ReplayFileBuffer : public std::streambuf {
@@ -67,7 +67,7 @@ public:
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        if (fd_ < 0 || read_ >= kReplayBytesMax) {
+        if (fd_ < 0 || read_ >= platform::kReplayBytesMax) {
             cut_ = fd_ >= 0;
             return traits_type::eof();
         }
@@ -82,7 +82,6 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kReplayBytesMax = std::size_t{256} << 20;
     int fd_ = -1;
     std::size_t read_ = 0;
     bool cut_ = false;
@@ -103,7 +102,8 @@ bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& 
         return false;
     }
     if (buffer->Cut()) {
-        error = platform::QuotedPath(path) + ": a replay longer than 256 MiB";
+        error = platform::QuotedPath(path) + ": a replay longer than " +
+                std::to_string(platform::kReplayBytesMax >> 20) + " MiB";
         return false;
     }
     return true;
@@ -141,7 +141,7 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
     platform::ReplayChecker checker(engine, host, frames, replay);
     platform::ScriptDriver driver(engine, host, checker, std::cout, std::cerr);
     for (const platform::ReplayLine& line : replay.lines) {
-        if (const std::string why = line.command.empty() ? PanelProblem(engine, line.position) : ""; !why.empty()) {
+        if (const std::string why = line.command.empty() ? PanelProblem(engine, line.Position()) : ""; !why.empty()) {
             Warn("replay line " + std::to_string(line.number) + ": a position the game cannot take: " + why);
             return 2;
         }
@@ -149,7 +149,7 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
     for (const platform::ReplayLine& line : replay.lines) {
         std::string error;
         if (line.command.empty()) {
-            host.ApplyPosition(engine, line.position);
+            host.ApplyPosition(engine, line.Position());
         } else if (!driver.Execute(line.command, error)) {
             Warn("replay line " + std::to_string(line.number) + ": " + error);
             return 2;

@@ -137,7 +137,7 @@ TEST(ReplayReader, TakesAGameItsCrLfLinesAndAnOlderVersionWithoutSetupLines) {
     ASSERT_EQ(Read(kStart + "#@ pref [\"field_3_4\",\"int\",13]\n#@ pref [\"fromElsewhere\",\"int\",1]\n"
                             "#@ pref [\"control\",\"text\",\"x\"]\n" + game, replay), "");
     ASSERT_EQ(replay.lines.size(), 7u);
-    EXPECT_EQ(replay.lines[1].position["next"], 3);
+    EXPECT_EQ(replay.lines[1].Position()["next"], 3);
     EXPECT_EQ(replay.lines[2].command, "frames 3 0.05");
     EXPECT_EQ(replay.lines[2].number, 11);
 

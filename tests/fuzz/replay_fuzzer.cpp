@@ -66,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     platform::ScriptDriver driver(engine, host, checker, out, err);
     for (const platform::ReplayLine& line : replay.lines) {
-        if (line.command.empty() && !PanelProblem(engine, line.position).empty()) return 0;  // refused, as --replay does
+        if (line.command.empty() && !PanelProblem(engine, line.Position()).empty()) return 0;  // refused, as --replay does
     }
     for (const platform::ReplayLine& line : replay.lines) {
         if (os.QuitRequested()) break;
         if (line.command.empty()) {
-            host.ApplyPosition(engine, line.position);
+            host.ApplyPosition(engine, line.Position());
         } else if (!driver.Execute(line.command, error)) {
             break;  // as --replay stops at a line the driver cannot run (a joystick when none is in use)
         }

@@ -348,7 +348,7 @@ int Check(const std::string& path) {
     platform::ReplayChecker replayChecker(session.GetEngine(), host, frames, replay);
     platform::ScriptDriver driver(session.GetEngine(), host, replayChecker, std::cout, std::cerr);
     for (const platform::ReplayLine& line : replay.lines) {
-        if (const std::string why = line.command.empty() ? PanelProblem(session.GetEngine(), line.position) : "";
+        if (const std::string why = line.command.empty() ? PanelProblem(session.GetEngine(), line.Position()) : "";
             !why.empty()) {
             std::cerr << "soak: " << path << " line " << line.number << ": " << why << "\n";
             return 2;
@@ -357,7 +357,7 @@ int Check(const std::string& path) {
     for (const platform::ReplayLine& line : replay.lines) {
         if (frames.failure || os.QuitRequested()) break;
         if (line.command.empty()) {
-            host.ApplyPosition(session.GetEngine(), line.position);
+            host.ApplyPosition(session.GetEngine(), line.Position());
         } else if (!driver.Execute(line.command, error)) {
             std::cerr << "soak: " << path << " line " << line.number << ": " << error << "\n";
             return 2;

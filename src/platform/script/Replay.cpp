@@ -305,7 +305,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
                 return bad(why);
             }
             inBody = true;
-            replay.lines.push_back(ReplayLine{number, std::move(command), nullptr});
+            replay.lines.push_back(ReplayLine{number, std::move(command), ""});
             continue;
         }
         const std::string rest = line.substr(kDirective.size());
@@ -357,7 +357,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
                 }
             }
             inBody = true;
-            replay.lines.push_back(ReplayLine{number, "", std::move(position)});
+            replay.lines.push_back(ReplayLine{number, "", value});
         } else if (word == "check") {
             const std::vector<std::string> parts = Words(value);
             std::uint64_t frame = 0;
@@ -386,6 +386,11 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
         return false;
     }
     return true;
+}
+
+json::Value ReplayLine::Position() const {
+    if (position.empty()) return nullptr;
+    return ParseShallowJson(position);
 }
 
 // The notice board is left out of the comparisons: what it says comes from the system the game ran

@@ -60,7 +60,10 @@ struct ReplayStart {
 struct ReplayLine {
     int number = 0;             // in the file, for messages
     std::string command;        // frames, key, pointer, joystick, app or canvas; empty for a position
-    json::Value position;       // the `#@ position` object, null for a command
+    std::string position;       // the `#@ position` object's JSON, checked (kept as text: a replay in
+                                // memory is no larger than its file)
+    // The position's object (null for a command).
+    json::Value Position() const;
 };
 
 // A replay file read back.
@@ -76,8 +79,10 @@ struct Replay {
 // The replay version the recorder writes; version 1 (before positions) is read too, without the
 // script lines it could hold.
 inline constexpr int kReplayVersion = 2;
-// The longest line a replay may hold (a position or the end of a game on the largest board fits).
+// The longest line a replay may hold (a position or the end of a game on the largest board fits),
+// and the longest replay (one of a day's play, or of a saved game on the largest board).
 inline constexpr std::size_t kReplayLineMax = 16u << 20;
+inline constexpr std::size_t kReplayBytesMax = 64u << 20;
 // How deep the JSON of a position or of the end may nest (the game's own is at most 4 deep).
 inline constexpr int kReplayJsonDepthMax = 16;
 

@@ -33,7 +33,7 @@ constexpr float kSecondsMax = 1000000.0f;
 
 // A value of the game a position holds: its name (a shared value's bare name, or
 // "Component.field") and its range.
-enum class Kind { Bool, Seconds, Interval, Rows };
+enum class Kind { Bool, Seconds, Rows };
 struct Held {
     const char* name;
     Kind kind;
@@ -44,8 +44,8 @@ constexpr Held kShared[] = {
     {"isSound", Kind::Bool},           {"isGame", Kind::Bool},
     {"isPressedDownKey", Kind::Bool},  {"isPressedLeftKey", Kind::Bool},
     {"isPressedRightKey", Kind::Bool}, {"isRotating", Kind::Bool},
-    {"isJoystick", Kind::Bool},        {"timeMoveDelay", Kind::Interval},
-    {"timeMoveDelayFastFall", Kind::Interval}, {"timeMoveDelayLR", Kind::Interval},
+    {"isJoystick", Kind::Bool},        {"timeMoveDelay", Kind::Seconds},
+    {"timeMoveDelayFastFall", Kind::Seconds}, {"timeMoveDelayLR", Kind::Seconds},
     {"countOfDeletingRows", Kind::Rows},
 };
 
@@ -204,15 +204,12 @@ std::string ValueProblem(const std::string& name, const json::Value& value, Kind
     switch (kind) {
         case Kind::Bool:
             return value.is_boolean() ? "" : what + " is true or false";
-        case Kind::Seconds:
-        case Kind::Interval: {
-            const float least = kind == Kind::Seconds ? 0.0f : 1e-6f;
+        case Kind::Seconds: {
             if (!value.is_number()) return what + " is a number of seconds";
             const double seconds = value.get<double>();
-            return std::isfinite(seconds) && seconds >= least && seconds <= kSecondsMax
+            return std::isfinite(seconds) && seconds >= 0.0 && seconds <= kSecondsMax
                        ? ""
-                       : what + " is a number of seconds up to " + std::to_string(static_cast<int>(kSecondsMax)) +
-                             (kind == Kind::Interval ? ", more than 0" : "");
+                       : what + " is a number of seconds from 0 to " + std::to_string(static_cast<int>(kSecondsMax));
         }
         case Kind::Rows:
             return value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= rows

@@ -96,7 +96,7 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a field short of rows", "#@ position {\"field\":" + Field(19, 10) + "}\n", "the board's 20"},
         {"a cell code the game has not", "#@ position {\"field\":" + Field(20, 10, 8) + "}\n", "none of the game's"},
         {"a fall interval of no number", "#@ position {\"shared\":{\"timeMoveDelay\":null}}\n", "seconds"},
-        {"a fall interval of nothing", "#@ position {\"shared\":{\"timeMoveDelay\":0}}\n", "more than 0"},
+        {"a negative fall interval", "#@ position {\"shared\":{\"timeMoveDelay\":-0.5}}\n", "from 0 to"},
         {"a row past the board", "#@ position {\"fields\":{\"FallStaticBlocks.startYPosForCheckingUp\":2147483647}}\n",
          "0 to 20"},
         {"a link in a position", "#@ position {\"fields\":{\"About.str_urlPrivacyPolicy\":\"x\"}}\n", "no value"},

@@ -73,7 +73,7 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a key the game has not", "key Z down\n", "one of the game's keys"},
         {"a key neither down nor up", "key LeftArrow sideways\n", "one of the game's keys"},
         {"a NaN push", "joystick nan 0\n", "a joystick line"},
-        {"a push past the handle", "joystick 2 0\n", "a joystick line"},
+        {"a push far past the handle", "joystick 2000 0\n", "a joystick line"},
         {"an empty canvas", "canvas 0x5\n", "a canvas line"},
         {"a canvas past its bound", "canvas 1080x100001\n", "a canvas line"},
         {"a NUL byte", std::string("frames 1\0 3\n", 11), "a NUL byte"},

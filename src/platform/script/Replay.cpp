@@ -26,8 +26,9 @@ constexpr float kLongestReplayStep = 10.0f;
 constexpr float kPointerReach = 100000.0f;
 // The pointer ids the backends give: 0 the mouse, 1 and up each finger on the screen at once.
 constexpr long kPointerIdMax = 255;
-// A joystick's push in handle ranges.
-constexpr float kJoystickPushMax = 1.0f;
+// A joystick's push in handle ranges (1 the handle's full range; a script may push further, which the
+// joystick reads as full).
+constexpr float kJoystickPushMax = 1000.0f;
 
 // The script line that lays the canvas out `height` high.
 std::string CanvasLine(float height) { return "canvas 1080x" + std::to_string(static_cast<int>(height)); }
@@ -208,7 +209,7 @@ std::string CheckedCommand(const std::vector<std::string>& words, std::string& w
         if (words.size() == 2 && words[1] == "release") return "joystick release";
         if (words.size() != 3 || !ReadFinite(words[1], -kJoystickPushMax, kJoystickPushMax, right) ||
             !ReadFinite(words[2], -kJoystickPushMax, kJoystickPushMax, up)) {
-            why = "a joystick line is 'joystick RIGHT UP' (each from -1 to 1) or 'joystick release'";
+            why = "a joystick line is 'joystick RIGHT UP' (each from -1000 to 1000) or 'joystick release'";
             return "";
         }
         return "joystick " + words[1] + " " + words[2];

@@ -20,8 +20,8 @@ namespace {
 
 constexpr float kDefaultStep = 1.0f / 30.0f;  // what `frames N` runs without a step
 // The longest frame step a replay runs: the desktop's and the browser's live loops clamp theirs to
-// a tenth of a second; a script run on a recorded game may take longer steps, up to this.
-constexpr float kLongestReplayStep = 10.0f;
+// a tenth of a second; a script run on a recorded game may take longer steps, up to an hour.
+constexpr float kLongestReplayStep = 3600.0f;
 // How far outside the canvas a pointer can be (a mouse held down and dragged off the window).
 constexpr float kPointerReach = 100000.0f;
 // The pointer ids the backends give: 0 the mouse, 1 and up each finger on the screen at once.

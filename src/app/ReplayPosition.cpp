@@ -1,5 +1,6 @@
 #include "app/ReplayPosition.h"
 
+#include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -364,7 +365,8 @@ std::string PositionProblem(const json::Value& position, const platform::ReplayS
                 platform::PreferenceValue stored;
                 if (type == "int" && integer(entry[1], INT32_MIN, INT32_MAX)) {
                     stored = static_cast<int>(entry[1].get<std::int64_t>());
-                } else if (type == "float" && (entry[1].is_number() || entry[1].is_null())) {
+                } else if (type == "float" &&
+                           (entry[1].is_null() || (entry[1].is_number() && std::fabs(entry[1].get<double>()) <= FLT_MAX))) {
                     stored = entry[1].is_null() ? std::nanf("") : static_cast<float>(entry[1].get<double>());
                 } else if (type == "text" && entry[1].is_string()) {
                     stored = entry[1].get<std::string>();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
+#include <cfloat>
 #include <istream>
 #include <set>
 #include <sstream>
@@ -77,7 +78,8 @@ bool ReadPreference(const std::string& text, std::pair<std::string, PreferenceVa
         const std::int64_t number = stored.get<std::int64_t>();
         if (number < INT32_MIN || number > INT32_MAX) return false;
         entry.second = static_cast<int>(number);
-    } else if (type == "float" && (stored.is_number() || stored.is_null())) {
+    } else if (type == "float" && (stored.is_null() || (stored.is_number() && std::fabs(stored.get<double>()) <= FLT_MAX))) {
+        // null: a value that was not finite (the store may hold one, which the game mends as it reads it)
         entry.second = stored.is_null() ? std::nanf("") : static_cast<float>(stored.get<double>());
     } else if (type == "text" && stored.is_string()) {
         entry.second = stored.get<std::string>();

@@ -157,6 +157,21 @@ figure|{"next":7}|the next figure is a figure index, 0 to 6
 panel|{"shown":{"GO_nowhere":true}}|the game has no panel 'GO_nowhere'
 CASES
 
+# Files that never end or never begin: a device of endless zeros is no replay (read no further than
+# a line's cap), a named pipe nobody writes to is read as empty (not waited on for ever), a pipe
+# with a writer is read as it writes.
+mkfifo "$work/fifo"
+for source in /dev/zero "$work/fifo"; do
+    status=0
+    timeout 60 "$stackfall" --headless --replay "$source" > /dev/null 2> "$work/source.err" || status=$?
+    [ "$status" -eq 2 ] || fail "--replay $source gave exit code $status: $(head -c 300 "$work/source.err")"
+    grep -q "no '#@ replay 2' line: not a replay written by --record" "$work/source.err" ||
+        fail "no word that $source is no replay: $(head -c 300 "$work/source.err")"
+done
+timeout 60 "$stackfall" --headless --replay <(cat "$work/game.replay") > "$work/piped.out" ||
+    fail "a replay through a pipe ended with $?"
+cmp -s "$work/piped.out" "$work/headless.out" || fail "a replay through a pipe ended elsewhere"
+
 # What is no replay, and options a replay does not take: exit code 2.
 status=0
 "$stackfall" --headless --replay "$work/setup.txt" 2> "$work/not.err" || status=$?

@@ -161,15 +161,29 @@ json::Value PreferenceJson(const platform::PreferenceValue& value) {
     return json::Value::array({"text", std::get<std::string>(value)});
 }
 
+// A whole number of at most six digits without a sign or leading zeros, from `text` at `at` up to
+// `stop` (not taken); false when there is none.
+bool ReadIndex(const std::string& text, std::size_t at, std::size_t stop, int& value) {
+    if (stop <= at || stop - at > 6 || (text[at] == '0' && stop - at > 1)) return false;
+    value = 0;
+    for (std::size_t i = at; i < stop; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 // "field_X_Y" of a cell of a board `columns` x `rows`.
 bool IsCellKey(const std::string& key, int columns, int rows, int* x = nullptr, int* y = nullptr) {
+    constexpr std::size_t kPrefix = 6;  // "field_"
+    if (key.compare(0, kPrefix, "field_") != 0) return false;
+    const std::size_t gap = key.find('_', kPrefix);
     int column = 0;
     int row = 0;
-    char rest = 0;
-    if (key.compare(0, 6, "field_") != 0 || std::sscanf(key.c_str(), "field_%d_%d%c", &column, &row, &rest) != 2) {
+    if (gap == std::string::npos || !ReadIndex(key, kPrefix, gap, column) || !ReadIndex(key, gap + 1, key.size(), row) ||
+        column >= columns || row >= rows) {
         return false;
     }
-    if (SaveGame::CellKey(column, row) != key || column < 0 || row < 0 || column >= columns || row >= rows) return false;
     if (x != nullptr) *x = column;
     if (y != nullptr) *y = row;
     return true;

@@ -92,4 +92,36 @@ TEST(RecordedScript, EachLineIsRecordedOnceInItsPlaceAndReplaysToTheSameEnd) {
     EXPECT_EQ(session.GetEngine().Clock().frame, 58u);
 }
 
+// A setup line that sets what no position holds (the store's host, a link) is said as it runs and
+// stays out of the record: the replay holds only the game.
+TEST(RecordedScript, ASetOfWhatNoPositionHoldsIsSaidAndLeftOut) {
+    const GameContent& content = SharedGameContent();
+    platform::MemoryPreferenceStore preferences;
+    platform::RecordingOsServices os;
+    GameSession session(platform::EngineServices{&preferences, &os, nullptr}, 5, content);
+    platform::HeadlessRunner runner(session.GetEngine());
+    GameScriptHost host;
+    std::string recorded;
+    platform::ReplayRecorder recorder(session.GetEngine(), host, MakeReplayStart(5, os.systemLanguage, preferences),
+                                      [&recorded](const std::string& line) { recorded += line; });
+    std::istringstream lines("set About.str_storeWebHost elsewhere.example\n"
+                             "set About.str_urlPrivacyPolicy https://elsewhere.example/\n"
+                             "set nextFigureNumber 4\n"
+                             "frames 2\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RunRecordedScript(lines, session, runner, &recorder, out, err), 0) << err.str();
+    const std::string said = testing::internal::GetCapturedStderr();
+    recorder.End();
+    for (const char* name : {"'About.str_storeWebHost'", "'About.str_urlPrivacyPolicy'"}) {
+        EXPECT_NE(said.find(std::string("a replay holds only the game's position, not ") + name), std::string::npos)
+            << said;
+    }
+    EXPECT_EQ(said.find("nextFigureNumber"), std::string::npos) << said;
+    EXPECT_NE(recorded.find("\n#@ position {\"next\":4}\nframes 2\n"), std::string::npos) << recorded;
+    const std::string body = recorded.substr(0, recorded.find("#@ end "));
+    EXPECT_EQ(body.find("elsewhere"), std::string::npos) << recorded;
+}
+
 }  // namespace

@@ -336,25 +336,25 @@ std::string PositionProblem(const json::Value& position, const platform::ReplayS
     const auto integer = [](const json::Value& value, std::int64_t least, std::int64_t most) {
         return value.is_number_integer() && value.get<std::int64_t>() >= least && value.get<std::int64_t>() <= most;
     };
-    for (const auto& [part, value] : position.items()) {
-        const std::string name = platform::QuotedExcerpt(part, 40, '\'');
+    for (const auto& [member, value] : position.items()) {
+        const std::string name = platform::QuotedExcerpt(member, 40, '\'');
         std::string why;
-        if (part == "field" || part == "savedField") {
-            why = GridProblem(value, board.columns, board.rows, part == "savedField");
-            if (!why.empty()) why = "the " + std::string(part == "field" ? "field" : "saved field") + ": " + why;
-        } else if (part == "score" || part == "scoreShown") {
+        if (member == "field" || member == "savedField") {
+            why = GridProblem(value, board.columns, board.rows, member == "savedField");
+            if (!why.empty()) why = "the " + std::string(member == "field" ? "field" : "saved field") + ": " + why;
+        } else if (member == "score" || member == "scoreShown") {
             if (!integer(value, 0, kScoreMax)) why = "the score is a whole number from 0 to " + std::to_string(kScoreMax);
-        } else if (part == "next") {
+        } else if (member == "next") {
             if (!integer(value, 0, kFigureCount - 1)) why = "the next figure is a figure index, 0 to 6";
-        } else if (part == "shared" || part == "fields") {
+        } else if (member == "shared" || member == "fields") {
             if (!value.is_object()) return name + " is a JSON object";
             for (const auto& [field, fieldValue] : value.items()) {
-                const Held* held = FindHeld(field, part == "shared");
+                const Held* held = FindHeld(field, member == "shared");
                 if (held == nullptr) return "a position holds no value " + platform::QuotedExcerpt(field, 40, '\'');
                 why = ValueProblem(field, fieldValue, held->kind, board.rows);
                 if (!why.empty()) break;
             }
-        } else if (part == "shown") {
+        } else if (member == "shown") {
             if (!value.is_object()) return name + " is a JSON object";
             for (const auto& [panel, shown] : value.items()) {
                 const bool known = panel.compare(0, 3, "GO_") == 0 && panel.size() <= 80 &&
@@ -364,12 +364,12 @@ std::string PositionProblem(const json::Value& position, const platform::ReplayS
                     return "the shown panels are the game's panels by name, each true or false";
                 }
             }
-        } else if (part == "countdown") {
+        } else if (member == "countdown") {
             if (!value.is_boolean()) why = "the countdown is true or false";
-        } else if (part == "random" || part == "effectsRandom") {
+        } else if (member == "random" || member == "effectsRandom") {
             std::array<std::uint64_t, 2> state{};
             if (!ReadRandom(value, state)) why = name + " is two 16-digit hexadecimal numbers, not both 0";
-        } else if (part == "prefs") {
+        } else if (member == "prefs") {
             if (!value.is_object()) return name + " is a JSON object";
             for (const auto& [key, entry] : value.items()) {
                 if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) {
@@ -392,7 +392,7 @@ std::string PositionProblem(const json::Value& position, const platform::ReplayS
                 if (type == "int" && IsCellKey(key, board.columns, board.rows)) return "a saved cell is in \"savedField\"";
             }
         } else {
-            why = "a position holds no part " + name;
+            why = "a position holds no member " + name;
         }
         if (!why.empty()) return why;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's position as a replay holds it: what a setup (the developer's script run on a recorded
-// game) can change of the game and the game goes on from, as data. Its parts, each written only
+// game) can change of the game and the game goes on from, as data. Its members, each written only
 // when the setup's lines changed it:
 //
 //   "field"        the board's cells, row by row from the top (the falling figure among them)
@@ -12,7 +12,7 @@
 //   "random", "effectsRandom"  the generators' states, as two 16-digit hexadecimal numbers
 //   "prefs"        the stored preferences as [TYPE, VALUE] (null: gone), "savedField" the stored cells
 //
-// A position is checked whole when the replay is read: every part known, every cell code one of
+// A position is checked whole when the replay is read: every member known, every cell code one of
 // the game's, the figure 0 to 6, the score within the eight digits the game shows, the sizes those
 // of the replay's board, every number finite and in its range, every preference's key printable
 // text.
@@ -38,7 +38,7 @@ std::string PositionProblem(const platform::json::Value& position, const platfor
 // damaged store's.
 std::string PreferenceProblem(const std::string& key, const platform::PreferenceValue& value);
 
-// What a replay's reader checks of the game's own parts (the preferences at the start, the
+// What a replay's reader checks of what is the game's own (the preferences at the start, the
 // positions).
 platform::ReplayRules GameReplayRules();
 

@@ -108,7 +108,7 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a stored key with an escape", "#@ position {\"prefs\":{\"\\u0007\":[\"int\",1]}}\n", "control byte"},
         {"a stored cell beside the saved field", "#@ position {\"prefs\":{\"field_1_2\":[\"int\",1]}}\n",
          "a saved cell is in \"savedField\""},
-        {"a part the game has not", "#@ position {\"url\":\"x\"}\n", "no part 'url'"},
+        {"a member the game has not", "#@ position {\"url\":\"x\"}\n", "no member 'url'"},
         {"a countdown of words", "#@ position {\"countdown\":\"yes\"}\n", "true or false"},
         {"a deep position", "#@ position {\"a\":" + Nested(40) + "}\n", "a position is a JSON object"},
         {"an empty position", "#@ position {}\n", "a position is a JSON object"},

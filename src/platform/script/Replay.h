@@ -86,7 +86,7 @@ inline constexpr std::size_t kReplayBytesMax = 64u << 20;
 // How deep the JSON of a position or of the end may nest (the game's own is at most 4 deep).
 inline constexpr int kReplayJsonDepthMax = 16;
 
-// What the game makes of the parts of a replay that are its own: why a stored preference at the
+// What the game makes of what in a replay is its own: why a stored preference at the
 // start cannot stand in a replay, and why a position cannot be played on the replay's start (empty
 // when it can). Either may be empty: everything is taken.
 struct ReplayRules {

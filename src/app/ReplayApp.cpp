@@ -142,7 +142,8 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
     platform::ScriptDriver driver(engine, host, checker, std::cout, std::cerr);
     for (const platform::ReplayLine& line : replay.lines) {
         if (const std::string why = line.command.empty() ? PanelProblem(engine, line.Position()) : ""; !why.empty()) {
-            Warn("replay line " + std::to_string(line.number) + ": a position the game cannot take: " + why);
+            Warn("replay line " + std::to_string(line.number) + ": a position the game cannot take: " + why + ": " +
+                 platform::QuotedExcerpt("#@ position " + line.position, 80, '\''));
             return 2;
         }
     }
@@ -151,7 +152,8 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
         if (line.command.empty()) {
             host.ApplyPosition(engine, line.Position());
         } else if (!driver.Execute(line.command, error)) {
-            Warn("replay line " + std::to_string(line.number) + ": " + error);
+            Warn("replay line " + std::to_string(line.number) + ": " + error + ": " +
+                 platform::QuotedExcerpt(line.command, 80, '\''));
             return 2;
         }
         if (engine.Os().QuitRequested()) break;  // the window was closed: no later line runs

@@ -1,6 +1,7 @@
 #include "app/ReplayPosition.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -248,6 +249,23 @@ std::optional<int> ShownScore(const GameManager& manager) {
     return std::stoi(digits);
 }
 
+// The value of `kind` nearest to `value` that a position takes.
+json::Value Nearest(const json::Value& value, Kind kind, int rows) {
+    switch (kind) {
+        case Kind::Bool:
+            return value;
+        case Kind::Seconds: {
+            const double seconds = value.is_number() ? value.get<double>() : 0.0;  // null: not finite
+            if (!std::isfinite(seconds)) return 0;
+            const double nearest = std::clamp(seconds, 0.0, static_cast<double>(kSecondsMax));
+            return nearest == seconds ? value : json::Number(static_cast<float>(nearest));
+        }
+        case Kind::Rows:
+            return value.is_number_integer() ? std::clamp(value.get<int>(), 0, rows) : 0;
+    }
+    return value;
+}
+
 }  // namespace
 
 json::Value GamePosition(platform::Engine& engine) {
@@ -255,14 +273,17 @@ json::Value GamePosition(platform::Engine& engine) {
     if (manager == nullptr || Global::field.SizeX() == 0) return nullptr;
     json::Value position = json::Value::object();
     position["field"] = GameScriptHost().FieldJson()["field"];
-    position["score"] = Global::score;
+    // A value past what a replay takes (a score a setup set past eight digits, a timer set negative)
+    // is held as the nearest it takes, so that the replay can be read: its checks then say where
+    // the game goes another way.
+    position["score"] = std::clamp(Global::score, 0, kScoreMax);
     if (const std::optional<int> shown = ShownScore(*manager)) position["scoreShown"] = *shown;
-    position["next"] = Global::nextFigureNumber;
+    position["next"] = LoadGame::LoadableFigure(Global::nextFigureNumber);
 
     FieldAccess shared;
     GameScriptHost().ReflectShared(shared);
     json::Value& sharedPart = position["shared"] = json::Value::object();
-    for (const Held& held : kShared) sharedPart[held.name] = shared.read[held.name];
+    for (const Held& held : kShared) sharedPart[held.name] = Nearest(shared.read[held.name], held.kind, Global::sizeY);
 
     json::Value& fields = position["fields"] = json::Value::object();
     for (const Held& held : kComponentFields) {
@@ -273,7 +294,7 @@ json::Value GamePosition(platform::Engine& engine) {
         FieldAccess access;
         access.prefix = type + ".";
         component->Reflect(access);
-        if (access.read.contains(name)) fields[name] = access.read[name];
+        if (access.read.contains(name)) fields[name] = Nearest(access.read[name], held.kind, Global::sizeY);
     }
 
     PanelAccess panels;

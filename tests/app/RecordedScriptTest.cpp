@@ -10,6 +10,7 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/ReplayApp.h"
+#include "app/ReplayPosition.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/script/Json.h"
 #include "platform/script/Replay.h"
@@ -107,7 +108,10 @@ TEST(RecordedScript, ASetOfWhatNoPositionHoldsIsSaidAndLeftOut) {
     std::istringstream lines("set About.str_storeWebHost elsewhere.example\n"
                              "set About.str_urlPrivacyPolicy https://elsewhere.example/\n"
                              "set nextFigureNumber 4\n"
-                             "frames 2\n");
+                             "frames 2\n"
+                             "set score 123456789\n"      // past the eight digits a replay takes
+                             "set GameManager.timer -3\n"  // before the fall's start
+                             "frames 1\n");
     std::ostringstream out;
     std::ostringstream err;
     testing::internal::CaptureStderr();
@@ -122,6 +126,13 @@ TEST(RecordedScript, ASetOfWhatNoPositionHoldsIsSaidAndLeftOut) {
     EXPECT_NE(recorded.find("\n#@ position {\"next\":4}\nframes 2\n"), std::string::npos) << recorded;
     const std::string body = recorded.substr(0, recorded.find("#@ end "));
     EXPECT_EQ(body.find("elsewhere"), std::string::npos) << recorded;
+    // Values past a replay's ranges are recorded as the nearest it takes: the record can be read.
+    // (The timer's 0 is what it was: no change to write.)
+    EXPECT_NE(body.find("#@ position {\"score\":99999999}\nframes 1\n"), std::string::npos) << body;
+    platform::Replay replay;
+    std::istringstream text(recorded);
+    std::string error;
+    EXPECT_TRUE(platform::ReadReplay(text, replay, error, GameReplayRules())) << error;
 }
 
 }  // namespace

@@ -272,9 +272,13 @@ json::Value GamePosition(platform::Engine& engine) {
     GameManager* manager = Manager(engine);
     if (manager == nullptr || Global::field.SizeX() == 0) return nullptr;
     json::Value position = json::Value::object();
-    position["field"] = GameScriptHost().FieldJson()["field"];
-    // A value past what a replay takes (a score a setup set past eight digits, a timer set negative)
-    // is held as the nearest it takes, so that the replay can be read: its checks then say where
+    json::Value& field = position["field"] = json::Value::array();
+    for (int y = 0; y < Global::sizeY; ++y) {
+        json::Value& row = field.emplace_back(json::Value::array());
+        for (int x = 0; x < Global::sizeX; ++x) row.push_back(LoadGame::LoadableCell(Global::field(x, y)));
+    }
+    // A value past what a replay takes (a score a setup set past eight digits, a timer set negative,
+    // a cell code the game has not) is held as the nearest it takes, so that the replay can be read: its checks then say where
     // the game goes another way.
     position["score"] = std::clamp(Global::score, 0, kScoreMax);
     if (const std::optional<int> shown = ShownScore(*manager)) position["scoreShown"] = *shown;
@@ -312,7 +316,7 @@ json::Value GamePosition(platform::Engine& engine) {
         int x = 0;
         int y = 0;
         if (IsCellKey(key, Global::sizeX, Global::sizeY, &x, &y) && std::holds_alternative<int>(value)) {
-            saved[y][x] = std::get<int>(value);
+            saved[y][x] = LoadGame::LoadableCell(std::get<int>(value));
         } else if (PreferenceProblem(key, value).empty()) {  // else no replay could read it
             prefs[key] = PreferenceJson(value);
         }

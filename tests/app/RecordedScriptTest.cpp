@@ -111,6 +111,7 @@ TEST(RecordedScript, ASetOfWhatNoPositionHoldsIsSaidAndLeftOut) {
                              "frames 2\n"
                              "set score 123456789\n"      // past the eight digits a replay takes
                              "set GameManager.timer -3\n"  // before the fall's start
+                             "set field 2 3 99\n"          // no cell code of the game's
                              "frames 1\n");
     std::ostringstream out;
     std::ostringstream err;
@@ -127,7 +128,7 @@ TEST(RecordedScript, ASetOfWhatNoPositionHoldsIsSaidAndLeftOut) {
     const std::string body = recorded.substr(0, recorded.find("#@ end "));
     EXPECT_EQ(body.find("elsewhere"), std::string::npos) << recorded;
     // Values past a replay's ranges are recorded as the nearest it takes: the record can be read.
-    // (The timer's 0 is what it was: no change to write.)
+    // (The timer's 0 and the empty cell are what they were: no change to write.)
     EXPECT_NE(body.find("#@ position {\"score\":99999999}\nframes 1\n"), std::string::npos) << body;
     platform::Replay replay;
     std::istringstream text(recorded);

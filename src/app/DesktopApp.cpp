@@ -68,6 +68,14 @@ void ReleaseLoadingMemory(GameContent& content) {
 #endif
 }
 
+// A replay watched in the window opens no link: what the recorded player opened is noted as opened
+// (print state shows it), as a headless run notes it, and no browser starts on the watcher's desktop.
+class ReplayOsServices final : public sdl::SdlOsServices {
+public:
+    using sdl::SdlOsServices::SdlOsServices;
+    void OpenUrl(const std::string& url) override { openedUrls_.push_back(url); }
+};
+
 int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop) {
     GameScriptHost host;
     platform::ScriptDriver driver(session.GetEngine(), host, loop, std::cout, std::cerr);
@@ -204,7 +212,13 @@ int RunDesktop(const AppOptions& options) {
         options.replayPath ? std::optional<std::string>(replay.start.systemLanguage)
         : scripted         ? std::optional<std::string>(options.systemLanguage.value_or("English"))
                            : options.systemLanguage;
-    sdl::SdlOsServices os(language, app_info::kApplicationId, app_info::kVersion, config::kStoreWebHost);
+    const std::unique_ptr<sdl::SdlOsServices> osServices =
+        options.replayPath
+            ? std::make_unique<ReplayOsServices>(language, app_info::kApplicationId, app_info::kVersion,
+                                                 config::kStoreWebHost)
+            : std::make_unique<sdl::SdlOsServices>(language, app_info::kApplicationId, app_info::kVersion,
+                                                   config::kStoreWebHost);
+    sdl::SdlOsServices& os = *osServices;
     // Scripted frames run faster than real time: their clips "play" in game time, silently.
     std::unique_ptr<sdl::SdlAudioOutput> audio;
     // Only live play takes input: then game controllers too, plugged in now or later.
@@ -227,9 +241,9 @@ int RunDesktop(const AppOptions& options) {
     }
     ReleaseLoadingMemory(*content);
 
-    // Sharing puts the link on the clipboard, with a notice over the game.
+    // Sharing puts the link on the clipboard, with a notice over the game; in a replay, nowhere.
     sdl::ClipboardShare clipboard;
-    platform::ShareSheetBridge bridge(&clipboard);
+    platform::ShareSheetBridge bridge(options.replayPath ? nullptr : &clipboard);
     // A recorded game judges "is a clip still playing" in game time, as its replay will.
     std::unique_ptr<platform::GameTimeAnsweredAudioOutput> recordedAudio;
     if (record && audio) recordedAudio = std::make_unique<platform::GameTimeAnsweredAudioOutput>(*audio);

@@ -1,5 +1,8 @@
 #include "app/GameScriptHost.h"
 
+#include <cstdlib>
+
+#include "app/ReplayPosition.h"
 #include "core/BoardTables.h"
 #include "core/CellCode.h"
 #include "core/GameManager.h"
@@ -91,3 +94,11 @@ platform::VirtualJoystick* GameScriptHost::JoystickInUse(platform::Scene& scene)
     GameManager* manager = world != nullptr ? world->GetComponent<GameManager>() : nullptr;
     return manager != nullptr ? manager->joystick : nullptr;
 }
+
+platform::json::Value GameScriptHost::PositionJson(platform::Engine& engine) const { return GamePosition(engine); }
+
+void GameScriptHost::ApplyPosition(platform::Engine& engine, const platform::json::Value& position) {
+    ApplyGamePosition(engine, position);
+}
+
+bool GameScriptHost::PositionHolds(std::string_view name) const { return ::PositionHolds(std::string(name)); }

@@ -14,6 +14,10 @@ public:
     bool SetFieldCell(int x, int y, int code) override;
     platform::json::Value FieldJson() const override;
     platform::json::Value TilesJson() const override;
+    // The game's position in a replay (app/ReplayPosition.h).
+    platform::json::Value PositionJson(platform::Engine& engine) const override;
+    void ApplyPosition(platform::Engine& engine, const platform::json::Value& position) override;
+    bool PositionHolds(std::string_view name) const override;
     // The controller's joystick (the options screen chooses it).
     platform::VirtualJoystick* JoystickInUse(platform::Scene& scene) const override;
 };

@@ -62,7 +62,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_script(const char* text) {
     if (gGame == nullptr) return "";
     platform::ReplayRecorder* recorder = gGame->recorder.get();
     std::function<void(const std::string&)> hearLine;
-    if (recorder != nullptr) hearLine = [recorder](const std::string& line) { recorder->ScriptLineRunning(line); };
+    if (recorder != nullptr) {
+        hearLine = [recorder](const std::string& line) {
+            if (const std::string why = recorder->ScriptLineRunning(line); !why.empty()) Warn(why);
+        };
+    }
     gGame->printed = gGame->loop->RunScript(text, gGame->host, std::move(hearLine));
     return gGame->printed.c_str();
 }

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/PanelSwitch.h"
+#include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/Scene.h"
 #include "platform/UiControls.h"
@@ -21,6 +22,8 @@ void TimerAfterPause::StopCounterTimerAfterPause() {
     countdown_ = 0;
     flow::Hide(gameManager->GO_panelTimerCounterAfterPause);
 }
+
+bool TimerAfterPause::IsCounting() const { return countdown_ != 0 && GetEngine().Sequences().IsRunning(countdown_); }
 
 void TimerAfterPause::ShowNumber(int number) {
     if (text_timerCount == nullptr) return;

@@ -21,6 +21,8 @@ public:
 
     void StartCounterTimerAfterPause();
     void StopCounterTimerAfterPause();
+    // Whether the countdown is running.
+    bool IsCounting() const;
 
     GameManager* gameManager = nullptr;
     // Set in the scene.

@@ -39,9 +39,10 @@ game=$!
 sleep 3
 kill -TERM "$game"
 wait "$game" || fail "the live game ended with $?: $(cat "$work/live.err")"
-grep -q '^#@ replay 1$' "$work/game.replay" || fail "no replay written"
+grep -q '^#@ replay 2$' "$work/game.replay" || fail "no replay written"
 grep -q '^#@ pref \["field_0_0","int",' "$work/game.replay" || fail "the saved game is not in the replay's start"
-grep -q '^call MainMenu.Button_LoadGame$' "$work/game.replay" || fail "the setup is not in the replay"
+grep -q '^#@ position {.*"countdown":true' "$work/game.replay" || fail "the loaded game is not in the replay as its position"
+! grep -Eq '^(call|set) ' "$work/game.replay" || fail "the setup's lines are in the replay as they were"
 grep -Eq '^frames 1 0\.0[0-9]+$' "$work/game.replay" || fail "no live frame with its own step"
 grep -q '^app background$' "$work/game.replay" || fail "the closing notice is not in the replay"
 recorded_state="$(sed -n 's/^#@ end-state //p' "$work/game.replay")"
@@ -91,7 +92,7 @@ for line in open(sys.argv[1]): print("#@ end-state {\"deep\":%s}" % deep if line
 status=0
 "$stackfall" --headless --replay "$work/deep.replay" > /dev/null 2> "$work/deep.err" || status=$?
 [ "$status" -eq 2 ] || fail "a replay with a deep end gave exit code $status"
-grep -q "the recorded state at the end cannot be read: it is nested deeper than 64 levels" "$work/deep.err" ||
+grep -q "the recorded state at the end cannot be read: it is nested deeper than 16 levels" "$work/deep.err" ||
     fail "no word of the deep end: $(head -c 300 "$work/deep.err")"
 
 # The board is in the replay's start: a game on a larger board plays back on it; a replay written
@@ -117,6 +118,70 @@ status=0
 [ "$status" -eq 2 ] || fail "a replay on a board of 9x20 gave exit code $status"
 grep -q "the replay's board: --board 9x20: a board is 10x20 at least" "$work/small.err" ||
     fail "no word of the replay's board: $(cat "$work/small.err")"
+
+# A replay holds only a played game: a line that acts otherwise (a screenshot over the preference
+# file, a link set and opened, the store's host set) refuses the whole replay before anything
+# runs, in the window too: exit code 2, the line named, nothing written or opened.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+cp "$work/prefs.db" "$work/prefs.before"
+head -n "$(grep -n '^frames' "$work/game.replay" | head -1 | cut -d: -f1)" "$work/game.replay" > "$work/head.replay"
+while IFS='|' read -r name lines; do
+    { cat "$work/head.replay"; printf '%b' "$lines"; } > "$work/$name.replay"
+    status=0
+    PATH="$work/bin:$PATH" "$stackfall" --replay "$work/$name.replay" > "$work/$name.out" 2> "$work/$name.err" || status=$?
+    [ "$status" -eq 2 ] || fail "a replay with $name gave exit code $status: $(cat "$work/$name.err")"
+    grep -q "replay line [0-9]*: a replay holds only a played game's frames and input" "$work/$name.err" ||
+        fail "no word of the line a replay with $name cannot hold: $(cat "$work/$name.err")"
+    [ ! -s "$work/$name.out" ] || fail "a replay with $name ran: $(head -c 300 "$work/$name.out")"
+done << CASES
+screenshot|frames 5\nscreenshot $work/prefs.db\nframes 5\n
+link|set About.str_urlPrivacyPolicy https://elsewhere.example/\ncall About.Button_PrivacyPolicy\nframes 5\n
+host|set About.str_storeWebHost elsewhere.example\ncall About.Button_ShareTheGame\nframes 5\n
+CASES
+cmp -s "$work/prefs.db" "$work/prefs.before" || fail "a replay wrote over the preference file"
+[ ! -e "$work/opened" ] || fail "a replay opened $(cat "$work/opened")"
+
+# The recorded player's own taps on the privacy policy (About, then its first link) play as they
+# were, but a replay watched in the window opens no link on the watcher's desktop.
+{ printf '#@ replay 2\n#@ seed 4\n#@ system-language "English"\n'
+  printf 'frames 5\npointer down 540 1228 1\npointer up 540 1228 1\nframes 5\n'
+  printf 'pointer down 540 1152 1\npointer up 540 1152 1\nframes 5\n'; } > "$work/privacy.replay"
+PATH="$work/bin:$PATH" "$stackfall" --replay "$work/privacy.replay" > "$work/privacy.out" 2> "$work/privacy.err" ||
+    fail "the replay of the privacy policy's taps ended with $?: $(cat "$work/privacy.err")"
+sed -n 2p "$work/privacy.out" | grep -qF '"openedUrls":["https://stackfall.example/privacy"]' ||
+    fail "the replay's taps did not reach the privacy policy: $(sed -n 2p "$work/privacy.out" | head -c 300)"
+[ ! -e "$work/opened" ] || fail "a replay in the window opened $(cat "$work/opened")"
+
+# A position the game cannot take is refused the same way, before the game's first frame.
+while IFS='|' read -r name position said; do
+    { cat "$work/head.replay"; echo "#@ position $position"; } > "$work/$name.replay"
+    status=0
+    "$stackfall" --headless --replay "$work/$name.replay" > "$work/$name.out" 2> "$work/$name.err" || status=$?
+    [ "$status" -eq 2 ] || fail "a position with $name gave exit code $status"
+    grep -qF "a position the game cannot take: $said" "$work/$name.err" ||
+        fail "no word of the position's $name: $(cat "$work/$name.err")"
+    [ ! -s "$work/$name.out" ] || fail "a replay with a position of $name ran"
+done << 'CASES'
+figure|{"next":7}|the next figure is a figure index, 0 to 6
+panel|{"shown":{"GO_nowhere":true}}|the game has no panel 'GO_nowhere'
+CASES
+
+# Files that never end or never begin: a device of endless zeros is no replay (read no further than
+# a line's cap), a named pipe nobody writes to is read as empty (not waited on for ever), a pipe
+# with a writer is read as it writes.
+mkfifo "$work/fifo"
+for source in /dev/zero "$work/fifo"; do
+    status=0
+    timeout 60 "$stackfall" --headless --replay "$source" > /dev/null 2> "$work/source.err" || status=$?
+    [ "$status" -eq 2 ] || fail "--replay $source gave exit code $status: $(head -c 300 "$work/source.err")"
+    grep -q "no '#@ replay 2' line: not a replay written by --record" "$work/source.err" ||
+        fail "no word that $source is no replay: $(head -c 300 "$work/source.err")"
+done
+timeout 60 "$stackfall" --headless --replay <(cat "$work/game.replay") > "$work/piped.out" ||
+    fail "a replay through a pipe ended with $?"
+cmp -s "$work/piped.out" "$work/headless.out" || fail "a replay through a pipe ended elsewhere"
 
 # What is no replay, and options a replay does not take: exit code 2.
 status=0

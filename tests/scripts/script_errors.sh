@@ -62,7 +62,7 @@ done << TABLE
 --setup|$work/none.txt|cannot open the setup script '$work/none.txt': there is no such file
 --headless --replay|$work/folder|cannot open the replay '$work/folder': it is a folder
 --headless --replay|$work/none.replay|cannot open the replay '$work/none.replay': there is no such file
---headless --replay|$work/garbage.bin|'$work/garbage.bin': no '#@ replay 1' line: not a replay written by --record
+--headless --replay|$work/garbage.bin|'$work/garbage.bin': no '#@ replay 2' line: not a replay written by --record
 --record|$work/folder|cannot write the replay '$work/folder': it is a folder
 --record|$work/no/game.replay|cannot write the replay '$work/no/game.replay': the folder $work/no does not exist
 --screenshot|$work/folder|cannot write the screenshot '$work/folder': it is a folder

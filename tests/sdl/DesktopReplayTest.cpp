@@ -230,12 +230,14 @@ TEST(DesktopReplayTest, WhatHappensWhileTheSetupRunsIsRecordedInItsPlace) {
     }
     EXPECT_EQ(liveFrames, 200u);  // the frame that heard the close was the last
     EXPECT_GT(liveCanvas, 1920.0f);
-    // Each between the frames it came between: the key before frame 10, the focus lost before 170.
-    for (const char* heard : {"call MainMenu.Button_NewGame\nframes 9\nkey RightArrow down\n", "canvas 1080x",
-                              "frames 19\napp background\nframes 10\napp foreground\n",
-                              "\n# screenshot "}) {  // a replay takes no screenshot: a note
+    // Each between the frames it came between: the new game's position before the first frame, the
+    // key before frame 10, the focus lost before 170; the screenshot (which a replay does not take)
+    // not at all.
+    for (const char* heard : {"\n#@ position {\"field\":", "}\nframes 9\nkey RightArrow down\n", "canvas 1080x",
+                              "frames 19\napp background\nframes 10\napp foreground\n"}) {
         EXPECT_NE(recorded.find(heard), std::string::npos) << heard << " in\n" << recorded;
     }
+    EXPECT_EQ(recorded.find("screenshot"), std::string::npos) << recorded;
 
     platform::Replay replay;
     std::istringstream text(recorded);

@@ -30,6 +30,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/ReplayApp.h"
+#include "app/ReplayPosition.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
@@ -346,13 +347,19 @@ int Check(const std::string& path) {
     GameScriptHost host;
     platform::ReplayChecker replayChecker(session.GetEngine(), host, frames, replay);
     platform::ScriptDriver driver(session.GetEngine(), host, replayChecker, std::cout, std::cerr);
-    std::istringstream script(replay.script);
-    std::string line;
-    int number = 0;
-    while (std::getline(script, line) && !frames.failure && !os.QuitRequested()) {
-        ++number;
-        if (!driver.Execute(line, error)) {
-            std::cerr << "soak: " << path << " line " << number << ": " << error << "\n";
+    for (const platform::ReplayLine& line : replay.lines) {
+        if (const std::string why = line.command.empty() ? PanelProblem(session.GetEngine(), line.Position()) : "";
+            !why.empty()) {
+            std::cerr << "soak: " << path << " line " << line.number << ": " << why << "\n";
+            return 2;
+        }
+    }
+    for (const platform::ReplayLine& line : replay.lines) {
+        if (frames.failure || os.QuitRequested()) break;
+        if (line.command.empty()) {
+            host.ApplyPosition(session.GetEngine(), line.Position());
+        } else if (!driver.Execute(line.command, error)) {
+            std::cerr << "soak: " << path << " line " << line.number << ": " << error << "\n";
             return 2;
         }
         frames.CheckNow();

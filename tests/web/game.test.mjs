@@ -685,10 +685,14 @@ test('a game recorded in the browser (?record) plays again natively to the same 
         await touch.down(1, ...at.fastFall);
         await waitFrames(page, 40);
         await touch.up(1);
-        await script(page, 'frames 300');   // a script's lines go into the record as they are
+        // A script's frames go into the record as they ran, what its other lines changed as the
+        // game's position.
+        await script(page, 'set score 77\nframes 300');
         await waitFrames(page, 10);
         const replay = await page.evaluate(() => window.stackfall.replay());
         assert.match(replay, /^#@ seed 9$/m);
+        assert.match(replay, /^#@ position \{"score":77\}\nframes \d+$/m);
+        assert.doesNotMatch(replay, /^set /m);
         assert.match(replay, /^pointer down /m, 'the taps are recorded');
         writeFileSync(join(dir, 'game.replay'), replay);
         const out = execFileSync(nativeGame, ['--replay', join(dir, 'game.replay'), '--headless'], { encoding: 'utf8' });

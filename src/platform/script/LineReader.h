@@ -13,10 +13,6 @@ namespace platform {
 // (the driver skips it unread).
 inline constexpr std::size_t kScriptLineLength = 4096;
 
-// The longest comment a replay may have: its end lines ("#@ end-state ...") hold what the game
-// showed at its end, which on the largest board (1000 x 1000) is a line of about 18 MB.
-inline constexpr std::size_t kReplayLineLength = 64u << 20;
-
 class LineReader {
 public:
     // Lines of commands kept to `commandLength` bytes, comments ('#' first) to `commentLength`.

@@ -2,16 +2,18 @@
 // Replays: a game's input written down as it is played, as a script the driver runs again to the
 // same end, frame for frame.
 //
-// A replay file is a script (docs/headless.md) whose lines starting with "#@" say what the game
-// started from and where it went; the driver skips them as comments:
+// A replay file holds only what a played game has: the start (the "#@" header), the frames with
+// each one's step, the player's input between them, the game's position where a setup (the
+// developer's script run on a recorded game) set it, the state's fingerprints and the end:
 //
 //   # A Stackfall replay: stackfall --replay FILE [--headless]
-//   #@ replay 1
+//   #@ replay 2
 //   #@ seed 8143001
 //   #@ system-language "German"
 //   #@ board 20x40                                the board's columns and rows
 //   #@ pref ["bestResult","int",1500]           one line per stored preference at the start
 //   #@ pref ["timeMoveDelay","float",0.75]
+//   #@ position {"field":[[0,...]],"score":120}  what a setup's lines changed of the game, as data
 //   frames 3 0.0334201                           the frames with each one's step in seconds
 //   key LeftArrow down                           the input between them, in the order it came
 //   pointer down 540.5 884 1
@@ -20,6 +22,10 @@
 //   #@ end 2212                                  the last frame, then what the game showed then
 //   #@ end-field {"field":[[0,0,...]]}
 //   #@ end-state {"isPause":true,...}
+//
+// Reading one checks every line and every number in it before anything runs: a line that is none
+// of these (a script's `call`, `set`, `print`, `screenshot`, an unknown "#@" line, a second
+// header) refuses the whole replay. Other lines starting with "#" are comments.
 //
 // The recorder hears the engine's input queue (keys, pointers, other queued input such as a
 // script's joystick pushes, the background notices) and the frames, so any backend records by
@@ -49,18 +55,50 @@ struct ReplayStart {
     std::string board;
 };
 
+// One line of a replay's body that acts: a script line the driver runs as it is (its words
+// checked), or a position.
+struct ReplayLine {
+    int number = 0;             // in the file, for messages
+    std::string command;        // frames, key, pointer, joystick, app or canvas; empty for a position
+    std::string position;       // the `#@ position` object's JSON, checked (kept as text: a replay in
+                                // memory is no larger than its file)
+    // The position's object (null for a command).
+    json::Value Position() const;
+};
+
 // A replay file read back.
 struct Replay {
     ReplayStart start;
-    std::string script;                           // the whole file: the driver runs it as it is
+    std::vector<ReplayLine> lines;                // the body, in order
     std::map<std::uint64_t, std::string> checks;  // frame -> fingerprint after it
     std::optional<std::uint64_t> endFrame;
     std::string endField;  // the JSON lines `print field` and `print state` gave at the end, when recorded
     std::string endState;
 };
 
-// False with `error` set when `in` is no replay or a "#@" line cannot be read.
-bool ReadReplay(std::istream& in, Replay& replay, std::string& error);
+// The replay version the recorder writes; version 1 (before positions) is read too, without the
+// script lines it could hold.
+inline constexpr int kReplayVersion = 2;
+// The longest line a replay may hold, a comment or a '#@' line (a position or the end of a game on
+// the largest board fits: `print state` on 1000 x 1000 is a line of about 18 MB; a command line is
+// kept to the script's kScriptLineLength), and the longest replay (one of a day's play, or of a
+// saved game on the largest board, whose stored cells alone take some 35 MB).
+inline constexpr std::size_t kReplayLineMax = 32u << 20;
+inline constexpr std::size_t kReplayBytesMax = 128u << 20;
+// How deep the JSON of a position or of the end may nest (the game's own is at most 4 deep).
+inline constexpr int kReplayJsonDepthMax = 16;
+
+// What the game makes of what in a replay is its own: why a stored preference at the
+// start cannot stand in a replay, and why a position cannot be played on the replay's start (empty
+// when it can). Either may be empty: everything is taken.
+struct ReplayRules {
+    std::function<std::string(const std::string& key, const PreferenceValue& value)> preference;
+    std::function<std::string(const json::Value& position, const ReplayStart& start)> position;
+};
+
+// False with `error` set ("replay line N: why: 'the line'") when `in` is no replay or any line of
+// it is not one a played game has.
+bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const ReplayRules& rules = {});
 
 // A short fingerprint of everything `print field` and `print state` show.
 std::string StateFingerprint(Engine& engine, ScriptHost& host);
@@ -81,12 +119,13 @@ public:
     // A script's line about to run on the recorded game (a desktop setup's, a page's script; see
     // ScriptDriver::ListenToLines). What a `frames`, `key`, `pointer`, `joystick`, `app` or `canvas`
     // line does reaches the game through the frames, the input queue, the background notices or the
-    // canvas's height, where the recorder hears it as it hears a player's input: such a line is
-    // recorded by what it did (the frames that ran before the game was closed, the height the
-    // window took), so that what the window and the player do meanwhile keeps its place between the
-    // frames. Any other line acts on the game outside the queue and is written as it is; a
-    // screenshot's (which a replay does not take) as a comment.
-    void ScriptLineRunning(const std::string& line);
+    // canvas's height, where the recorder hears it as it hears a player's input, so that what the
+    // window and the player do meanwhile keeps its place between the frames. Any other line acts on
+    // the game at once: what such lines changed of the game's position (ScriptHost::PositionJson)
+    // is written as one `#@ position` line before the next frame or input; the line itself is not.
+    // Returns why the replay cannot hold what the line does (a `set` of a value outside the
+    // position, such as a link or the store's host), empty when it can or when it does nothing.
+    std::string ScriptLineRunning(const std::string& line);
     // Writes the frames not yet written, the last frame and what the game shows now; then hears
     // nothing more. Safe to call twice.
     void End();
@@ -101,6 +140,7 @@ public:
 
 private:
     void WritePendingFrames();
+    void WritePosition();
     void Write(const std::string& line);
 
     Engine& engine_;
@@ -109,6 +149,8 @@ private:
     bool ended_ = false;
     int pendingFrames_ = 0;
     float pendingStep_ = 0.0f;
+    // The position before a setup's immediate lines ran, until the next frame or input.
+    std::optional<json::Value> positionBefore_;
 };
 
 // Runs a replay's frames one at a time through another runner and compares the state after each

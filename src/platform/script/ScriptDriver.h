@@ -37,6 +37,16 @@ public:
     // What `print field` and `print tiles` print.
     virtual json::Value FieldJson() const = 0;
     virtual json::Value TilesJson() const = 0;
+    // The game's position as a recorded game's setup can change it and a replay holds it: a JSON
+    // object, one member for each thing it holds (a member that is an object is compared member by
+    // member); null when the game has none.
+    virtual json::Value PositionJson(Engine& /*engine*/) const { return nullptr; }
+    // Puts a position read from a replay (every value checked when it was read) on the game:
+    // only the members it holds.
+    virtual void ApplyPosition(Engine& /*engine*/, const json::Value& /*position*/) {}
+    // Whether a position holds what `set NAME ...` writes (the board's cells and the preferences
+    // aside, which it always holds).
+    virtual bool PositionHolds(std::string_view /*name*/) const { return false; }
     // The on-screen joystick the game reads now, which the `joystick` command pushes; nullptr
     // when it reads none.
     virtual VirtualJoystick* JoystickInUse(Scene& /*scene*/) const { return nullptr; }

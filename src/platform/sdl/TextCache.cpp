@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/TextExcerpt.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -105,7 +107,10 @@ std::optional<FontFiles> FindFontFiles(std::string* note) {
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
     ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) std::fprintf(stderr, "stackfall: cannot start SDL_ttf: %s; texts are not drawn\n", TTF_GetError());
+    if (!ttfStarted_) {
+        const std::string line = MessageLine(std::string("cannot start SDL_ttf: ") + TTF_GetError() + "; texts are not drawn");
+        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
+    }
 }
 
 TextCache::~TextCache() {
@@ -125,8 +130,10 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     // At SDL_ttf's 72 dots per inch a point is a pixel: the size is the em height in pixels.
     TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
     if (font == nullptr && !reportedFailure_) {
-        std::fprintf(stderr, "stackfall: cannot open font %s: %s\n", (bold ? files_.bold : files_.regular).c_str(),
-                     TTF_GetError());
+        // The file's name may come from STACKFALL_FONT, and SDL_ttf's words may quote it.
+        const std::string line = MessageLine("cannot open font " + QuotedPath(bold ? files_.bold : files_.regular) +
+                                             ": " + TTF_GetError());
+        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
         reportedFailure_ = true;
     }
     fonts_.emplace(key, OpenFont{font, frame_});

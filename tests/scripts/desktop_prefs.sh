@@ -4,7 +4,7 @@
 # or used; and --prefs refused with exit code 2 before a window opens, as in a headless run.
 # Usage: desktop_prefs.sh path/to/stackfall
 set -euo pipefail
-stackfall="$1"
+stackfall="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop_prefs: $*" >&2; exit 1; }
@@ -30,6 +30,17 @@ prefs="$work/data/Stackfall/stackfall/preferences.db"
 [ "$(sqlite3 "$prefs" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 0 ] ||
     fail "no isGameProcess 0 in $prefs"
 grep -q 'preferences' "$work/data-folder.err" && fail "a warning about the preferences: $(cat "$work/data-folder.err")"
+
+# An empty XDG_DATA_HOME counts as unset, and a relative one is no data folder (the XDG rules): the
+# store goes to HOME's .local/share (an empty one taken as it stood made /Stackfall at the root).
+mkdir "$work/home" "$work/here"
+for xdg in "" "relative/data"; do
+    rm -rf "$work/home/.local"
+    (cd "$work/here" && HOME="$work/home" XDG_DATA_HOME="$xdg" shot "xdg-${xdg%%/*}")
+    [ -f "$work/home/.local/share/Stackfall/stackfall/preferences.db" ] ||
+        fail "XDG_DATA_HOME='$xdg': no store in HOME's .local/share: $(cat "$work/xdg-${xdg%%/*}.err")"
+    [ -z "$(ls -A "$work/here")" ] || fail "XDG_DATA_HOME='$xdg': a folder was made where the game ran: $(ls "$work/here")"
+done
 
 # No data folder to be had (XDG_DATA_HOME is a file), or no store to be had in it: memory, one line.
 echo "not a folder" > "$work/a-file"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/PngWriter.h"
+#include "platform/sdl/QuitSignals.h"
 
 namespace platform::sdl {
 
@@ -34,7 +35,9 @@ void DesktopLoop::ReportFirstFrameSince(Clock::time_point start) {
     if (FirstFrameReportWanted()) firstFrameStart_ = start;
 }
 
-bool DesktopLoop::QuitRequested() const { return closeRequested_ || (os_ != nullptr && os_->QuitRequested()); }
+bool DesktopLoop::QuitRequested() const {
+    return closeRequested_ || QuitSignalled() || (os_ != nullptr && os_->QuitRequested());
+}
 
 DesktopLoop::Clock::duration DesktopLoop::FramePeriod() const {
     const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;

@@ -1,0 +1,32 @@
+#include "platform/sdl/QuitSignals.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+namespace platform::sdl {
+
+namespace {
+
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "noted from a signal handler");
+
+void Note(int /*signal*/) { signalled.store(true, std::memory_order_relaxed); }
+
+}  // namespace
+
+void CatchQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = Note;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int quit : {SIGTERM, SIGINT, SIGHUP}) sigaction(quit, &action, nullptr);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+bool QuitSignalled() { return signalled.load(std::memory_order_relaxed); }
+
+}  // namespace platform::sdl

@@ -20,7 +20,12 @@ void CatchQuitSignals() {
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int quit : {SIGTERM, SIGINT, SIGHUP}) sigaction(quit, &action, nullptr);
+    for (const int quit : {SIGTERM, SIGINT, SIGHUP}) {
+        // One the game was started to ignore stays ignored (`nohup`, a background job's SIGINT).
+        struct sigaction before = {};
+        if (sigaction(quit, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(quit, &action, nullptr);
+    }
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

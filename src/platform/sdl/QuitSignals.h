@@ -6,7 +6,8 @@
 // ours, and a signal that comes while the store is opened or the game saved does not cut either off.
 namespace platform::sdl {
 
-// From now on these signals are noted, not fatal. SIGPIPE is ignored too: a message written to a
+// From now on these signals are noted, not fatal; one that is ignored (as under `nohup`) stays
+// ignored. SIGPIPE is ignored too: a message written to a
 // terminal or pipe that is gone fails, and the game goes on to its closing save.
 void CatchQuitSignals();
 // True once one of them came.

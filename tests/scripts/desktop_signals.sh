@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The desktop game asked to end by a signal ends as when its window closes, with its closing save:
+# SIGHUP (its terminal closed) as SIGTERM (a session logging out) and SIGINT (Ctrl+C in a terminal;
+# not sent here: a job a script starts in the background ignores SIGINT, and the game keeps a
+# signal it was started to ignore, as under `nohup`). The game
+# runs in an X server with SDL's own choices, its store in a --prefs file; a setup starts a game
+# and moves the falling figure, so that only a save at the end holds it where it went. A signal
+# that comes while the game starts ends it as well, with the store whole.
+# Usage: desktop_signals.sh path/to/stackfall
+set -euo pipefail
+stackfall="$(realpath "$1")"
+fail() { echo "desktop_signals: $*" >&2; exit 1; }
+for tool in Xvfb sqlite3; do
+    command -v "$tool" > /dev/null || { echo "desktop_signals: no $tool, skipped"; exit 0; }
+done
+if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$stackfall" --backend sdl --script /dev/null 2>&1 |
+    grep -q 'no desktop backend'; then
+    echo "desktop_signals: built without SDL, skipped"
+    exit 0
+fi
+source "$(dirname "$0")/support/in_xvfb.sh"
+in_xvfb 1080x1920x24 "$0" "$stackfall"
+
+work="$(mktemp -d)"
+game=
+trap '[ -n "$game" ] && kill -9 "$game" 2> /dev/null; rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy  # no sound is wanted here
+export XDG_DATA_HOME="$work/data"
+
+cat > "$work/setup.txt" << 'SCRIPT'
+call MainMenu.Button_NewGame
+frames 3
+key LeftArrow down
+frames 2
+key LeftArrow up
+frames 2
+key LeftArrow down
+frames 2
+key LeftArrow up
+frames 2
+print state
+SCRIPT
+
+# The saved game in FILE: its score and every cell; "none" before a game is saved.
+saved() {
+    sqlite3 -cmd '.timeout 5000' "$1" \
+        "SELECT COALESCE((SELECT value FROM preferences WHERE key = 'currentScore'), 'none') || ' ' ||
+                COALESCE((SELECT group_concat(value, '') FROM (SELECT value FROM preferences
+                          WHERE key LIKE 'field\_%' ESCAPE '\' ORDER BY key)), '')"
+}
+
+for signal in HUP TERM; do
+    prefs="$work/$signal.db"
+    "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > "$work/$signal.out" 2> "$work/$signal.err" &
+    game=$!
+    for _ in $(seq 1200); do  # a bound on liveness: until the setup has run
+        [ -s "$work/$signal.out" ] && break
+        kill -0 "$game" 2> /dev/null || fail "$signal: the game ended before its setup ran: $(cat "$work/$signal.err")"
+        sleep 0.05
+    done
+    [ -s "$work/$signal.out" ] || fail "$signal: the setup did not run"
+    before="$(saved "$prefs")"
+    [ "${before%% *}" != none ] || fail "$signal: New Game saved no game"
+    kill -"$signal" "$game"
+    status=0
+    wait "$game" || status=$?
+    game=
+    [ "$status" -eq 0 ] || fail "SIG$signal: the game ended with $status, not 0: $(cat "$work/$signal.err")"
+    after="$(saved "$prefs")"
+    [ "$after" != "$before" ] || fail "SIG$signal: the game as it stood was not saved at the end"
+done
+
+# At once after the start, before the window is open: the game ends well and its store opens.
+for signal in HUP TERM; do
+    prefs="$work/start-$signal.db"
+    "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > /dev/null 2> "$work/start-$signal.err" &
+    game=$!
+    sleep "0.$(( RANDOM % 3 ))"
+    kill -"$signal" "$game" 2> /dev/null || true
+    status=0
+    wait "$game" || status=$?
+    game=
+    # Before the game has caught the signals (its first moments) the system's default ends it.
+    case "$status" in 0 | 129 | 143) ;; *) fail "SIG$signal at the start: exit status $status: $(cat "$work/start-$signal.err")" ;; esac
+    if [ -f "$prefs" ]; then
+        sqlite3 "$prefs" 'PRAGMA quick_check' | grep -qx ok || fail "SIG$signal at the start: the store is not whole"
+    fi
+done
+echo "desktop_signals: ok"

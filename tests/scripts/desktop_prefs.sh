@@ -66,4 +66,20 @@ status=0
 grep -qx "stackfall: cannot keep the preferences in $work/missing/prefs.db: the folder $work/missing does not exist" \
     "$work/refused.err" || fail "no message for a --prefs in a missing folder: $(cat "$work/refused.err")"
 [ -e "$work/refused.png" ] && fail "the game ran"
+# A file the run writes is never its store: not the --prefs file, not the data folder's file (made
+# by the store as the game starts), not by another name; the store is left a store.
+status=0
+"$stackfall" --prefs "$work/named.db" --screenshot "$work/named.db" --frames 2 2> "$work/clash.err" || status=$?
+[ "$status" -eq 2 ] && grep -qxF "stackfall: cannot write the screenshot '$work/named.db': it is the preference store's file ('$work/named.db') or its journal"     "$work/clash.err" || fail "a screenshot over the --prefs file: status $status: $(cat "$work/clash.err")"
+mkdir -p "$work/fresh/Stackfall/stackfall"
+for record in "$work/fresh/Stackfall/stackfall/preferences.db" "$work/fresh/Stackfall/stackfall/preferences.db-wal"; do
+    status=0
+    XDG_DATA_HOME="$work/fresh" "$stackfall" --record "$record" 2> "$work/clash.err" || status=$?
+    [ "$status" -eq 2 ] && grep -q "cannot write the replay .*: it is the preference store's file" "$work/clash.err" ||
+        fail "--record $record: status $status: $(cat "$work/clash.err")"
+done
+[ "$(sqlite3 "$work/named.db" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 0 ] ||
+    fail "the --prefs file is no longer the store"
+sqlite3 "$work/fresh/Stackfall/stackfall/preferences.db" "SELECT count(*) FROM preferences" > /dev/null ||
+    fail "the data folder's file is no store"
 echo "desktop_prefs: ok"

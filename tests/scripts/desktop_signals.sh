@@ -4,8 +4,9 @@
 # not sent here: a job a script starts in the background ignores SIGINT, and the game keeps a
 # signal it was started to ignore, as under `nohup`). The game
 # runs in an X server with SDL's own choices, its store in a --prefs file; a setup starts a game
-# and moves the falling figure, so that only a save at the end holds it where it went. A signal
-# that comes while the game starts ends it as well, with the store whole.
+# and moves the falling figure, so that only a save at the end holds it where it went. Its standard
+# output gone (a pipe whose reader ended) does not end it. A signal that comes while the game starts
+# ends it as well, with the store whole.
 # Usage: desktop_signals.sh path/to/stackfall
 set -euo pipefail
 stackfall="$(realpath "$1")"
@@ -39,6 +40,7 @@ frames 2
 key LeftArrow up
 frames 2
 print state
+set pref setupRan int 1
 SCRIPT
 
 # The saved game in FILE: its score and every cell; "none" before a game is saved.
@@ -49,26 +51,35 @@ saved() {
                           WHERE key LIKE 'field\_%' ESCAPE '\' ORDER BY key)), '')"
 }
 
-for signal in HUP TERM; do
-    prefs="$work/$signal.db"
-    "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > "$work/$signal.out" 2> "$work/$signal.err" &
+# NAME SIGNAL OUTPUT: the game's standard output to OUTPUT ("gone": a pipe nobody reads any more).
+while read -r name signal output; do
+    prefs="$work/$name.db"
+    if [ "$output" = gone ]; then
+        "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > >(exit 0) 2> "$work/$name.err" &
+    else
+        "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > "$work/$name.out" 2> "$work/$name.err" &
+    fi
     game=$!
     for _ in $(seq 1200); do  # a bound on liveness: until the setup has run
-        [ -s "$work/$signal.out" ] && break
-        kill -0 "$game" 2> /dev/null || fail "$signal: the game ended before its setup ran: $(cat "$work/$signal.err")"
+        [ -f "$prefs" ] && [ "$(sqlite3 -cmd '.timeout 5000' "$prefs" \
+            "SELECT value FROM preferences WHERE key = 'setupRan'")" = 1 ] && break
+        kill -0 "$game" 2> /dev/null || fail "$name: the game ended before its setup ran: $(cat "$work/$name.err")"
         sleep 0.05
     done
-    [ -s "$work/$signal.out" ] || fail "$signal: the setup did not run"
     before="$(saved "$prefs")"
-    [ "${before%% *}" != none ] || fail "$signal: New Game saved no game"
+    [ "${before%% *}" != none ] || fail "$name: New Game saved no game"
     kill -"$signal" "$game"
     status=0
     wait "$game" || status=$?
     game=
-    [ "$status" -eq 0 ] || fail "SIG$signal: the game ended with $status, not 0: $(cat "$work/$signal.err")"
+    [ "$status" -eq 0 ] || fail "$name: the game ended with $status, not 0: $(cat "$work/$name.err")"
     after="$(saved "$prefs")"
-    [ "$after" != "$before" ] || fail "SIG$signal: the game as it stood was not saved at the end"
-done
+    [ "$after" != "$before" ] || fail "$name: the game as it stood was not saved at the end"
+done << TABLE
+hangup HUP file
+term TERM file
+hangup-output-gone HUP gone
+TABLE
 
 # At once after the start, before the window is open: the game ends well and its store opens.
 for signal in HUP TERM; do

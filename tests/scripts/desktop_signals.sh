@@ -89,7 +89,7 @@ for signal in HUP TERM; do
     sleep "0.$(( RANDOM % 3 ))"
     kill -"$signal" "$game" 2> /dev/null || true
     status=0
-    wait "$game" || status=$?
+    wait "$game" 2> /dev/null || status=$?  # (the shell would say the signal ended it)
     game=
     # Before the game has caught the signals (its first moments) the system's default ends it.
     case "$status" in 0 | 129 | 143) ;; *) fail "SIG$signal at the start: exit status $status: $(cat "$work/start-$signal.err")" ;; esac

@@ -113,12 +113,21 @@ bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& l
 
 // The replay file, written a line at a time as the game is played (what was played before a
 // crash is kept). Made new: a file of that name (whatever it is, a link too) is never written over.
+// A run that ends before anything is recorded (no window to be had) takes its empty file away again,
+// so that the same command works once the fault is mended.
 class RecordFile {
 public:
     explicit RecordFile(const std::string& path)
         : path_(path), file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)), openError_(errno) {}
     ~RecordFile() {
-        if (file_ >= 0) ::close(file_);
+        if (file_ < 0) return;
+        struct stat made;
+        struct stat named;
+        if (!wrote_ && ::fstat(file_, &made) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino && named.st_size == 0) {
+            ::unlink(path_.c_str());
+        }
+        ::close(file_);
     }
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -129,6 +138,7 @@ public:
         return std::strerror(openError_);
     }
     void Write(const std::string& line) {
+        wrote_ = true;
         std::size_t written = 0;
         while (!failed_ && written < line.size()) {
             const ssize_t wrote = ::write(file_, line.data() + written, line.size() - written);
@@ -147,6 +157,7 @@ private:
     std::string path_;
     int file_;
     int openError_;
+    bool wrote_ = false;
     bool failed_ = false;
 };
 

@@ -121,4 +121,17 @@ done
 status=0
 "$stackfall" --headless --record "$work/x.replay" < /dev/null > /dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "--record of a headless run gave exit code $status"
+
+# A replay is written only into a new file: the one written above is not written over. A run that
+# cannot start (no video to be had) leaves no empty file behind, which would refuse the next try.
+before="$(md5sum < "$work/game.replay")"
+status=0
+"$stackfall" --record "$work/game.replay" < /dev/null > /dev/null 2> "$work/again.err" || status=$?
+[ "$status" -eq 2 ] && grep -q "there is a file of that name already" "$work/again.err" ||
+    fail "--record over a replay: exit code $status: $(cat "$work/again.err")"
+[ "$(md5sum < "$work/game.replay")" = "$before" ] || fail "--record wrote over a replay"
+status=0
+SDL_VIDEODRIVER=none "$stackfall" --record "$work/never.replay" < /dev/null > /dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "--record with no video to be had gave exit code $status"
+[ -e "$work/never.replay" ] && fail "a run that did not start left its replay file"
 echo "replay: ok"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/TextExcerpt.h"
+#include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {
 
@@ -25,7 +26,7 @@ std::string FromEnvironment(const char* name, std::string* note) {
     if (value == nullptr || *value == '\0') return "";
     if (IsFile(value)) return value;
     if (note != nullptr) {
-        *note += std::string(note->empty() ? "" : "; ") + name + " names " + value + ", which is no font file";
+        *note += std::string(note->empty() ? "" : "; ") + name + " names " + QuotedPath(value) + ", which is no font file";
     }
     return "";
 }
@@ -108,7 +109,7 @@ std::optional<FontFiles> FindFontFiles(std::string* note) {
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) {
-        const std::string line = MessageLine(std::string("cannot start SDL_ttf: ") + TTF_GetError() + "; texts are not drawn");
+        const std::string line = MessageLine(std::string("cannot start SDL_ttf: ") + TtfError() + "; texts are not drawn");
         std::fprintf(stderr, "stackfall: %s\n", line.c_str());
     }
 }
@@ -132,7 +133,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     if (font == nullptr && !reportedFailure_) {
         // The file's name may come from STACKFALL_FONT, and SDL_ttf's words may quote it.
         const std::string line = MessageLine("cannot open font " + QuotedPath(bold ? files_.bold : files_.regular) +
-                                             ": " + TTF_GetError());
+                                             ": " + TtfError());
         std::fprintf(stderr, "stackfall: %s\n", line.c_str());
         reportedFailure_ = true;
     }

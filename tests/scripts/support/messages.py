@@ -11,7 +11,8 @@ stackfall, work = sys.argv[1], sys.argv[2]
 
 # What a terminal acts on, and bytes that are no UTF-8; then a value far longer than a message.
 # (Bytes that are no UTF-8 stand as surrogates, which os.fsencode turns back into those bytes.)
-HOSTILE = "\x1b[31m\x1b]0;owned\x07\x00\u009b\u202e\udc9b\udcff\udcc3"
+# A newline in it must not begin a line of its own ("FAKE: ..." would pass for one of ours).
+HOSTILE = "\x1b[31m\x1b]0;owned\x07\x00\u009b\u202e\udc9b\udcff\udcc3\nFAKE"
 LONG = "x" * 100_000  # a command-line value or variable takes at most 128 KiB
 # A system language the game does not know is English, without a word.
 QUIET = {"system language"}
@@ -100,6 +101,8 @@ def faults(stderr):
     for line in stderr.split(b"\n"):
         if len(line) > LONGEST_LINE:
             found.append(f"a line of {len(line)} bytes: {line[:80]!r}...")
+        if line.startswith(b"FAKE") or line.startswith(b"stackfall: FAKE"):
+            found.append(f"a newline from outside began a line: {line[:80]!r}")
         controls = sorted({b for b in line if b < 0x20 or b == 0x7F})
         if controls:
             found.append(f"control bytes {controls} in {line[:120]!r}")

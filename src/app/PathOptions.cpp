@@ -92,6 +92,11 @@ std::string CheckPathOptions(const AppOptions& options) {
         if (!why.empty()) {
             return std::string(n.write ? "cannot write " : "cannot open ") + n.what + " " + platform::QuotedPath(*n.path) + ": " + why;
         }
+        // The store would take a script for a damaged store and move it aside.
+        if (!n.write && options.prefsPath && SameFile(*options.prefsPath, *n.path)) {
+            return "cannot keep the preferences in " + platform::Excerpt(*options.prefsPath, platform::kPathExcerptLength) +
+                   ": it is " + (n.what == std::string("script") ? "the script" : n.what) + " this run reads";
+        }
     }
     return {};
 }

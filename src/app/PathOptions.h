@@ -9,8 +9,8 @@
 // Empty when every file to read (--script, --setup, --replay) is there and no folder, and every
 // file to write can be made where it is named (no folder, in a folder that is there): --record
 // only as a new file (never over one that is there, whatever it is), --screenshot as a new file or
-// over a regular file; else the first that is not, with why. --prefs is the preference store's own
-// (it says the same of a folder and of a missing folder).
+// over a regular file; and no file read is the --prefs file; else the first that is not, with why.
+// --prefs is the preference store's own (it says the same of a folder and of a missing folder).
 std::string CheckPathOptions(const AppOptions& options);
 
 // Empty when no file to write (--record, --screenshot) is one the run uses: the preference store's

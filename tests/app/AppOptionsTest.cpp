@@ -188,6 +188,17 @@ TEST_F(PathOptionsTest, AFileWrittenIsNoneTheRunUses) {
         options.setupPath = In("file.txt");
         EXPECT_EQ(CheckWrittenFilesApart(options, store), c.said);
     }
+    // The store opened on a script would take it for a damaged store and move it aside.
+    AppOptions both;
+    both.scriptPath = In("file.txt");
+    both.prefsPath = In("script-link");
+    EXPECT_EQ(CheckPathOptions(both),
+              "cannot keep the preferences in " + In("script-link") + ": it is the script this run reads");
+    both.scriptPath.reset();
+    both.setupPath = In("file.txt");
+    EXPECT_EQ(CheckPathOptions(both),
+              "cannot keep the preferences in " + In("script-link") + ": it is the setup script this run reads");
+
     AppOptions memory;  // the preferences in memory: no store file to keep apart
     memory.screenshotPath = store;
     EXPECT_EQ(CheckWrittenFilesApart(memory, ""), "");

@@ -134,7 +134,7 @@ public:
     // Empty when the file is open; else why not.
     std::string Problem() const {
         if (file_ >= 0) return {};
-        if (openError_ == EEXIST) return "there is a file of that name already (a replay is written only into a new file)";
+        if (openError_ == EEXIST) return kReplayFileThere;
         return std::strerror(openError_);
     }
     void Write(const std::string& line) {

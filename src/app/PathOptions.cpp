@@ -35,8 +35,7 @@ std::string WhyNotToWrite(const std::string& path, Writing writing) {
     if (status.type() == fs::file_type::directory) return "it is a folder";
     // The name itself (a link too, even one to nothing) is looked at, not what it leads to.
     if (writing == Writing::NewFile && fs::symlink_status(path, error).type() != fs::file_type::not_found) {
-        return "there is a file of that name already (a replay is written only into a new file: remove it or "
-               "name another)";
+        return kReplayFileThere;
     }
     if (fs::exists(status) && !fs::is_regular_file(status)) return "it is not a regular file";
     const std::string folder = Folder(path);

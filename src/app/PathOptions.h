@@ -13,6 +13,10 @@
 // --prefs is the preference store's own (it says the same of a folder and of a missing folder).
 std::string CheckPathOptions(const AppOptions& options);
 
+// Why --record does not write into a file that is there.
+inline constexpr const char* kReplayFileThere =
+    "there is a file of that name already (a replay is written only into a new file: remove it or name another)";
+
 // Empty when no file to write (--record, --screenshot) is one the run uses: the preference store's
 // file at `storePath` (empty: none) or its journals beside it, or a file it reads (--script, --setup,
 // --replay), by any name (a link, another path to the same file); else why not.

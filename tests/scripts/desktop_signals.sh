@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The desktop game asked to end by a signal ends as when its window closes, with its closing save:
 # SIGHUP (its terminal closed) as SIGTERM (a session logging out) and SIGINT (Ctrl+C in a terminal;
-# not sent here: a job a script starts in the background ignores SIGINT, and the game keeps a
-# signal it was started to ignore, as under `nohup`). The game
+# a job a script starts in the background ignores SIGINT, and the game keeps a signal it was started
+# to ignore, as under `nohup`: so it is started with SIGINT at the system's default, as a terminal
+# starts it). The game
 # runs in an X server with SDL's own choices, its store in a --prefs file; a setup starts a game
 # and moves the falling figure, so that only a save at the end holds it where it went. Its standard
 # output gone (a pipe whose reader ended) does not end it. A signal that comes while the game starts
@@ -26,6 +27,10 @@ work="$(mktemp -d)"
 game=
 trap '[ -n "$game" ] && kill -9 "$game" 2> /dev/null; rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy  # no sound is wanted here
+# The exit status is what this test reads. In the sanitizer build the leak checker's own tracer now
+# and then crashes at the exit of a desktop game on a loaded machine (docs/reliability.md), which
+# would stand for the game's status; the other desktop tests check the game for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export XDG_DATA_HOME="$work/data"
 
 cat > "$work/setup.txt" << 'SCRIPT'
@@ -51,11 +56,18 @@ saved() {
                           WHERE key LIKE 'field\_%' ESCAPE '\' ORDER BY key)), '')"
 }
 
+# SIGINT at the system's default, then the command.
+as_from_a_terminal() {
+    exec python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' "$@"
+}
+
 # NAME SIGNAL OUTPUT: the game's standard output to OUTPUT ("gone": a pipe nobody reads any more).
 while read -r name signal output; do
     prefs="$work/$name.db"
     if [ "$output" = gone ]; then
         "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > >(exit 0) 2> "$work/$name.err" &
+    elif [ "$signal" = INT ]; then
+        as_from_a_terminal "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > "$work/$name.out" 2> "$work/$name.err" &
     else
         "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > "$work/$name.out" 2> "$work/$name.err" &
     fi
@@ -78,6 +90,7 @@ while read -r name signal output; do
 done << TABLE
 hangup HUP file
 term TERM file
+interrupt INT file
 hangup-output-gone HUP gone
 TABLE
 

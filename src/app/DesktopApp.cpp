@@ -330,7 +330,11 @@ int RunDesktop(const AppOptions& options) {
         recorder = std::make_unique<platform::ReplayRecorder>(
             session.GetEngine(), host, replayStart, [&record](const std::string& line) { record->Write(line); });
     }
-    if (options.setupPath && !RunSetup(*options.setupPath, session, loop, recorder.get())) return 2;
+    // Asked to end already (a signal while it started): no setup is waited for (one read from a pipe
+    // could wait for ever); the game ends at once, with its closing save.
+    if (options.setupPath && !loop.QuitRequested() && !RunSetup(*options.setupPath, session, loop, recorder.get())) {
+        return 2;
+    }
     if (options.screenshotPath) return RunScreenshot(options, loop);
     loop.Run();
     preferences->Flush();  // the closing save, before anything is taken down

@@ -19,7 +19,9 @@ void CatchQuitSignals() {
     struct sigaction action = {};
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART (as SDL's own handlers): a call that waits (a setup read from a pipe nobody
+    // writes) is cut short, so that the signal ends the game whatever it waits for.
+    action.sa_flags = 0;
     for (const int quit : {SIGTERM, SIGINT, SIGHUP}) {
         // One the game was started to ignore stays ignored (`nohup`, a background job's SIGINT).
         struct sigaction before = {};

@@ -17,6 +17,7 @@ LONG = "x" * 100_000  # a command-line value or variable takes at most 128 KiB
 # A system language the game does not know is English, without a word.
 QUIET = {"system language"}
 LONGEST_LINE = 600  # bytes; the longest message line is a cut path and a sentence around it
+MOST_SAID = 4096  # bytes of standard error in all, the usage's lines (after a bad option) included
 
 
 def path(name):
@@ -98,6 +99,8 @@ def cases(bad):
 def faults(stderr):
     """What is wrong with one run's standard error, or nothing."""
     found = []
+    if len(stderr) > MOST_SAID:
+        found.append(f"{len(stderr)} bytes said: {stderr[:80]!r}...")
     for line in stderr.split(b"\n"):
         if len(line) > LONGEST_LINE:
             found.append(f"a line of {len(line)} bytes: {line[:80]!r}...")

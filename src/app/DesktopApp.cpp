@@ -1,8 +1,15 @@
 #include "app/DesktopApp.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -16,6 +23,7 @@
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "app/HeadlessApp.h"
+#include "app/PathOptions.h"
 #include "app/Preferences.h"
 #include "app/ReplayApp.h"
 #include "app/Warn.h"
@@ -27,6 +35,7 @@
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlOsServices.h"
 #include "platform/sdl/TextCache.h"
@@ -40,13 +49,31 @@ namespace sdl = platform::sdl;
 
 constexpr float kScriptedFrameStep = 1.0f / 30.0f;
 
-// The preference file in the user's data folder (SDL makes the folder).
+// The user's home folder: HOME, else the account's (HOME unset, as under some service managers).
+const char* HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    const struct passwd* account = ::getpwuid(::getuid());
+    return account != nullptr ? account->pw_dir : nullptr;
+}
+
+// The preference file in the user's data folder, Stackfall/stackfall/ in it, made as it is needed
+// (each new folder for the user alone). The folder is found here rather than by SDL, which takes an
+// empty or relative XDG_DATA_HOME as it stands (an empty one is the root of the file system).
 DefaultPreferencePlace DesktopPreferencePlace() {
-    char* folder = SDL_GetPrefPath("Stackfall", "stackfall");
-    if (folder == nullptr) return {{}, std::string("no folder for the preferences (") + SDL_GetError() + ")"};
-    const std::string path = std::string(folder) + "preferences.db";
-    SDL_free(folder);
-    return {path, {}};
+    const std::string data = UserDataFolder(std::getenv("XDG_DATA_HOME"), HomeFolder());
+    if (data.empty()) return {{}, "no folder for the preferences (neither XDG_DATA_HOME nor HOME is a full path)"};
+    const std::string folder = data + (data.back() == '/' ? "" : "/") + "Stackfall/stackfall";
+    std::size_t end = 0;
+    do {  // each folder of the path in turn, as far as it is not there
+        end = folder.find('/', end + 1);
+        const std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return {{}, "no folder for the preferences (cannot make " + platform::QuotedPath(part) + ": " +
+                            std::strerror(errno) + ")"};
+        }
+    } while (end != std::string::npos);
+    return {folder + "/preferences.db", {}};
 }
 
 std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
@@ -93,23 +120,52 @@ bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& l
 }
 
 // The replay file, written a line at a time as the game is played (what was played before a
-// crash is kept).
+// crash is kept). Made new: a file of that name (whatever it is, a link too) is never written over.
+// A run that ends before anything is recorded (no window to be had) takes its empty file away again,
+// so that the same command works once the fault is mended.
 class RecordFile {
 public:
-    explicit RecordFile(const std::string& path) : path_(path), file_(path, std::ios::trunc) {}
-    bool IsOpen() const { return file_.is_open(); }
+    explicit RecordFile(const std::string& path)
+        : path_(path), file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)), openError_(errno) {}
+    ~RecordFile() {
+        if (file_ < 0) return;
+        struct stat made;
+        struct stat named;
+        if (!wrote_ && ::fstat(file_, &made) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+            made.st_dev == named.st_dev && made.st_ino == named.st_ino && named.st_size == 0) {
+            ::unlink(path_.c_str());
+        }
+        ::close(file_);
+    }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    // Empty when the file is open; else why not.
+    std::string Problem() const {
+        if (file_ >= 0) return {};
+        if (openError_ == EEXIST) return kReplayFileThere;
+        return std::strerror(openError_);
+    }
     void Write(const std::string& line) {
-        file_ << line;
-        file_.flush();
-        if (!file_ && !failed_) {
-            failed_ = true;
-            Warn("cannot write the replay " + platform::QuotedPath(path_) + "; the rest of this game is not recorded");
+        wrote_ = true;
+        std::size_t written = 0;
+        while (!failed_ && written < line.size()) {
+            const ssize_t wrote = ::write(file_, line.data() + written, line.size() - written);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                failed_ = true;
+                Warn("cannot write the replay " + platform::QuotedPath(path_) + " (" + std::strerror(errno) +
+                     "); the rest of this game is not recorded");
+                break;
+            }
+            written += static_cast<std::size_t>(wrote);
         }
     }
 
 private:
     std::string path_;
-    std::ofstream file_;
+    int file_;
+    int openError_;
+    bool wrote_ = false;
     bool failed_ = false;
 };
 
@@ -164,18 +220,30 @@ int RunDesktop(const AppOptions& options) {
         Warn(reason);
         return 1;
     }
+    // From here the game ends by its closing save, whatever asks it to end.
+    sdl::CatchQuitSignals();
     std::string error;
+    std::string storePath = options.prefsPath.value_or("");
+    const auto defaultPlace = [&storePath] {
+        DefaultPreferencePlace place = DesktopPreferencePlace();
+        storePath = place.path;
+        return place;
+    };
     const std::unique_ptr<platform::PreferenceStore> preferences =
-        options.replayPath ? ReplayPreferences(replay.start) : OpenPreferences(options, DesktopPreferencePlace, error);
+        options.replayPath ? ReplayPreferences(replay.start) : OpenPreferences(options, defaultPlace, error);
     if (!preferences) {
         Warn(error);
+        return 2;
+    }
+    if (const std::string why = CheckWrittenFilesApart(options, storePath); !why.empty()) {
+        Warn(why);
         return 2;
     }
     std::unique_ptr<RecordFile> record;
     if (options.recordPath) {
         record = std::make_unique<RecordFile>(*options.recordPath);
-        if (!record->IsOpen()) {
-            Warn("cannot write the replay " + platform::QuotedPath(*options.recordPath));
+        if (const std::string why = record->Problem(); !why.empty()) {
+            Warn("cannot write the replay " + platform::QuotedPath(*options.recordPath) + ": " + why);
             return 2;
         }
     }
@@ -276,9 +344,14 @@ int RunDesktop(const AppOptions& options) {
         recorder = std::make_unique<platform::ReplayRecorder>(
             session.GetEngine(), host, replayStart, [&record](const std::string& line) { record->Write(line); });
     }
-    if (options.setupPath && !RunSetup(*options.setupPath, session, loop, recorder.get())) return 2;
+    // Asked to end already (a signal while it started): no setup is waited for (one read from a pipe
+    // could wait for ever); the game ends at once, with its closing save.
+    if (options.setupPath && !loop.QuitRequested() && !RunSetup(*options.setupPath, session, loop, recorder.get())) {
+        return 2;
+    }
     if (options.screenshotPath) return RunScreenshot(options, loop);
     loop.Run();
+    preferences->Flush();  // the closing save, before anything is taken down
     if (recorder) recorder->End();
     return 0;
 }

@@ -3,9 +3,18 @@
 #include <filesystem>
 
 #include "app/Warn.h"
+#include "platform/TextExcerpt.h"
 #include "platform/native/SqlitePreferenceStore.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+bool IsAbsolutePath(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string Refusal(const std::string& path, const std::string& problem) {
+    return "cannot keep the preferences in " + platform::Excerpt(path, platform::kPathExcerptLength) + ": " + problem;
+}
 
 std::unique_ptr<platform::PreferenceStore> InMemory(const std::string& why) {
     Warn(why + "; the preferences are kept in memory for this run");
@@ -20,6 +29,9 @@ std::unique_ptr<platform::PreferenceStore> OpenDefault(const FindDefaultPreferen
     if (place.path.empty()) {
         if (place.whyNoPath.empty()) return std::make_unique<platform::MemoryPreferenceStore>();
         return InMemory(place.whyNoPath);
+    }
+    if (const std::string problem = StorePathLengthProblem(place.path); !problem.empty()) {
+        return InMemory(Refusal(place.path, problem));
     }
     std::string error;
     std::unique_ptr<platform::PreferenceStore> store = platform::SqlitePreferenceStore::Open(place.path, Warn, error);
@@ -40,9 +52,32 @@ std::unique_ptr<platform::PreferenceStore> OpenDefault(const FindDefaultPreferen
 
 }  // namespace
 
+std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+    if (IsAbsolutePath(xdgDataHome)) return xdgDataHome;
+    if (IsAbsolutePath(home)) return std::string(home) + (std::string_view(home).back() == '/' ? "" : "/") + ".local/share";
+    return {};
+}
+
+std::string StorePathLengthProblem(const std::string& path) {
+    std::error_code code;
+    const fs::path absolute = fs::absolute(path, code);
+    if (code) return {};
+    const fs::path resolved = fs::weakly_canonical(absolute, code);
+    if (code) return {};  // a link that leads nowhere, a loop: the store says why it cannot open it
+    const std::size_t length = resolved.string().size();
+    if (length <= kLongestStorePath) return {};
+    return "the path is " + std::to_string(length) + " bytes long" +
+           (resolved == absolute.lexically_normal() ? "" : " with its links followed") +
+           ", and the preference store takes at most " + std::to_string(kLongestStorePath);
+}
+
 std::unique_ptr<platform::PreferenceStore> OpenPreferences(const AppOptions& options,
                                                            const FindDefaultPreferencePlace& findDefault,
                                                            std::string& error) {
     if (!options.prefsPath) return OpenDefault(findDefault);
+    if (const std::string problem = StorePathLengthProblem(*options.prefsPath); !problem.empty()) {
+        error = Refusal(*options.prefsPath, problem);
+        return nullptr;
+    }
     return platform::SqlitePreferenceStore::Open(*options.prefsPath, Warn, error);
 }

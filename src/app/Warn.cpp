@@ -9,8 +9,8 @@ void Warn(const std::string& message) {
     std::size_t start = 0;
     while (start < message.size()) {
         const std::size_t end = std::min(message.find('\n', start), message.size());
-        // The pieces from outside are escaped where the message is made; this is the last guard.
-        const std::string line = platform::PrintableText(message.substr(start, end - start));
+        // The pieces from outside are escaped and cut where the message is made; this is the last guard.
+        const std::string line = platform::MessageLine(message.substr(start, end - start));
         std::fprintf(stderr, "stackfall: %s\n", line.c_str());
         start = end + 1;
     }

@@ -1,4 +1,8 @@
 // The stackfall binary: the desktop game, or with --headless the scripted run without a window.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +15,25 @@
 #include "app/DesktopApp.h"
 #endif
 
+namespace {
+
+// A standard stream closed at the start (`>&-`) is opened on /dev/null: else the first file the game
+// opens takes its number, and what is printed goes into that file (a replay being recorded).
+void OpenClosedStandardStreams() {
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != stream) {
+            ::dup2(null, stream);
+            ::close(null);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
     std::string error;
     const auto options = ParseAppOptions(argc, argv, error);
     if (!options) {

@@ -122,10 +122,14 @@ std::string QuotedExcerpt(std::string_view text, std::size_t maxCharacters, char
 
 std::string Excerpt(std::string_view text, std::size_t maxCharacters) { return ExcerptIn(text, maxCharacters, 0); }
 
-std::string PrintableText(std::string_view text) {
+namespace {
+
+std::string PrintableUpTo(std::string_view text, std::size_t maxCharacters) {
     std::string out;
     std::size_t at = 0;
-    while (at < text.size()) {
+    std::size_t shown = 0;
+    while (at < text.size() && shown < maxCharacters) {
+        ++shown;
         std::uint32_t codePoint = 0;
         const std::size_t length = Utf8SequenceAt(text, at, codePoint);
         const std::size_t taken = length == 0 ? 1 : length;
@@ -136,7 +140,14 @@ std::string PrintableText(std::string_view text) {
         }
         at += taken;
     }
+    if (at < text.size()) out += "...";
     return out;
 }
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) { return PrintableUpTo(text, text.size()); }
+
+std::string MessageLine(std::string_view text) { return PrintableUpTo(text, kMessageLineLength); }
 
 }  // namespace platform

@@ -29,7 +29,14 @@ std::string Excerpt(std::string_view text, std::size_t maxCharacters);
 inline std::string QuotedPath(std::string_view path) { return QuotedExcerpt(path, kPathExcerptLength, '\''); }
 
 // The whole of `text` with only what a terminal would act on or hide (control bytes, DEL, C1
-// controls, invisible direction marks, invalid UTF-8) as \xHH: the last guard of a message line.
+// controls, invisible direction marks, invalid UTF-8) as \xHH.
 std::string PrintableText(std::string_view text);
+
+// How long a line of a message is at most, in characters: room for a sentence around a cut path.
+inline constexpr std::size_t kMessageLineLength = 400;
+
+// One line of a message as it is shown, the last guard of every line the game writes to standard
+// error: PrintableText, and past kMessageLineLength characters cut, with "...".
+std::string MessageLine(std::string_view text);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,9 +93,12 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         std::ofstream(folder / "file.txt") << "print field\n";
+        fs::create_symlink(folder / "nowhere", folder / "dangling");
+        ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0600), 0);
     }
     void TearDown() override { fs::remove_all(folder); }
     std::string In(const char* name) const { return (folder / name).string(); }
+    std::string f() const { return folder.string(); }
 
     fs::path folder;
 };
@@ -106,6 +110,8 @@ TEST_F(PathOptionsTest, AFolderOrAMissingFileIsSaidBeforeTheGameStarts) {
         std::string said;  // empty: nothing
     };
     const std::string f = folder.string();
+    const std::string kThere =
+        "there is a file of that name already (a replay is written only into a new file: remove it or name another)";
     const Case cases[] = {
         {&AppOptions::scriptPath, In("file.txt"), ""},
         {&AppOptions::scriptPath, f, "cannot open script '" + f + "': it is a folder"},
@@ -115,13 +121,21 @@ TEST_F(PathOptionsTest, AFolderOrAMissingFileIsSaidBeforeTheGameStarts) {
         {&AppOptions::replayPath, f, "cannot open the replay '" + f + "': it is a folder"},
         {&AppOptions::replayPath, In("none.replay"), "cannot open the replay '" + In("none.replay") + "': there is no such file"},
         {&AppOptions::recordPath, In("new.replay"), ""},
-        {&AppOptions::recordPath, In("file.txt"), ""},  // overwritten, as a file named to write is
+        // A replay is written only into a new file: never over one, whatever it is or leads to.
+        {&AppOptions::recordPath, In("file.txt"), "cannot write the replay '" + In("file.txt") + "': " + kThere},
+        {&AppOptions::recordPath, In("dangling"), "cannot write the replay '" + In("dangling") + "': " + kThere},
+        {&AppOptions::recordPath, In("fifo"), "cannot write the replay '" + In("fifo") + "': " + kThere},
+        {&AppOptions::recordPath, "/dev/stdout", "cannot write the replay '/dev/stdout': " + kThere},
         {&AppOptions::recordPath, f, "cannot write the replay '" + f + "': it is a folder"},
         {&AppOptions::recordPath, In("no/new.replay"),
          "cannot write the replay '" + In("no/new.replay") + "': the folder " + In("no") + " does not exist"},
         {&AppOptions::recordPath, In("file.txt/new.replay"),
          "cannot write the replay '" + In("file.txt/new.replay") + "': " + In("file.txt") + " is no folder"},
         {&AppOptions::screenshotPath, In("shot.png"), ""},
+        {&AppOptions::screenshotPath, In("file.txt"), ""},  // a screenshot is written over a file
+        // ... but not into a pipe nobody reads (which would wait for ever) or a device.
+        {&AppOptions::screenshotPath, In("fifo"), "cannot write the screenshot '" + In("fifo") + "': it is not a regular file"},
+        {&AppOptions::screenshotPath, "/dev/full", "cannot write the screenshot '/dev/full': it is not a regular file"},
         {&AppOptions::screenshotPath, f, "cannot write the screenshot '" + f + "': it is a folder"},
         {&AppOptions::screenshotPath, In("no/shot.png"),
          "cannot write the screenshot '" + In("no/shot.png") + "': the folder " + In("no") + " does not exist"},
@@ -136,6 +150,58 @@ TEST_F(PathOptionsTest, AFolderOrAMissingFileIsSaidBeforeTheGameStarts) {
     }
     AppOptions none;
     EXPECT_EQ(CheckPathOptions(none), "");
+}
+
+// A file the run writes is never one it uses, by whatever name it is given: the preference store's
+// file and the journals SQLite makes beside it as it goes, and the scripts and replay it reads.
+TEST_F(PathOptionsTest, AFileWrittenIsNoneTheRunUses) {
+    const std::string store = In("prefs.db");
+    std::ofstream(store) << "";
+    fs::create_symlink(store, In("store-link"));
+    fs::create_hard_link(store, In("store-hard-link"));
+    fs::create_symlink(In("file.txt"), In("script-link"));
+    const std::string byStore = "it is the preference store's file ('" + store + "') or its journal";
+    struct Case {
+        std::optional<std::string> AppOptions::*written;
+        std::string path;
+        std::string said;  // empty: nothing
+    };
+    const Case cases[] = {
+        {&AppOptions::screenshotPath, In("shot.png"), ""},
+        {&AppOptions::recordPath, In("game.replay"), ""},
+        {&AppOptions::screenshotPath, store, "cannot write the screenshot '" + store + "': " + byStore},
+        {&AppOptions::screenshotPath, In("store-link"), "cannot write the screenshot '" + In("store-link") + "': " + byStore},
+        {&AppOptions::screenshotPath, In("store-hard-link"),
+         "cannot write the screenshot '" + In("store-hard-link") + "': " + byStore},
+        {&AppOptions::screenshotPath, f() + "/./prefs.db", "cannot write the screenshot '" + f() + "/./prefs.db': " + byStore},
+        // Not there yet, made by the store as it writes:
+        {&AppOptions::recordPath, In("prefs.db-wal"), "cannot write the replay '" + In("prefs.db-wal") + "': " + byStore},
+        {&AppOptions::recordPath, In("prefs.db-journal"), "cannot write the replay '" + In("prefs.db-journal") + "': " + byStore},
+        {&AppOptions::screenshotPath, In("prefs.db-shm"), "cannot write the screenshot '" + In("prefs.db-shm") + "': " + byStore},
+        {&AppOptions::screenshotPath, In("script-link"),
+         "cannot write the screenshot '" + In("script-link") + "': it is the setup script this run reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        AppOptions options;
+        options.*c.written = c.path;
+        options.setupPath = In("file.txt");
+        EXPECT_EQ(CheckWrittenFilesApart(options, store), c.said);
+    }
+    // The store opened on a script would take it for a damaged store and move it aside.
+    AppOptions both;
+    both.scriptPath = In("file.txt");
+    both.prefsPath = In("script-link");
+    EXPECT_EQ(CheckPathOptions(both),
+              "cannot keep the preferences in " + In("script-link") + ": it is the script this run reads");
+    both.scriptPath.reset();
+    both.setupPath = In("file.txt");
+    EXPECT_EQ(CheckPathOptions(both),
+              "cannot keep the preferences in " + In("script-link") + ": it is the setup script this run reads");
+
+    AppOptions memory;  // the preferences in memory: no store file to keep apart
+    memory.screenshotPath = store;
+    EXPECT_EQ(CheckWrittenFilesApart(memory, ""), "");
 }
 
 }  // namespace

@@ -99,4 +99,75 @@ TEST_F(PreferencesTest, WithoutPrefsTheDefaultPlaceOrMemory) {
     EXPECT_TRUE(fs::is_directory(aFolder));
 }
 
+// The data folder as the XDG rules have it: XDG_DATA_HOME only when it is a full path (empty or
+// relative counts as unset), else HOME's .local/share; an empty XDG_DATA_HOME taken as it stood put
+// the store at /Stackfall/stackfall/ (made at the root of the file system, as root).
+TEST(UserDataFolderTest, OnlyFullPathsAreTaken) {
+    struct Case {
+        const char* xdgDataHome;  // nullptr: not set
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/data", "/home/player", "/data"},
+        {"/data/", "/home/player", "/data/"},
+        {nullptr, "/home/player", "/home/player/.local/share"},
+        {"", "/home/player", "/home/player/.local/share"},
+        {"relative/data", "/home/player", "/home/player/.local/share"},
+        {"./data", "/home/player/", "/home/player/.local/share"},
+        {"", "", ""},
+        {nullptr, nullptr, ""},
+        {"data", "home", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(UserDataFolder(c.xdgDataHome, c.home), c.folder);
+    }
+}
+
+// SQLite opens a database by a path of at most 504 bytes (512 with its journal's name): the longest
+// one that works is used, and a longer one is refused in plain words, before any file is made (it
+// was refused with "File exists", an empty file left behind), by --prefs and by the default place.
+TEST_F(PreferencesTest, APathTooLongForTheStoreIsSaidPlainly) {
+    // Folders of 100 bytes each, then a file name that makes the whole path `length` bytes long.
+    const auto pathOf = [this](std::size_t length) {
+        fs::path deep = folder;
+        while (deep.string().size() + 101 + 20 < length) deep /= std::string(100, 'd');
+        fs::create_directories(deep);
+        const std::size_t name = length - deep.string().size() - 1;
+        return (deep / std::string(name, 'p')).string();
+    };
+    const std::string longest = pathOf(kLongestStorePath);
+    const std::string tooLong = pathOf(kLongestStorePath + 1);
+    ASSERT_EQ(longest.size(), kLongestStorePath);
+    ASSERT_EQ(tooLong.size(), kLongestStorePath + 1);
+    const std::string said = "the path is 505 bytes long, and the preference store takes at most 504";
+
+    AppOptions options;
+    options.prefsPath = longest;
+    auto store = Open(options, nullptr);
+    ASSERT_NE(store, nullptr) << error;
+    store->SetInt("bestScore", 7);
+    store.reset();
+    EXPECT_TRUE(fs::is_regular_file(longest));
+
+    options.prefsPath = tooLong;
+    EXPECT_EQ(Open(options, nullptr), nullptr);
+    EXPECT_EQ(error.substr(error.size() - said.size()), said);
+    EXPECT_FALSE(fs::exists(tooLong));
+
+    // A short name that leads through a link to a long path: counted as SQLite counts it.
+    fs::create_directory_symlink(fs::path(tooLong).parent_path(), folder / "short");
+    options.prefsPath = (folder / "short" / fs::path(tooLong).filename()).string();
+    EXPECT_EQ(Open(options, nullptr), nullptr);
+    EXPECT_NE(error.find("the path is 505 bytes long with its links followed"), std::string::npos) << error;
+    printed.clear();
+
+    const auto memory = Open(AppOptions{}, Place(tooLong));
+    ASSERT_NE(memory, nullptr);
+    EXPECT_TRUE(InMemory(*memory));
+    EXPECT_NE(printed.find(said + "; the preferences are kept in memory for this run"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(tooLong));
+}
+
 }  // namespace

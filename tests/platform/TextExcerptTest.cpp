@@ -62,6 +62,20 @@ TEST(TextExcerptTest, PrintableTextEscapesOnlyWhatATerminalActsOn) {
     EXPECT_EQ(platform::PrintableText(std::string(1000, 'x')).size(), 1000u);
 }
 
+// A line of a message: escaped as PrintableText, and cut after kMessageLineLength characters (an
+// escape counting as one), so that a value of a hundred megabytes is never shown whole.
+TEST(TextExcerptTest, MessageLineIsEscapedAndCut) {
+    const std::size_t most = platform::kMessageLineLength;
+    EXPECT_EQ(platform::MessageLine("a\x1b]0;t\x07" "b"), "a\\x1B]0;t\\x07b");
+    EXPECT_EQ(platform::MessageLine(std::string(most, 'x')), std::string(most, 'x'));
+    EXPECT_EQ(platform::MessageLine(std::string(most + 1, 'x')), std::string(most, 'x') + "...");
+    EXPECT_EQ(platform::MessageLine(std::string(100 * most, '\x1b')), [&] {
+        std::string escaped;
+        for (std::size_t i = 0; i < most; ++i) escaped += "\\x1B";
+        return escaped + "...";
+    }());
+}
+
 TEST(TextExcerptTest, Utf8IsValidOnlyWhenWellFormed) {
     struct Case {
         std::string text;

@@ -4,7 +4,7 @@
 # or used; and --prefs refused with exit code 2 before a window opens, as in a headless run.
 # Usage: desktop_prefs.sh path/to/stackfall
 set -euo pipefail
-stackfall="$1"
+stackfall="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop_prefs: $*" >&2; exit 1; }
@@ -31,6 +31,17 @@ prefs="$work/data/Stackfall/stackfall/preferences.db"
     fail "no isGameProcess 0 in $prefs"
 grep -q 'preferences' "$work/data-folder.err" && fail "a warning about the preferences: $(cat "$work/data-folder.err")"
 
+# An empty XDG_DATA_HOME counts as unset, and a relative one is no data folder (the XDG rules): the
+# store goes to HOME's .local/share (an empty one taken as it stood made /Stackfall at the root).
+mkdir "$work/home" "$work/here"
+for xdg in "" "relative/data"; do
+    rm -rf "$work/home/.local"
+    (cd "$work/here" && HOME="$work/home" XDG_DATA_HOME="$xdg" shot "xdg-${xdg%%/*}")
+    [ -f "$work/home/.local/share/Stackfall/stackfall/preferences.db" ] ||
+        fail "XDG_DATA_HOME='$xdg': no store in HOME's .local/share: $(cat "$work/xdg-${xdg%%/*}.err")"
+    [ -z "$(ls -A "$work/here")" ] || fail "XDG_DATA_HOME='$xdg': a folder was made where the game ran: $(ls "$work/here")"
+done
+
 # No data folder to be had (XDG_DATA_HOME is a file), or no store to be had in it: memory, one line.
 echo "not a folder" > "$work/a-file"
 XDG_DATA_HOME="$work/a-file" shot no-folder
@@ -55,4 +66,20 @@ status=0
 grep -qx "stackfall: cannot keep the preferences in $work/missing/prefs.db: the folder $work/missing does not exist" \
     "$work/refused.err" || fail "no message for a --prefs in a missing folder: $(cat "$work/refused.err")"
 [ -e "$work/refused.png" ] && fail "the game ran"
+# A file the run writes is never its store: not the --prefs file, not the data folder's file (made
+# by the store as the game starts), not by another name; the store is left a store.
+status=0
+"$stackfall" --prefs "$work/named.db" --screenshot "$work/named.db" --frames 2 2> "$work/clash.err" || status=$?
+[ "$status" -eq 2 ] && grep -qxF "stackfall: cannot write the screenshot '$work/named.db': it is the preference store's file ('$work/named.db') or its journal"     "$work/clash.err" || fail "a screenshot over the --prefs file: status $status: $(cat "$work/clash.err")"
+mkdir -p "$work/fresh/Stackfall/stackfall"
+for record in "$work/fresh/Stackfall/stackfall/preferences.db" "$work/fresh/Stackfall/stackfall/preferences.db-wal"; do
+    status=0
+    XDG_DATA_HOME="$work/fresh" "$stackfall" --record "$record" 2> "$work/clash.err" || status=$?
+    [ "$status" -eq 2 ] && grep -q "cannot write the replay .*: it is the preference store's file" "$work/clash.err" ||
+        fail "--record $record: status $status: $(cat "$work/clash.err")"
+done
+[ "$(sqlite3 "$work/named.db" "SELECT value FROM preferences WHERE key = 'isGameProcess'")" = 0 ] ||
+    fail "the --prefs file is no longer the store"
+sqlite3 "$work/fresh/Stackfall/stackfall/preferences.db" "SELECT count(*) FROM preferences" > /dev/null ||
+    fail "the data folder's file is no store"
 echo "desktop_prefs: ok"

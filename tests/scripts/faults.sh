@@ -65,7 +65,7 @@ audio_driver=nosuchdriver live no-audio XDG_DATA_HOME="$work/no-audio" ASAN_OPTI
 # A font setting that names no file: one line, and the texts in the system's font.
 live no-font XDG_DATA_HOME="$work/no-font" STACKFALL_FONT="$work/nowhere.ttf"
 [ "$(cat "$work/no-font.out")" = '{"bestResult":0}' ] || fail "missing font: the game did not play"
-[ "$(count "STACKFALL_FONT names $work/nowhere.ttf, which is no font file" "$work/no-font.err")" -eq 1 ] ||
+[ "$(count "STACKFALL_FONT names '$work/nowhere.ttf', which is no font file" "$work/no-font.err")" -eq 1 ] ||
     fail "missing font: not one line: $(cat "$work/no-font.err")"
 
 # The mounts: a full disk (a small tmpfs) and a read-only data folder.

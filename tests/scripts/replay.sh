@@ -197,4 +197,33 @@ done
 status=0
 "$stackfall" --headless --record "$work/x.replay" < /dev/null > /dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "--record of a headless run gave exit code $status"
+
+# A replay is written only into a new file: the one written above is not written over. A run that
+# cannot start (no video to be had) leaves no empty file behind, which would refuse the next try.
+before="$(md5sum < "$work/game.replay")"
+status=0
+"$stackfall" --record "$work/game.replay" < /dev/null > /dev/null 2> "$work/again.err" || status=$?
+[ "$status" -eq 2 ] && grep -q "there is a file of that name already" "$work/again.err" ||
+    fail "--record over a replay: exit code $status: $(cat "$work/again.err")"
+[ "$(md5sum < "$work/game.replay")" = "$before" ] || fail "--record wrote over a replay"
+status=0
+SDL_VIDEODRIVER=none "$stackfall" --record "$work/never.replay" < /dev/null > /dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "--record with no video to be had gave exit code $status"
+[ -e "$work/never.replay" ] && fail "a run that did not start left its replay file"
+
+# Standard output closed (`>&-`), the preferences in memory (no store file opened first): the
+# setup's prints do not go into the replay, which plays.
+echo "not a folder" > "$work/a-file"
+printf 'call MainMenu.Button_NewGame\nframes 3\nprint state\nprint field\nset pref setupRan int 1\n' > "$work/prints.txt"
+XDG_DATA_HOME="$work/a-file" "$stackfall" --setup "$work/prints.txt" --record "$work/closed.replay" >&- 2> "$work/closed.err" &
+game=$!
+for _ in $(seq 600); do  # a bound on liveness: until the setup's last line is recorded
+    grep -q 'setupRan' "$work/closed.replay" 2> /dev/null && break
+    sleep 0.05
+done
+kill -TERM "$game"
+wait "$game" || fail "the game with its output closed ended with $?: $(cat "$work/closed.err")"
+grep -q '^{' "$work/closed.replay" && fail "printed lines went into the replay"
+"$stackfall" --headless --replay "$work/closed.replay" > /dev/null 2> "$work/closed-replay.err" ||
+    fail "the replay recorded with its output closed does not play: $(cat "$work/closed-replay.err")"
 echo "replay: ok"

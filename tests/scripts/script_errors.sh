@@ -64,6 +64,8 @@ done << TABLE
 --headless --replay|$work/none.replay|cannot open the replay '$work/none.replay': there is no such file
 --headless --replay|$work/garbage.bin|'$work/garbage.bin': no '#@ replay 2' line: not a replay written by --record
 --record|$work/folder|cannot write the replay '$work/folder': it is a folder
+--record|$work/garbage.bin|cannot write the replay '$work/garbage.bin': there is a file of that name already (a replay is written only into a new file: remove it or name another)
+--screenshot|/dev/null|cannot write the screenshot '/dev/null': it is not a regular file
 --record|$work/no/game.replay|cannot write the replay '$work/no/game.replay': the folder $work/no does not exist
 --screenshot|$work/folder|cannot write the screenshot '$work/folder': it is a folder
 --screenshot|$work/no/shot.png|cannot write the screenshot '$work/no/shot.png': the folder $work/no does not exist

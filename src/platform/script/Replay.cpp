@@ -216,15 +216,14 @@ std::string FirstDifference(const std::string& recorded, const std::string& repl
     const json::Value a = json::ParseOutside(recorded).value;
     const json::Value b = json::ParseOutside(replayed).value;
     if (!a.is_object() || !b.is_object()) return "";
+    // The recorded line comes from the replay's file: its keys and values are shown escaped and cut.
+    const auto shown = [](const json::Value& value) { return Excerpt(json::Line(value), 80); };
     for (const auto& [key, value] : a.items()) {
-        if (!b.contains(key)) return "\"" + key + "\" is missing";
-        if (b[key] != value) {
-            return "\"" + key + "\" is " + json::Line(b[key]).substr(0, 200) + ", recorded " +
-                   json::Line(value).substr(0, 200);
-        }
+        if (!b.contains(key)) return QuotedExcerpt(key) + " is missing";
+        if (b[key] != value) return QuotedExcerpt(key) + " is " + shown(b[key]) + ", recorded " + shown(value);
     }
     for (const auto& [key, value] : b.items()) {
-        if (!a.contains(key)) return "\"" + key + "\" was not recorded";
+        if (!a.contains(key)) return QuotedExcerpt(key) + " was not recorded";
     }
     return "";
 }

@@ -184,7 +184,7 @@ int ScriptDriver::Run(std::istream& in) {
         if (lineListener_) lineListener_(line);
         std::string error;
         if (!Execute(line, error)) {
-            err_ << "script line " << number << ": " << PrintableText(error) << "\n";
+            err_ << "script line " << number << ": " << MessageLine(error) << "\n";
             err_.flush();
             return 2;
         }

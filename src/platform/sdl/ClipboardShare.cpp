@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/TextExcerpt.h"
+#include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {
 
 void ClipboardShare::Share(const ShareRequest& request) {
     if (SDL_SetClipboardText(request.text.c_str()) != 0) {
-        std::fprintf(stderr, "stackfall: cannot put the link on the clipboard: %s\n", SDL_GetError());
+        const std::string line = MessageLine(std::string("cannot put the link on the clipboard: ") + SdlError());
+        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
         return;
     }
     if (board_ != nullptr) board_->Tell(SystemNotice::LinkCopied);

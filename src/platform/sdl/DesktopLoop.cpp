@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/PngWriter.h"
+#include "platform/sdl/QuitSignals.h"
+#include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {
 
@@ -34,7 +36,9 @@ void DesktopLoop::ReportFirstFrameSince(Clock::time_point start) {
     if (FirstFrameReportWanted()) firstFrameStart_ = start;
 }
 
-bool DesktopLoop::QuitRequested() const { return closeRequested_ || (os_ != nullptr && os_->QuitRequested()); }
+bool DesktopLoop::QuitRequested() const {
+    return closeRequested_ || QuitSignalled() || (os_ != nullptr && os_->QuitRequested());
+}
 
 DesktopLoop::Clock::duration DesktopLoop::FramePeriod() const {
     const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
@@ -215,7 +219,7 @@ bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {
         canvasTargetHeight_ = canvasHeight;
     }
     if (canvasTarget_ == nullptr || SDL_SetRenderTarget(renderer, canvasTarget_) != 0) {
-        error = std::string("cannot draw off screen: ") + SDL_GetError();
+        error = std::string("cannot draw off screen: ") + SdlError();
         return false;
     }
     BuildDrawList(engine_, list_);
@@ -227,7 +231,7 @@ bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {
     SDL_SetRenderTarget(renderer, nullptr);
     redrawNeeded_ = true;  // the window's picture may not have survived the switch of targets
     if (read != 0) {
-        error = std::string("cannot read the pixels back: ") + SDL_GetError();
+        error = std::string("cannot read the pixels back: ") + SdlError();
         return false;
     }
     for (std::size_t at = 3; at < pixels.rgba.size(); at += 4) pixels.rgba[at] = 255;  // the canvas is opaque

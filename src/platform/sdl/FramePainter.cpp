@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SpriteQuads.h"
+#include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {
 
@@ -74,7 +75,7 @@ std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const
     }
     SDL_Texture* texture = MakeAtlasTexture(renderer, atlas.pixels);
     if (texture == nullptr) {
-        error = std::string("cannot make the sprite texture: ") + SDL_GetError();
+        error = std::string("cannot make the sprite texture: ") + SdlError();
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

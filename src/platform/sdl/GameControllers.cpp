@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/sdl/SdlError.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -44,7 +46,7 @@ float AxisValue(Sint16 value) { return std::clamp(static_cast<float>(value) / 32
 
 std::unique_ptr<ControllerSubsystem> ControllerSubsystem::Init(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("cannot start the game-controller support: ") + SDL_GetError();
+        error = std::string("cannot start the game-controller support: ") + SdlError();
         return nullptr;
     }
     return std::unique_ptr<ControllerSubsystem>(new ControllerSubsystem());

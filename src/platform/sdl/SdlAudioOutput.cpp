@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/SdlError.h"
 #include "platform/sdl/StderrFilter.h"
 
 namespace platform::sdl {
@@ -31,7 +32,7 @@ bool IsSoundLibraryNoise(std::string_view line) {
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     const StderrFilter quiet(IsSoundLibraryNoise);  // also over giving the subsystem back on failure
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {  // counted: the destructor gives it back
-        error = SDL_GetError();
+        error = SdlError();
         return nullptr;
     }
     SDL_AudioSpec wanted{};
@@ -46,7 +47,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
                                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (output->device_ == 0) {
-        error = SDL_GetError();
+        error = SdlError();
         return nullptr;  // the destructor gives the audio subsystem back
     }
     output->mixer_.emplace(got.freq, got.channels);

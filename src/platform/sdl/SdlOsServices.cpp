@@ -19,6 +19,7 @@
 
 #include "platform/Languages.h"
 #include "platform/Links.h"
+#include "platform/TextExcerpt.h"
 
 extern char** environ;
 
@@ -160,7 +161,7 @@ void SdlOsServices::OpenUrl(const std::string& url) {
     const std::string opened = DesktopUrl(url, storeWebHost_, hasHandler_);
     const pid_t opener = StartXdgOpen(opened);
     if (opener < 0) {
-        std::fprintf(stderr, "stackfall: cannot open %s: no xdg-open could be started\n", opened.c_str());
+        std::fprintf(stderr, "stackfall: cannot open %s: no xdg-open could be started\n", Excerpt(opened, kPathExcerptLength).c_str());
         unopenedUrls_.push_back(url);
         return;
     }
@@ -177,7 +178,7 @@ std::vector<std::string> SdlOsServices::TakeUnopenedUrls() {
         }
         if (ended == it->opener && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
             std::fprintf(stderr, "stackfall: no browser could open %s (xdg-open ended with %s %d)\n",
-                         it->url.c_str(), WIFEXITED(status) ? "status" : "signal",
+                         Excerpt(it->url, kPathExcerptLength).c_str(), WIFEXITED(status) ? "status" : "signal",
                          WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
             unopenedUrls_.push_back(it->url);
         }

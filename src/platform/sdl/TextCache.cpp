@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/TextExcerpt.h"
+#include "platform/sdl/SdlError.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -23,7 +26,7 @@ std::string FromEnvironment(const char* name, std::string* note) {
     if (value == nullptr || *value == '\0') return "";
     if (IsFile(value)) return value;
     if (note != nullptr) {
-        *note += std::string(note->empty() ? "" : "; ") + name + " names " + value + ", which is no font file";
+        *note += std::string(note->empty() ? "" : "; ") + name + " names " + QuotedPath(value) + ", which is no font file";
     }
     return "";
 }
@@ -105,7 +108,10 @@ std::optional<FontFiles> FindFontFiles(std::string* note) {
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
     ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) std::fprintf(stderr, "stackfall: cannot start SDL_ttf: %s; texts are not drawn\n", TTF_GetError());
+    if (!ttfStarted_) {
+        const std::string line = MessageLine(std::string("cannot start SDL_ttf: ") + TtfError() + "; texts are not drawn");
+        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
+    }
 }
 
 TextCache::~TextCache() {
@@ -125,8 +131,10 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     // At SDL_ttf's 72 dots per inch a point is a pixel: the size is the em height in pixels.
     TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
     if (font == nullptr && !reportedFailure_) {
-        std::fprintf(stderr, "stackfall: cannot open font %s: %s\n", (bold ? files_.bold : files_.regular).c_str(),
-                     TTF_GetError());
+        // The file's name may come from STACKFALL_FONT, and SDL_ttf's words may quote it.
+        const std::string line = MessageLine("cannot open font " + QuotedPath(bold ? files_.bold : files_.regular) +
+                                             ": " + TtfError());
+        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
         reportedFailure_ = true;
     }
     fonts_.emplace(key, OpenFont{font, frame_});

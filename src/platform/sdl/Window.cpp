@@ -7,6 +7,7 @@
 
 
 #include "platform/Engine.h"
+#include "platform/sdl/SdlError.h"
 #include "platform/sdl/X11WindowManager.h"
 
 namespace platform::sdl {
@@ -59,7 +60,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+        error = std::string("cannot start the video system: ") + SdlError();
         return nullptr;
     }
     return std::unique_ptr<SdlVideo>(new SdlVideo());
@@ -77,7 +78,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_Window* window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = std::string("cannot open the window: ") + SdlError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumHeight * 9 / 16, kMinimumHeight);
@@ -85,7 +86,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        error = std::string("cannot create a renderer: ") + SdlError();
         SDL_DestroyWindow(window);
         return nullptr;
     }

@@ -574,6 +574,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     if (lockHeld) {
         store->Warn(ShownPath(store->LockPath()) + " has been held by another program for long; the preferences "
                     "are opened without waiting for it");
+    } else if (struct stat lockInfo; store->lockFile_ < 0 && ::lstat(store->LockPath().c_str(), &lockInfo) == 0 &&
+               !S_ISREG(lockInfo.st_mode)) {
+        // Something of the player's stands where the lock belongs: it is left alone, and the player
+        // is told that a second game on this file would go unnoticed.
+        store->Warn(ShownPath(store->LockPath()) + " is not a plain file, so another game using these "
+                    "preferences at the same time would not be noticed; it is left as it is");
     }
     const bool inUse = store->lockFile_ >= 0 && HeldByAnother(store->lockFile_, kInUseByte);
     std::string reason;

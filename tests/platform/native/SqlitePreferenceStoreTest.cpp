@@ -779,6 +779,35 @@ TEST_F(SqlitePreferenceStoreTest, ALockHeldForLongByAnotherProgramKeepsNoGameFro
     EXPECT_EQ(Open()->GetInt("bestResult"), 6);
 }
 
+// A folder or a link where the lock belongs is left as it is (a link is never followed to write):
+// the store opens and works, and says once that a second game would go unnoticed.
+TEST_F(SqlitePreferenceStoreTest, AFolderOrALinkWhereTheLockBelongsIsLeftAndSaid) {
+    const std::string lockPath = file.string() + ".lock";
+    const fs::path target = file.parent_path() / "elsewhere";
+    WriteBytes(target, "the player's");
+    for (const bool folder : {true, false}) {
+        warnings.clear();
+        fs::remove_all(lockPath);
+        if (folder) {
+            fs::create_directory(lockPath);
+        } else {
+            fs::create_symlink(target, lockPath);
+        }
+        {
+            const auto store = Open();
+            ASSERT_NE(store, nullptr);
+            store->SetInt("bestResult", folder ? 1 : 2);
+        }
+        ASSERT_EQ(warnings.size(), 1u) << (folder ? "folder" : "link");
+        EXPECT_EQ(warnings[0], lockPath + " is not a plain file, so another game using these preferences at the "
+                                          "same time would not be noticed; it is left as it is");
+        EXPECT_EQ(Open()->GetInt("bestResult"), folder ? 1 : 2);
+        EXPECT_EQ(folder, fs::is_directory(fs::symlink_status(lockPath)));
+    }
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's");
+}
+
 // ---- rows that cannot be used -----------------------------------------------------------------
 
 class BadRowsTest : public SqlitePreferenceStoreTest {

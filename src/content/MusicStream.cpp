@@ -19,6 +19,7 @@ extern const int kScoreCount;
 namespace {
 
 constexpr int kBlock = MusicStream::kBlockFrames;
+constexpr int kLanes = 4;  // tone voices whose envelopes and filters run side by side
 constexpr float kStepsPerCycle = 4294967296.0f;  // 2^32: a phase is a 32-bit fraction of a cycle
 constexpr float kCycleScale = 1.0f / kStepsPerCycle;
 constexpr float kSilentLevel = 1e-4f;  // -80 dBFS: a voice whose output falls below it has ended
@@ -232,8 +233,19 @@ struct MusicStream::State {
     std::array<float, kBlock> mix{};
     std::array<float, kBlock> send{};
     std::array<float, kBlock> block{};
-    std::array<float, kBlock> envelope{};
-    std::array<float, kBlock> wave{};
+    // The tone voices rendered side by side, kLanes at a time, and their work over a segment.
+    struct Lanes {
+        std::array<ToneVoice*, kLanes> voices{};
+        std::array<const VoiceSetup*, kLanes> setups{};
+        std::array<int, kLanes> end{};
+        std::array<bool, kLanes> filtered{};
+        std::array<float, kLanes> a1{};
+        std::array<float, kLanes> a2{};
+        std::array<float, kLanes> a3{};
+        std::array<std::array<float, kLanes>, kBlock> envelope{};  // sample by sample, a level per lane
+        std::array<std::array<float, kLanes>, kBlock> filter{};
+        std::array<std::array<float, kBlock>, kLanes> wave{};  // a voice's oscillators, lane by lane
+    } lanes;
 
     void Setup();
     void RenderBlock();
@@ -241,7 +253,10 @@ struct MusicStream::State {
     void StartEvent(const NoteEvent& event);
     void StartTone(const NoteEvent& event, const VoiceSetup& setup);
     void StartDrum(const NoteEvent& event, const Instrument& kit);
-    void RenderTone(ToneVoice& voice, const VoiceSetup& setup, int from, int to);
+    void RenderTones(int voices, int from, int to);
+    void Envelopes(int voices, int count);
+    void Oscillators(int lane, int count);
+    void Filters(int voices, int count);
     void RenderDrum(DrumVoice& voice, int from, int to);
     void Reverb();
     void Master();
@@ -376,46 +391,80 @@ void MusicStream::State::StartDrum(const NoteEvent& event, const Instrument& kit
     v.last = 0.0f;
 }
 
-void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from, int to) {
-    const Instrument& in = s.instrument;
-    const int count = to - from;
-    float* const env = envelope.data();
-    float* const osc = wave.data();
-
-    // The envelope, sample by sample; the voice ends when it has faded out.
-    int end = count;
-    {
-        float level = v.level;
-        Stage stage = v.stage;
-        std::int64_t untilRelease = v.untilRelease;
-        for (int i = 0; i < count; ++i) {
-            if (untilRelease > 0 && --untilRelease == 0) stage = Stage::kRelease;
-            switch (stage) {
-                case Stage::kAttack:
-                    level += s.attackStep;
-                    if (level >= 1.0f) {
-                        level = 1.0f;
-                        stage = Stage::kDecay;
-                    }
-                    break;
-                case Stage::kDecay:
-                    level = in.sustain + (level - in.sustain) * s.decayFactor;
-                    break;
-                case Stage::kRelease:
-                    level *= s.releaseFactor;
-                    break;
-            }
-            env[i] = level;
-            if (level < v.endLevel && stage != Stage::kAttack) {
-                end = i + 1;
-                v.active = false;
-                break;
-            }
+// The envelopes of up to kLanes voices, sample by sample, side by side: each lane steps through its
+// voice's stages with the same arithmetic as one voice alone would, so the levels are the same, but the
+// lanes' steps do not wait on one another. A voice ends when it has faded out: its lane's end is the
+// number of samples it still makes, and its level then stops moving.
+void MusicStream::State::Envelopes(int voices, int count) {
+    std::array<float, kLanes> level{};
+    std::array<float, kLanes> attackStep{};
+    std::array<float, kLanes> sustain{};
+    std::array<float, kLanes> decayFactor{};
+    std::array<float, kLanes> releaseFactor{};
+    std::array<float, kLanes> endLevel{};
+    std::array<std::int32_t, kLanes> stage{};
+    std::array<std::int32_t, kLanes> untilRelease{};  // 0: released; past the segment: not in it
+    std::array<std::int32_t, kLanes> ended{};
+    std::array<std::int32_t, kLanes> end{};
+    for (int lane = 0; lane < kLanes; ++lane) {
+        end[lane] = count;
+        if (lane >= voices) {
+            ended[lane] = 1;
+            continue;
         }
-        v.level = level;
-        v.stage = stage;
-        v.untilRelease = untilRelease;
+        const ToneVoice& v = *lanes.voices[lane];
+        const VoiceSetup& s = *lanes.setups[lane];
+        level[lane] = v.level;
+        attackStep[lane] = s.attackStep;
+        sustain[lane] = s.instrument.sustain;
+        decayFactor[lane] = s.decayFactor;
+        releaseFactor[lane] = s.releaseFactor;
+        endLevel[lane] = v.endLevel;
+        stage[lane] = static_cast<std::int32_t>(v.stage);
+        untilRelease[lane] = static_cast<std::int32_t>(std::min<std::int64_t>(v.untilRelease, count + 1));
     }
+    constexpr auto kAttack = static_cast<std::int32_t>(Stage::kAttack);
+    constexpr auto kDecay = static_cast<std::int32_t>(Stage::kDecay);
+    constexpr auto kRelease = static_cast<std::int32_t>(Stage::kRelease);
+    for (int i = 0; i < count; ++i) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const std::int32_t until = untilRelease[lane];
+            untilRelease[lane] = until > 0 ? until - 1 : 0;
+            std::int32_t now = until == 1 ? kRelease : stage[lane];
+            const float current = level[lane];
+            const float attacked = current + attackStep[lane];
+            const float decayed = sustain[lane] + (current - sustain[lane]) * decayFactor[lane];
+            const float released = current * releaseFactor[lane];
+            const bool risen = attacked >= 1.0f;
+            const float next = now == kAttack ? (risen ? 1.0f : attacked) : now == kDecay ? decayed : released;
+            now = now == kAttack && risen ? kDecay : now;
+            const bool live = ended[lane] == 0;
+            lanes.envelope[static_cast<std::size_t>(i)][lane] = next;
+            level[lane] = live ? next : current;
+            stage[lane] = live ? now : stage[lane];
+            const bool fades = live && next < endLevel[lane] && now != kAttack;
+            end[lane] = fades ? i + 1 : end[lane];
+            ended[lane] = fades ? 1 : ended[lane];
+        }
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        ToneVoice& v = *lanes.voices[lane];
+        v.level = level[lane];
+        v.stage = static_cast<Stage>(stage[lane]);
+        v.untilRelease = v.untilRelease > count ? v.untilRelease - count : 0;
+        lanes.end[lane] = end[lane];
+        if (ended[lane] != 0) v.active = false;
+    }
+}
+
+// One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
+// coefficients for the segment.
+void MusicStream::State::Oscillators(int lane, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    const int end = lanes.end[lane];
+    float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
 
     // Pitch: glide and vibrato move once per segment.
     const float seconds = static_cast<float>(count) / static_cast<float>(rate);
@@ -500,36 +549,87 @@ void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from,
     const Waveform second = in.wave2 == Waveform::kFm ? Waveform::kSine : in.wave2;
     if (second != Waveform::kNone) addWave(second, v.phase2, step2, in.mix2, false);
 
-    // The filter: a state-variable low-pass whose cutoff moves once per segment.
-    if (in.cutoffHz > 0.0f) {
+    std::fill(osc + end, osc + count, 0.0f);
+
+    // The filter's coefficients: a state-variable low-pass whose cutoff moves once per segment.
+    lanes.filtered[lane] = in.cutoffHz > 0.0f;
+    if (lanes.filtered[lane]) {
         const float cutoff = std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f,
                                         0.45f * static_cast<float>(rate));
         v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
         const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
         const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
         const float a2 = g * a1;
-        const float a3 = g * a2;
-        float ic1 = v.ic1;
-        float ic2 = v.ic2;
-        for (int i = 0; i < end; ++i) {
-            const float v3 = osc[i] - ic2;
-            const float v1 = a1 * ic1 + a2 * v3;
-            const float v2 = ic2 + a2 * ic1 + a3 * v3;
-            ic1 = 2.0f * v1 - ic1;
-            ic2 = 2.0f * v2 - ic2;
-            osc[i] = v2;
-        }
-        v.ic1 = ic1;
-        v.ic2 = ic2;
+        lanes.a1[lane] = a1;
+        lanes.a2[lane] = a2;
+        lanes.a3[lane] = g * a2;
     }
+}
 
+// The filters of the lanes' voices, side by side: each sample of a filter waits on the one before, but
+// not on the other lanes' filters. Lanes without a filter (or a voice) run on silence and are left as
+// they were.
+void MusicStream::State::Filters(int voices, int count) {
+    std::array<float, kLanes> a1{};
+    std::array<float, kLanes> a2{};
+    std::array<float, kLanes> a3{};
+    std::array<float, kLanes> ic1{};
+    std::array<float, kLanes> ic2{};
+    bool any = false;
+    for (int lane = 0; lane < voices; ++lane) {
+        if (!lanes.filtered[lane]) continue;
+        any = true;
+        a1[lane] = lanes.a1[lane];
+        a2[lane] = lanes.a2[lane];
+        a3[lane] = lanes.a3[lane];
+        ic1[lane] = lanes.voices[lane]->ic1;
+        ic2[lane] = lanes.voices[lane]->ic2;
+    }
+    if (!any) return;
+    auto& x = lanes.filter;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const bool used = lane < voices && lanes.filtered[lane];
+        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const float v3 = sample[lane] - ic2[lane];
+            const float v1 = a1[lane] * ic1[lane] + a2[lane] * v3;
+            const float v2 = ic2[lane] + a2[lane] * ic1[lane] + a3[lane] * v3;
+            ic1[lane] = 2.0f * v1 - ic1[lane];
+            ic2[lane] = 2.0f * v2 - ic2[lane];
+            sample[lane] = v2;
+        }
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        if (!lanes.filtered[lane]) continue;
+        float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        for (int i = 0; i < count; ++i) osc[i] = x[static_cast<std::size_t>(i)][lane];
+        lanes.voices[lane]->ic1 = ic1[lane];
+        lanes.voices[lane]->ic2 = ic2[lane];
+    }
+}
+
+// The lanes' voices over the segment from..to, added to the mix in lane order.
+void MusicStream::State::RenderTones(int voices, int from, int to) {
+    const int count = to - from;
+    Envelopes(voices, count);
+    for (int lane = 0; lane < voices; ++lane) Oscillators(lane, count);
+    Filters(voices, count);
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
-    const float sendGain = in.reverb;
-    for (int i = 0; i < end; ++i) {
-        const float sample = osc[i] * env[i] * v.gain;
-        out[i] += sample;
-        reverb[i] += sample * sendGain;
+    for (int lane = 0; lane < voices; ++lane) {
+        const ToneVoice& v = *lanes.voices[lane];
+        const float sendGain = lanes.setups[lane]->instrument.reverb;
+        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        const int end = lanes.end[lane];
+        for (int i = 0; i < end; ++i) {
+            const float sample = osc[i] * lanes.envelope[static_cast<std::size_t>(i)][lane] * v.gain;
+            out[i] += sample;
+            reverb[i] += sample * sendGain;
+        }
     }
 }
 
@@ -601,12 +701,20 @@ void MusicStream::State::RenderDrum(DrumVoice& v, int from, int to) {
 
 void MusicStream::State::RenderVoices(int from, int to) {
     if (to <= from) return;
+    int voices = 0;
     for (const VoiceSetup& setup : setups) {
         for (int slot = setup.firstSlot; slot < setup.firstSlot + setup.slotCount; ++slot) {
             ToneVoice& voice = tones[static_cast<std::size_t>(slot)];
-            if (voice.active) RenderTone(voice, setup, from, to);
+            if (!voice.active) continue;
+            lanes.voices[voices] = &voice;
+            lanes.setups[voices] = &setup;
+            if (++voices == kLanes) {
+                RenderTones(voices, from, to);
+                voices = 0;
+            }
         }
     }
+    if (voices > 0) RenderTones(voices, from, to);
     for (DrumVoice& drum : drums) {
         if (drum.active) RenderDrum(drum, from, to);
     }

@@ -19,7 +19,11 @@ extern const int kScoreCount;
 namespace {
 
 constexpr int kBlock = MusicStream::kBlockFrames;
-constexpr int kLanes = 4;  // tone voices whose envelopes and filters run side by side
+// Tone voices whose envelopes and filters run side by side (more are rendered kLanes at a time), in steps
+// of kLaneStep, the width that the compiler makes one vector operation of.
+constexpr int kLanes = 16;
+constexpr int kLaneStep = 4;
+int LaneWidth(int voices) { return (voices + kLaneStep - 1) / kLaneStep * kLaneStep; }
 constexpr float kStepsPerCycle = 4294967296.0f;  // 2^32: a phase is a 32-bit fraction of a cycle
 constexpr float kCycleScale = 1.0f / kStepsPerCycle;
 constexpr float kSilentLevel = 1e-4f;  // -80 dBFS: a voice whose output falls below it has ended
@@ -255,6 +259,7 @@ struct MusicStream::State {
     void StartDrum(const NoteEvent& event, const Instrument& kit);
     void RenderTones(int voices, int from, int to);
     void Envelopes(int voices, int count);
+    int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
     void Oscillators(int lane, int count);
     void Filters(int voices, int count);
     void RenderDrum(DrumVoice& voice, int from, int to);
@@ -391,69 +396,104 @@ void MusicStream::State::StartDrum(const NoteEvent& event, const Instrument& kit
     v.last = 0.0f;
 }
 
-// The envelopes of up to kLanes voices, sample by sample, side by side: each lane steps through its
-// voice's stages with the same arithmetic as one voice alone would, so the levels are the same, but the
-// lanes' steps do not wait on one another. A voice ends when it has faded out: its lane's end is the
-// number of samples it still makes, and its level then stops moving.
+// One voice's envelope, sample by sample, over `count` samples into lane `lane`; returns the samples it
+// makes (fewer than count when it fades out) and ends the voice then.
+int MusicStream::State::Envelope(ToneVoice& v, const VoiceSetup& s, int lane, int count) {
+    const Instrument& in = s.instrument;
+    int end = count;
+    float level = v.level;
+    Stage stage = v.stage;
+    std::int64_t untilRelease = v.untilRelease;
+    for (int i = 0; i < count; ++i) {
+        if (untilRelease > 0 && --untilRelease == 0) stage = Stage::kRelease;
+        switch (stage) {
+            case Stage::kAttack:
+                level += s.attackStep;
+                if (level >= 1.0f) {
+                    level = 1.0f;
+                    stage = Stage::kDecay;
+                }
+                break;
+            case Stage::kDecay:
+                level = in.sustain + (level - in.sustain) * s.decayFactor;
+                break;
+            case Stage::kRelease:
+                level *= s.releaseFactor;
+                break;
+        }
+        lanes.envelope[static_cast<std::size_t>(i)][lane] = level;
+        if (level < v.endLevel && stage != Stage::kAttack) {
+            end = i + 1;
+            v.active = false;
+            break;
+        }
+    }
+    v.level = level;
+    v.stage = stage;
+    v.untilRelease = untilRelease;
+    return end;
+}
+
+// The envelopes of the lanes' voices. A voice that stays in its decay or its release over the whole
+// segment (most do) steps as `sustain + (level - sustain) * decay` or `level * release`; those run side by
+// side, every lane the same arithmetic, the one that applies picked by a factor of 1 or 0 (exact: the
+// other term is +0, the levels being positive), without a branch, so that the compiler makes vector
+// operations of them. Each lane's end is found afterwards: the first level under the voice's end level
+// (what a voice does after its end is not heard, and it starts afresh when it sounds again). The others
+// (attacking, or released within the segment) then go sample by sample as one voice alone, in their lanes.
 void MusicStream::State::Envelopes(int voices, int count) {
     std::array<float, kLanes> level{};
-    std::array<float, kLanes> attackStep{};
     std::array<float, kLanes> sustain{};
     std::array<float, kLanes> decayFactor{};
     std::array<float, kLanes> releaseFactor{};
-    std::array<float, kLanes> endLevel{};
-    std::array<std::int32_t, kLanes> stage{};
-    std::array<std::int32_t, kLanes> untilRelease{};  // 0: released; past the segment: not in it
-    std::array<std::int32_t, kLanes> ended{};
-    std::array<std::int32_t, kLanes> end{};
-    for (int lane = 0; lane < kLanes; ++lane) {
-        end[lane] = count;
-        if (lane >= voices) {
-            ended[lane] = 1;
-            continue;
-        }
-        const ToneVoice& v = *lanes.voices[lane];
+    std::array<float, kLanes> decaying{};  // 1 in the decay, 0 in the release
+    std::array<float, kLanes> releasing{};
+    std::array<bool, kLanes> steady{};
+    bool anySteady = false;
+    for (int lane = 0; lane < voices; ++lane) {
+        ToneVoice& v = *lanes.voices[lane];
         const VoiceSetup& s = *lanes.setups[lane];
+        const bool decay = v.stage == Stage::kDecay && v.untilRelease > count;
+        const bool release = v.stage == Stage::kRelease && v.untilRelease == 0;
+        steady[lane] = decay || release;
+        if (!steady[lane]) continue;
+        anySteady = true;
         level[lane] = v.level;
-        attackStep[lane] = s.attackStep;
         sustain[lane] = s.instrument.sustain;
         decayFactor[lane] = s.decayFactor;
         releaseFactor[lane] = s.releaseFactor;
-        endLevel[lane] = v.endLevel;
-        stage[lane] = static_cast<std::int32_t>(v.stage);
-        untilRelease[lane] = static_cast<std::int32_t>(std::min<std::int64_t>(v.untilRelease, count + 1));
+        decaying[lane] = decay ? 1.0f : 0.0f;
+        releasing[lane] = decay ? 0.0f : 1.0f;
     }
-    constexpr auto kAttack = static_cast<std::int32_t>(Stage::kAttack);
-    constexpr auto kDecay = static_cast<std::int32_t>(Stage::kDecay);
-    constexpr auto kRelease = static_cast<std::int32_t>(Stage::kRelease);
-    for (int i = 0; i < count; ++i) {
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const std::int32_t until = untilRelease[lane];
-            untilRelease[lane] = until > 0 ? until - 1 : 0;
-            std::int32_t now = until == 1 ? kRelease : stage[lane];
+    const int width = anySteady ? LaneWidth(voices) : 0;
+    for (int i = 0; i < count && width > 0; ++i) {
+        std::array<float, kLanes>& out = lanes.envelope[static_cast<std::size_t>(i)];
+        for (int lane = 0; lane < width; ++lane) {
             const float current = level[lane];
-            const float attacked = current + attackStep[lane];
             const float decayed = sustain[lane] + (current - sustain[lane]) * decayFactor[lane];
             const float released = current * releaseFactor[lane];
-            const bool risen = attacked >= 1.0f;
-            const float next = now == kAttack ? (risen ? 1.0f : attacked) : now == kDecay ? decayed : released;
-            now = now == kAttack && risen ? kDecay : now;
-            const bool live = ended[lane] == 0;
-            lanes.envelope[static_cast<std::size_t>(i)][lane] = next;
-            level[lane] = live ? next : current;
-            stage[lane] = live ? now : stage[lane];
-            const bool fades = live && next < endLevel[lane] && now != kAttack;
-            end[lane] = fades ? i + 1 : end[lane];
-            ended[lane] = fades ? 1 : ended[lane];
+            const float next = decayed * decaying[lane] + released * releasing[lane];
+            level[lane] = next;
+            out[lane] = next;
         }
     }
     for (int lane = 0; lane < voices; ++lane) {
         ToneVoice& v = *lanes.voices[lane];
-        v.level = level[lane];
-        v.stage = static_cast<Stage>(stage[lane]);
-        v.untilRelease = v.untilRelease > count ? v.untilRelease - count : 0;
-        lanes.end[lane] = end[lane];
-        if (ended[lane] != 0) v.active = false;
+        if (!steady[lane]) {
+            lanes.end[lane] = Envelope(v, *lanes.setups[lane], lane, count);
+            continue;
+        }
+        int end = count;
+        for (int i = 0; i < count; ++i) {
+            if (lanes.envelope[static_cast<std::size_t>(i)][lane] < v.endLevel) {
+                end = i + 1;
+                v.active = false;
+                break;
+            }
+        }
+        v.level = lanes.envelope[static_cast<std::size_t>(end - 1)][lane];
+        if (v.untilRelease > 0) v.untilRelease -= end;
+        lanes.end[lane] = end;
     }
 }
 
@@ -587,14 +627,15 @@ void MusicStream::State::Filters(int voices, int count) {
     }
     if (!any) return;
     auto& x = lanes.filter;
-    for (int lane = 0; lane < kLanes; ++lane) {
+    const int width = LaneWidth(voices);
+    for (int lane = 0; lane < width; ++lane) {
         const bool used = lane < voices && lanes.filtered[lane];
         const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
         for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
     }
     for (int i = 0; i < count; ++i) {
         std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < kLanes; ++lane) {
+        for (int lane = 0; lane < width; ++lane) {
             const float v3 = sample[lane] - ic2[lane];
             const float v1 = a1[lane] * ic1[lane] + a2[lane] * v3;
             const float v2 = ic2[lane] + a2[lane] * ic1[lane] + a3[lane] * v3;

@@ -43,7 +43,7 @@ names=(before after)
 if command -v em++ > /dev/null && command -v node > /dev/null; then
     build web_before "$work/before" em++ -Oz -DNDEBUG -ffp-contract=off
     build web_after_Oz "$PWD" em++ -Oz -DNDEBUG -ffp-contract=off
-    build web_after "$PWD" em++ -O3 -DNDEBUG -ffp-contract=off
+    build web_after "$PWD" em++ -O3 -finline-functions -DNDEBUG -ffp-contract=off
     names+=(web_before web_after_Oz web_after)
 fi
 

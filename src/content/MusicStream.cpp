@@ -249,6 +249,7 @@ struct MusicStream::State {
         std::array<std::array<float, kLanes>, kBlock> envelope{};  // sample by sample, a level per lane
         std::array<std::array<float, kLanes>, kBlock> filter{};
         std::array<std::array<float, kBlock>, kLanes> wave{};  // a voice's oscillators, lane by lane
+        std::array<float, kBlock> shape{};  // one oscillator's wave before its gain
     } lanes;
 
     void Setup();
@@ -542,12 +543,25 @@ void MusicStream::State::Oscillators(int lane, int count) {
                     osc[i] = (first ? 0.0f : osc[i]) + gain * (4.0f * std::abs(t - 0.5f) - 1.0f);
                 }
                 break;
-            case Waveform::kSaw:
+            case Waveform::kSaw: {
+                // The ramp of every sample, in a loop the compiler makes vector operations of; then the
+                // jump's correction at the few samples next to a jump (elsewhere it is 0, and x - 0 is x),
+                // found among the phases within a margin of a whole turn (wider than the rounding of a
+                // phase to a float); then the sum.
+                float* const shape = lanes.shape.data();
+                std::uint32_t q = p;
+                for (int i = 0; i < end; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
+                const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
+                const auto below = static_cast<std::uint32_t>(margin);
+                const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
                 for (int i = 0; i < end; ++i, p += step) {
+                    if (p >= below && p <= above) continue;
                     const float t = static_cast<float>(p) * kCycleScale;
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * (2.0f * t - 1.0f - Blep(t, dt));
+                    shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
                 }
+                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
                 break;
+            }
             case Waveform::kSquare: {
                 const float width = std::clamp(in.pulseWidth, 0.05f, 0.95f);
                 for (int i = 0; i < end; ++i, p += step) {

@@ -563,15 +563,31 @@ void MusicStream::State::Oscillators(int lane, int count) {
                 break;
             }
             case Waveform::kSquare: {
+                // As the saw: the two levels for every sample, then the corrections next to the jumps, at a
+                // whole turn and at the pulse's width (the margin also covers the rounding of the shifted
+                // phase), then the sum.
                 const float width = std::clamp(in.pulseWidth, 0.05f, 0.95f);
+                float* const shape = lanes.shape.data();
+                std::uint32_t q = p;
+                for (int i = 0; i < end; ++i, q += step) {
+                    shape[i] = static_cast<float>(q) * kCycleScale < width ? 1.0f : -1.0f;
+                }
+                const std::uint32_t margin = static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
+                const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
                 for (int i = 0; i < end; ++i, p += step) {
+                    // Distances (either way round) from a whole turn and from the width's jump.
+                    const std::uint32_t fromTurn = std::min(p, 0u - p);
+                    const std::uint32_t fromJump = std::min(p - jump, jump - p);
+                    if (fromTurn >= margin && fromJump >= margin) continue;
                     const float t = static_cast<float>(p) * kCycleScale;
                     float value = t < width ? 1.0f : -1.0f;
                     float t2 = t + 1.0f - width;
                     if (t2 >= 1.0f) t2 -= 1.0f;
                     value += Blep(t, dt) - Blep(t2, dt);
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * value;
+                    shape[i] = value;
                 }
+                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
                 break;
             }
             case Waveform::kOrgan:

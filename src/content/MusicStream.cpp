@@ -636,10 +636,17 @@ void MusicStream::State::Oscillators(int lane, int count) {
     }
 }
 
-// The filters of the lanes' voices, side by side: each sample of a filter waits on the one before, but
-// not on the other lanes' filters. Lanes without a filter (or a voice) run on silence and are left as
-// they were.
+// The lanes' waves, sample by sample with a column per lane (lanes.filter), through the lanes' filters side
+// by side: each sample of a filter waits on the one before, but not on the other lanes' filters. Lanes
+// without a filter keep their wave.
 void MusicStream::State::Filters(int voices, int count) {
+    auto& x = lanes.filter;
+    const int width = LaneWidth(voices);
+    for (int lane = 0; lane < width; ++lane) {
+        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        const bool used = lane < voices;
+        for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
+    }
     std::array<float, kLanes> a1{};
     std::array<float, kLanes> a2{};
     std::array<float, kLanes> a3{};
@@ -656,13 +663,6 @@ void MusicStream::State::Filters(int voices, int count) {
         ic2[lane] = lanes.voices[lane]->ic2;
     }
     if (!any) return;
-    auto& x = lanes.filter;
-    const int width = LaneWidth(voices);
-    for (int lane = 0; lane < width; ++lane) {
-        const bool used = lane < voices && lanes.filtered[lane];
-        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-        for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
-    }
     for (int i = 0; i < count; ++i) {
         std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
         for (int lane = 0; lane < width; ++lane) {
@@ -675,32 +675,51 @@ void MusicStream::State::Filters(int voices, int count) {
         }
     }
     for (int lane = 0; lane < voices; ++lane) {
-        if (!lanes.filtered[lane]) continue;
-        float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-        for (int i = 0; i < count; ++i) osc[i] = x[static_cast<std::size_t>(i)][lane];
-        lanes.voices[lane]->ic1 = ic1[lane];
-        lanes.voices[lane]->ic2 = ic2[lane];
+        if (lanes.filtered[lane]) {
+            lanes.voices[lane]->ic1 = ic1[lane];
+            lanes.voices[lane]->ic2 = ic2[lane];
+        } else {
+            const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+            for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = osc[i];
+        }
     }
 }
 
-// The lanes' voices over the segment from..to, added to the mix in lane order.
+// The lanes' voices over the segment from..to, added to the mix in lane order. A voice's samples after its
+// end are 0, which leaves a sum as it is (a sum that starts at +0 is never -0).
 void MusicStream::State::RenderTones(int voices, int from, int to) {
     const int count = to - from;
     Envelopes(voices, count);
     for (int lane = 0; lane < voices; ++lane) Oscillators(lane, count);
     Filters(voices, count);
+    std::array<float, kLanes> gain{};
+    std::array<float, kLanes> sendGain{};
+    for (int lane = 0; lane < voices; ++lane) {
+        gain[lane] = lanes.voices[lane]->gain;
+        sendGain[lane] = lanes.setups[lane]->instrument.reverb;
+    }
+    auto& x = lanes.filter;
+    const int width = LaneWidth(voices);
+    for (int i = 0; i < count; ++i) {
+        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
+        const std::array<float, kLanes>& level = lanes.envelope[static_cast<std::size_t>(i)];
+        for (int lane = 0; lane < width; ++lane) sample[lane] = sample[lane] * level[lane] * gain[lane];
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        for (int i = lanes.end[lane]; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = 0.0f;
+    }
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
-    for (int lane = 0; lane < voices; ++lane) {
-        const ToneVoice& v = *lanes.voices[lane];
-        const float sendGain = lanes.setups[lane]->instrument.reverb;
-        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-        const int end = lanes.end[lane];
-        for (int i = 0; i < end; ++i) {
-            const float sample = osc[i] * lanes.envelope[static_cast<std::size_t>(i)][lane] * v.gain;
-            out[i] += sample;
-            reverb[i] += sample * sendGain;
+    for (int i = 0; i < count; ++i) {
+        const std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
+        float dry = out[i];
+        float wet = reverb[i];
+        for (int lane = 0; lane < voices; ++lane) {
+            dry += sample[lane];
+            wet += sample[lane] * sendGain[lane];
         }
+        out[i] = dry;
+        reverb[i] = wet;
     }
 }
 
@@ -792,27 +811,54 @@ void MusicStream::State::RenderVoices(int from, int to) {
 }
 
 void MusicStream::State::Reverb() {
-    for (int i = 0; i < kBlock; ++i) {
-        const float in = send[static_cast<std::size_t>(i)];
-        float sum = 0.0f;
+    // Every delay is longer than a block, so what a block reads from a line was written before the block:
+    // the combs run sample by sample side by side over stretches where no line wraps, and each allpass
+    // runs over the whole block at once. The sums are made in the same order as one sample at a time.
+    constexpr std::size_t kCombs = kCombLengths.size();
+    std::array<float, kBlock> value{};
+    std::array<float, kCombs> state{};
+    std::array<float*, kCombs> line{};
+    for (std::size_t c = 0; c < kCombs; ++c) state[c] = combs[c].state;
+    for (int i = 0; i < kBlock;) {
+        std::size_t run = static_cast<std::size_t>(kBlock - i);
+        for (std::size_t c = 0; c < kCombs; ++c) {
+            run = std::min(run, combs[c].buffer.size() - combs[c].at);
+            line[c] = combs[c].buffer.data() + combs[c].at;
+        }
+        for (std::size_t j = 0; j < run; ++j) {
+            const float in = send[static_cast<std::size_t>(i) + j];
+            float sum = 0.0f;
+            for (std::size_t c = 0; c < kCombs; ++c) {
+                const float delayed = line[c][j];
+                state[c] = delayed + kCombDamping * (state[c] - delayed) + kAntiDenormal;
+                line[c][j] = in + state[c] * kCombFeedback;
+                sum += delayed;
+            }
+            value[static_cast<std::size_t>(i) + j] = sum * (1.0f / static_cast<float>(kCombs));
+        }
         for (DelayLine& comb : combs) {
-            float* const buffer = comb.buffer.data();
-            const float delayed = buffer[comb.at];
-            comb.state = delayed + kCombDamping * (comb.state - delayed) + kAntiDenormal;
-            buffer[comb.at] = in + comb.state * kCombFeedback;
-            if (++comb.at == comb.buffer.size()) comb.at = 0;
-            sum += delayed;
+            comb.at += run;
+            if (comb.at == comb.buffer.size()) comb.at = 0;
         }
-        float value = sum * (1.0f / static_cast<float>(kCombLengths.size()));
-        for (DelayLine& allpass : allpasses) {
-            float* const buffer = allpass.buffer.data();
-            const float delayed = buffer[allpass.at];
-            buffer[allpass.at] = value + delayed * kAllpassFeedback;
-            value = delayed - value;
-            if (++allpass.at == allpass.buffer.size()) allpass.at = 0;
-        }
-        mix[static_cast<std::size_t>(i)] += value * kReverbWet;
+        i += static_cast<int>(run);
     }
+    for (std::size_t c = 0; c < kCombs; ++c) combs[c].state = state[c];
+    for (DelayLine& allpass : allpasses) {
+        for (int i = 0; i < kBlock;) {
+            const std::size_t run = std::min(static_cast<std::size_t>(kBlock - i), allpass.buffer.size() - allpass.at);
+            float* const buffer = allpass.buffer.data() + allpass.at;
+            float* const through = value.data() + i;
+            for (std::size_t j = 0; j < run; ++j) {
+                const float delayed = buffer[j];
+                buffer[j] = through[j] + delayed * kAllpassFeedback;
+                through[j] = delayed - through[j];
+            }
+            allpass.at += run;
+            if (allpass.at == allpass.buffer.size()) allpass.at = 0;
+            i += static_cast<int>(run);
+        }
+    }
+    for (int i = 0; i < kBlock; ++i) mix[static_cast<std::size_t>(i)] += value[static_cast<std::size_t>(i)] * kReverbWet;
 }
 
 void MusicStream::State::Master() {

@@ -484,8 +484,12 @@ void MusicStream::State::Envelopes(int voices, int count) {
             lanes.end[lane] = Envelope(v, *lanes.setups[lane], lane, count);
             continue;
         }
+        // A steady level moves one way only (each step is a rounded monotonic function of the last), so it
+        // is under the end level somewhere in the segment only if it is at the segment's first or last sample.
         int end = count;
-        for (int i = 0; i < count; ++i) {
+        const bool fades = std::min(lanes.envelope[0][lane], lanes.envelope[static_cast<std::size_t>(count - 1)][lane]) <
+                           v.endLevel;
+        for (int i = 0; i < count && fades; ++i) {
             if (lanes.envelope[static_cast<std::size_t>(i)][lane] < v.endLevel) {
                 end = i + 1;
                 v.active = false;

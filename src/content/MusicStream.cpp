@@ -549,20 +549,26 @@ void MusicStream::State::Oscillators(int lane, int count) {
                 break;
             case Waveform::kSaw: {
                 // The ramp of every sample, in a loop the compiler makes vector operations of; then the
-                // jump's correction at the few samples next to a jump (elsewhere it is 0, and x - 0 is x),
-                // found among the phases within a margin of a whole turn (wider than the rounding of a
-                // phase to a float); then the sum.
+                // jump's correction at the few samples next to a jump (elsewhere it is 0, and x - 0 is x):
+                // the phases within a margin of a whole turn (wider than the rounding of a phase to a
+                // float), reached by stepping from one jump to the next; then the sum.
                 float* const shape = lanes.shape.data();
                 std::uint32_t q = p;
                 for (int i = 0; i < end; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
                 const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
                 const auto below = static_cast<std::uint32_t>(margin);
                 const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
-                for (int i = 0; i < end; ++i, p += step) {
-                    if (p >= below && p <= above) continue;
-                    const float t = static_cast<float>(p) * kCycleScale;
+                for (int i = 0; i < end;) {
+                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+                    if (at >= below && at <= above && step > 0) {
+                        i += static_cast<int>(std::min<std::uint32_t>((above - at) / step + 1, static_cast<std::uint32_t>(end)));
+                        continue;
+                    }
+                    const float t = static_cast<float>(at) * kCycleScale;
                     shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
+                    ++i;
                 }
+                p += step * static_cast<std::uint32_t>(end);
                 for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
                 break;
             }

@@ -585,18 +585,27 @@ void MusicStream::State::Oscillators(int lane, int count) {
                 const std::uint32_t margin = static_cast<std::uint32_t>(
                     std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
                 const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
-                for (int i = 0; i < end; ++i, p += step) {
+                for (int i = 0; i < end;) {
+                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
                     // Distances (either way round) from a whole turn and from the width's jump.
-                    const std::uint32_t fromTurn = std::min(p, 0u - p);
-                    const std::uint32_t fromJump = std::min(p - jump, jump - p);
-                    if (fromTurn >= margin && fromJump >= margin) continue;
-                    const float t = static_cast<float>(p) * kCycleScale;
+                    const std::uint32_t fromTurn = std::min(at, 0u - at);
+                    const std::uint32_t fromJump = std::min(at - jump, jump - at);
+                    if (fromTurn >= margin && fromJump >= margin && step > 0) {
+                        // On to the first sample that comes within the margin of either jump.
+                        const std::uint32_t ahead = std::min(0u - margin - at, jump - margin - at);
+                        const std::uint64_t skip = (static_cast<std::uint64_t>(ahead) + step - 1) / step;
+                        i += static_cast<int>(std::clamp<std::uint64_t>(skip, 1, static_cast<std::uint64_t>(end)));
+                        continue;
+                    }
+                    const float t = static_cast<float>(at) * kCycleScale;
                     float value = t < width ? 1.0f : -1.0f;
                     float t2 = t + 1.0f - width;
                     if (t2 >= 1.0f) t2 -= 1.0f;
                     value += Blep(t, dt) - Blep(t2, dt);
                     shape[i] = value;
+                    ++i;
                 }
+                p += step * static_cast<std::uint32_t>(end);
                 for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
                 break;
             }

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The music's synthesis, before and after: bench/music/render_tracks.cpp built against the music's code of
-# a git revision (BASE, default main) and of the working tree, with the release build's flags, and run in
+# a git revision (BASE, default where this branch left main) and of the working tree, with the release build's flags, and run in
 # turn, round after round, on the same machine at the same time. Prints, for each build, the CPU (and
 # wall) milliseconds per second of audio, min and median over the rounds, the ratio after / before
 # within each round, and the samples' hash (the same hash: the same music). With em++ and node there,
-# the browser's builds too: BASE at -Oz (as the browser build had it), the working tree at -Oz and at
-# -O3 (as it has it now), run in node. With valgrind there, the instructions per second of audio of the
+# the browser's builds too, run in node: BASE at -Oz (as the browser build had it) and at -O3, the
+# working tree at -Oz and at -O3 (as the browser build has it now); node has no CPU clock for a program,
+# so there the figure is the wall time of the rendering. With valgrind there, the instructions per second of audio of the
 # native builds over the first 4 s of each track (exact, whatever the load).
-#   bench/music.sh [ROUNDS] [BASE] [RATE]      (default 9 rounds, main, 48000 Hz)
+#   bench/music.sh [ROUNDS] [BASE] [RATE]      (default 9 rounds, the merge base with main, 48000 Hz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-9}"
-base="${2:-main}"
+base="${2:-$(git merge-base main HEAD)}"
 rate="${3:-48000}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -42,9 +43,10 @@ build after "$PWD" g++ "${native[@]}"
 names=(before after)
 if command -v em++ > /dev/null && command -v node > /dev/null; then
     build web_before "$work/before" em++ -Oz -DNDEBUG -ffp-contract=off
+    build web_before_O3 "$work/before" em++ -O3 -finline-functions -DNDEBUG -ffp-contract=off
     build web_after_Oz "$PWD" em++ -Oz -DNDEBUG -ffp-contract=off
     build web_after "$PWD" em++ -O3 -finline-functions -DNDEBUG -ffp-contract=off
-    names+=(web_before web_after_Oz web_after)
+    names+=(web_before web_before_O3 web_after_Oz web_after)
 fi
 
 run() {
@@ -74,7 +76,8 @@ for name, runs in rows.items():
     cpu, wall = figures(name, "cpu_ms_per_audio_s"), figures(name, "wall_ms_per_audio_s")
     hashes = sorted({r["hash"] for r in runs})
     print(f"{name:14} {min(cpu):8.3f} / {statistics.median(cpu):<27.3f} {min(wall):8.3f} / {statistics.median(wall):<19.3f} {' '.join(hashes)}")
-for after, before in (("after", "before"), ("web_after", "web_before"), ("web_after", "web_after_Oz")):
+for after, before in (("after", "before"), ("web_after", "web_before"), ("web_before_O3", "web_before"),
+                      ("web_after", "web_before_O3"), ("web_after", "web_after_Oz")):
     if after in rows and before in rows:
         for key, label in (("cpu_ms_per_audio_s", "CPU"), ("wall_ms_per_audio_s", "wall")):
             ratios = [a / b for a, b in zip(figures(after, key), figures(before, key))]

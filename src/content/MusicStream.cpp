@@ -19,6 +19,11 @@ extern const int kScoreCount;
 namespace {
 
 constexpr int kBlock = MusicStream::kBlockFrames;
+// Tone voices whose envelopes and filters run side by side (more are rendered kLanes at a time), in steps
+// of kLaneStep, the width that the compiler makes one vector operation of.
+constexpr int kLanes = 16;
+constexpr int kLaneStep = 4;
+int LaneWidth(int voices) { return (voices + kLaneStep - 1) / kLaneStep * kLaneStep; }
 constexpr float kStepsPerCycle = 4294967296.0f;  // 2^32: a phase is a 32-bit fraction of a cycle
 constexpr float kCycleScale = 1.0f / kStepsPerCycle;
 constexpr float kSilentLevel = 1e-4f;  // -80 dBFS: a voice whose output falls below it has ended
@@ -232,8 +237,20 @@ struct MusicStream::State {
     std::array<float, kBlock> mix{};
     std::array<float, kBlock> send{};
     std::array<float, kBlock> block{};
-    std::array<float, kBlock> envelope{};
-    std::array<float, kBlock> wave{};
+    // The tone voices rendered side by side, kLanes at a time, and their work over a segment.
+    struct Lanes {
+        std::array<ToneVoice*, kLanes> voices{};
+        std::array<const VoiceSetup*, kLanes> setups{};
+        std::array<int, kLanes> end{};
+        std::array<bool, kLanes> filtered{};
+        std::array<float, kLanes> a1{};
+        std::array<float, kLanes> a2{};
+        std::array<float, kLanes> a3{};
+        std::array<std::array<float, kLanes>, kBlock> envelope{};  // sample by sample, a level per lane
+        std::array<std::array<float, kLanes>, kBlock> filter{};
+        std::array<std::array<float, kBlock>, kLanes> wave{};  // a voice's oscillators, lane by lane
+        std::array<float, kBlock> shape{};  // one oscillator's wave before its gain
+    } lanes;
 
     void Setup();
     void RenderBlock();
@@ -241,7 +258,11 @@ struct MusicStream::State {
     void StartEvent(const NoteEvent& event);
     void StartTone(const NoteEvent& event, const VoiceSetup& setup);
     void StartDrum(const NoteEvent& event, const Instrument& kit);
-    void RenderTone(ToneVoice& voice, const VoiceSetup& setup, int from, int to);
+    void RenderTones(int voices, int from, int to);
+    void Envelopes(int voices, int count);
+    int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
+    void Oscillators(int lane, int count);
+    void Filters(int voices, int count);
     void RenderDrum(DrumVoice& voice, int from, int to);
     void Reverb();
     void Master();
@@ -376,46 +397,119 @@ void MusicStream::State::StartDrum(const NoteEvent& event, const Instrument& kit
     v.last = 0.0f;
 }
 
-void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from, int to) {
+// One voice's envelope, sample by sample, over `count` samples into lane `lane`; returns the samples it
+// makes (fewer than count when it fades out) and ends the voice then.
+int MusicStream::State::Envelope(ToneVoice& v, const VoiceSetup& s, int lane, int count) {
     const Instrument& in = s.instrument;
-    const int count = to - from;
-    float* const env = envelope.data();
-    float* const osc = wave.data();
-
-    // The envelope, sample by sample; the voice ends when it has faded out.
     int end = count;
-    {
-        float level = v.level;
-        Stage stage = v.stage;
-        std::int64_t untilRelease = v.untilRelease;
-        for (int i = 0; i < count; ++i) {
-            if (untilRelease > 0 && --untilRelease == 0) stage = Stage::kRelease;
-            switch (stage) {
-                case Stage::kAttack:
-                    level += s.attackStep;
-                    if (level >= 1.0f) {
-                        level = 1.0f;
-                        stage = Stage::kDecay;
-                    }
-                    break;
-                case Stage::kDecay:
-                    level = in.sustain + (level - in.sustain) * s.decayFactor;
-                    break;
-                case Stage::kRelease:
-                    level *= s.releaseFactor;
-                    break;
-            }
-            env[i] = level;
-            if (level < v.endLevel && stage != Stage::kAttack) {
+    float level = v.level;
+    Stage stage = v.stage;
+    std::int64_t untilRelease = v.untilRelease;
+    for (int i = 0; i < count; ++i) {
+        if (untilRelease > 0 && --untilRelease == 0) stage = Stage::kRelease;
+        switch (stage) {
+            case Stage::kAttack:
+                level += s.attackStep;
+                if (level >= 1.0f) {
+                    level = 1.0f;
+                    stage = Stage::kDecay;
+                }
+                break;
+            case Stage::kDecay:
+                level = in.sustain + (level - in.sustain) * s.decayFactor;
+                break;
+            case Stage::kRelease:
+                level *= s.releaseFactor;
+                break;
+        }
+        lanes.envelope[static_cast<std::size_t>(i)][lane] = level;
+        if (level < v.endLevel && stage != Stage::kAttack) {
+            end = i + 1;
+            v.active = false;
+            break;
+        }
+    }
+    v.level = level;
+    v.stage = stage;
+    v.untilRelease = untilRelease;
+    return end;
+}
+
+// The envelopes of the lanes' voices. A voice that stays in its decay or its release over the whole
+// segment (most do) steps as `sustain + (level - sustain) * decay` or `level * release`; those run side by
+// side, every lane the same arithmetic, the one that applies picked by a factor of 1 or 0 (exact: the
+// other term is +0, the levels being positive), without a branch, so that the compiler makes vector
+// operations of them. Each lane's end is found afterwards: the first level under the voice's end level
+// (what a voice does after its end is not heard, and it starts afresh when it sounds again). The others
+// (attacking, or released within the segment) then go sample by sample as one voice alone, in their lanes.
+void MusicStream::State::Envelopes(int voices, int count) {
+    std::array<float, kLanes> level{};
+    std::array<float, kLanes> sustain{};
+    std::array<float, kLanes> decayFactor{};
+    std::array<float, kLanes> releaseFactor{};
+    std::array<float, kLanes> decaying{};  // 1 in the decay, 0 in the release
+    std::array<float, kLanes> releasing{};
+    std::array<bool, kLanes> steady{};
+    bool anySteady = false;
+    for (int lane = 0; lane < voices; ++lane) {
+        ToneVoice& v = *lanes.voices[lane];
+        const VoiceSetup& s = *lanes.setups[lane];
+        const bool decay = v.stage == Stage::kDecay && v.untilRelease > count;
+        const bool release = v.stage == Stage::kRelease && v.untilRelease == 0;
+        steady[lane] = decay || release;
+        if (!steady[lane]) continue;
+        anySteady = true;
+        level[lane] = v.level;
+        sustain[lane] = s.instrument.sustain;
+        decayFactor[lane] = s.decayFactor;
+        releaseFactor[lane] = s.releaseFactor;
+        decaying[lane] = decay ? 1.0f : 0.0f;
+        releasing[lane] = decay ? 0.0f : 1.0f;
+    }
+    const int width = anySteady ? LaneWidth(voices) : 0;
+    for (int i = 0; i < count && width > 0; ++i) {
+        std::array<float, kLanes>& out = lanes.envelope[static_cast<std::size_t>(i)];
+        for (int lane = 0; lane < width; ++lane) {
+            const float current = level[lane];
+            const float decayed = sustain[lane] + (current - sustain[lane]) * decayFactor[lane];
+            const float released = current * releaseFactor[lane];
+            const float next = decayed * decaying[lane] + released * releasing[lane];
+            level[lane] = next;
+            out[lane] = next;
+        }
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        ToneVoice& v = *lanes.voices[lane];
+        if (!steady[lane]) {
+            lanes.end[lane] = Envelope(v, *lanes.setups[lane], lane, count);
+            continue;
+        }
+        // A steady level moves one way only (each step is a rounded monotonic function of the last), so it
+        // is under the end level somewhere in the segment only if it is at the segment's first or last sample.
+        int end = count;
+        const bool fades = std::min(lanes.envelope[0][lane], lanes.envelope[static_cast<std::size_t>(count - 1)][lane]) <
+                           v.endLevel;
+        for (int i = 0; i < count && fades; ++i) {
+            if (lanes.envelope[static_cast<std::size_t>(i)][lane] < v.endLevel) {
                 end = i + 1;
                 v.active = false;
                 break;
             }
         }
-        v.level = level;
-        v.stage = stage;
-        v.untilRelease = untilRelease;
+        v.level = lanes.envelope[static_cast<std::size_t>(end - 1)][lane];
+        if (v.untilRelease > 0) v.untilRelease -= end;
+        lanes.end[lane] = end;
     }
+}
+
+// One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
+// coefficients for the segment.
+void MusicStream::State::Oscillators(int lane, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    const int end = lanes.end[lane];
+    float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
 
     // Pitch: glide and vibrato move once per segment.
     const float seconds = static_cast<float>(count) / static_cast<float>(rate);
@@ -453,22 +547,66 @@ void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from,
                     osc[i] = (first ? 0.0f : osc[i]) + gain * (4.0f * std::abs(t - 0.5f) - 1.0f);
                 }
                 break;
-            case Waveform::kSaw:
-                for (int i = 0; i < end; ++i, p += step) {
-                    const float t = static_cast<float>(p) * kCycleScale;
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * (2.0f * t - 1.0f - Blep(t, dt));
+            case Waveform::kSaw: {
+                // The ramp of every sample, in a loop the compiler makes vector operations of; then the
+                // jump's correction at the few samples next to a jump (elsewhere it is 0, and x - 0 is x):
+                // the phases within a margin of a whole turn (wider than the rounding of a phase to a
+                // float), reached by stepping from one jump to the next; then the sum.
+                float* const shape = lanes.shape.data();
+                std::uint32_t q = p;
+                for (int i = 0; i < end; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
+                const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
+                const auto below = static_cast<std::uint32_t>(margin);
+                const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
+                for (int i = 0; i < end;) {
+                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+                    if (at >= below && at <= above && step > 0) {
+                        i += static_cast<int>(std::min<std::uint32_t>((above - at) / step + 1, static_cast<std::uint32_t>(end)));
+                        continue;
+                    }
+                    const float t = static_cast<float>(at) * kCycleScale;
+                    shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
+                    ++i;
                 }
+                p += step * static_cast<std::uint32_t>(end);
+                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
                 break;
+            }
             case Waveform::kSquare: {
+                // As the saw: the two levels for every sample, then the corrections next to the jumps, at a
+                // whole turn and at the pulse's width (the margin also covers the rounding of the shifted
+                // phase), then the sum.
                 const float width = std::clamp(in.pulseWidth, 0.05f, 0.95f);
-                for (int i = 0; i < end; ++i, p += step) {
-                    const float t = static_cast<float>(p) * kCycleScale;
+                float* const shape = lanes.shape.data();
+                std::uint32_t q = p;
+                for (int i = 0; i < end; ++i, q += step) {
+                    shape[i] = static_cast<float>(q) * kCycleScale < width ? 1.0f : -1.0f;
+                }
+                const std::uint32_t margin = static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
+                const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
+                for (int i = 0; i < end;) {
+                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+                    // Distances (either way round) from a whole turn and from the width's jump.
+                    const std::uint32_t fromTurn = std::min(at, 0u - at);
+                    const std::uint32_t fromJump = std::min(at - jump, jump - at);
+                    if (fromTurn >= margin && fromJump >= margin && step > 0) {
+                        // On to the first sample that comes within the margin of either jump.
+                        const std::uint32_t ahead = std::min(0u - margin - at, jump - margin - at);
+                        const std::uint64_t skip = (static_cast<std::uint64_t>(ahead) + step - 1) / step;
+                        i += static_cast<int>(std::clamp<std::uint64_t>(skip, 1, static_cast<std::uint64_t>(end)));
+                        continue;
+                    }
+                    const float t = static_cast<float>(at) * kCycleScale;
                     float value = t < width ? 1.0f : -1.0f;
                     float t2 = t + 1.0f - width;
                     if (t2 >= 1.0f) t2 -= 1.0f;
                     value += Blep(t, dt) - Blep(t2, dt);
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * value;
+                    shape[i] = value;
+                    ++i;
                 }
+                p += step * static_cast<std::uint32_t>(end);
+                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
                 break;
             }
             case Waveform::kOrgan:
@@ -500,36 +638,107 @@ void MusicStream::State::RenderTone(ToneVoice& v, const VoiceSetup& s, int from,
     const Waveform second = in.wave2 == Waveform::kFm ? Waveform::kSine : in.wave2;
     if (second != Waveform::kNone) addWave(second, v.phase2, step2, in.mix2, false);
 
-    // The filter: a state-variable low-pass whose cutoff moves once per segment.
-    if (in.cutoffHz > 0.0f) {
+    std::fill(osc + end, osc + count, 0.0f);
+
+    // The filter's coefficients: a state-variable low-pass whose cutoff moves once per segment.
+    lanes.filtered[lane] = in.cutoffHz > 0.0f;
+    if (lanes.filtered[lane]) {
         const float cutoff = std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f,
                                         0.45f * static_cast<float>(rate));
         v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
         const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
         const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
         const float a2 = g * a1;
-        const float a3 = g * a2;
-        float ic1 = v.ic1;
-        float ic2 = v.ic2;
-        for (int i = 0; i < end; ++i) {
-            const float v3 = osc[i] - ic2;
-            const float v1 = a1 * ic1 + a2 * v3;
-            const float v2 = ic2 + a2 * ic1 + a3 * v3;
-            ic1 = 2.0f * v1 - ic1;
-            ic2 = 2.0f * v2 - ic2;
-            osc[i] = v2;
-        }
-        v.ic1 = ic1;
-        v.ic2 = ic2;
+        lanes.a1[lane] = a1;
+        lanes.a2[lane] = a2;
+        lanes.a3[lane] = g * a2;
     }
+}
 
+// The lanes' waves, sample by sample with a column per lane (lanes.filter), through the lanes' filters side
+// by side: each sample of a filter waits on the one before, but not on the other lanes' filters. Lanes
+// without a filter keep their wave.
+void MusicStream::State::Filters(int voices, int count) {
+    auto& x = lanes.filter;
+    const int width = LaneWidth(voices);
+    for (int lane = 0; lane < width; ++lane) {
+        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        const bool used = lane < voices;
+        for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
+    }
+    std::array<float, kLanes> a1{};
+    std::array<float, kLanes> a2{};
+    std::array<float, kLanes> a3{};
+    std::array<float, kLanes> ic1{};
+    std::array<float, kLanes> ic2{};
+    bool any = false;
+    for (int lane = 0; lane < voices; ++lane) {
+        if (!lanes.filtered[lane]) continue;
+        any = true;
+        a1[lane] = lanes.a1[lane];
+        a2[lane] = lanes.a2[lane];
+        a3[lane] = lanes.a3[lane];
+        ic1[lane] = lanes.voices[lane]->ic1;
+        ic2[lane] = lanes.voices[lane]->ic2;
+    }
+    if (!any) return;
+    for (int i = 0; i < count; ++i) {
+        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
+        for (int lane = 0; lane < width; ++lane) {
+            const float v3 = sample[lane] - ic2[lane];
+            const float v1 = a1[lane] * ic1[lane] + a2[lane] * v3;
+            const float v2 = ic2[lane] + a2[lane] * ic1[lane] + a3[lane] * v3;
+            ic1[lane] = 2.0f * v1 - ic1[lane];
+            ic2[lane] = 2.0f * v2 - ic2[lane];
+            sample[lane] = v2;
+        }
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        if (lanes.filtered[lane]) {
+            lanes.voices[lane]->ic1 = ic1[lane];
+            lanes.voices[lane]->ic2 = ic2[lane];
+        } else {
+            const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+            for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = osc[i];
+        }
+    }
+}
+
+// The lanes' voices over the segment from..to, added to the mix in lane order. A voice's samples after its
+// end are 0, which leaves a sum as it is (a sum that starts at +0 is never -0).
+void MusicStream::State::RenderTones(int voices, int from, int to) {
+    const int count = to - from;
+    Envelopes(voices, count);
+    for (int lane = 0; lane < voices; ++lane) Oscillators(lane, count);
+    Filters(voices, count);
+    std::array<float, kLanes> gain{};
+    std::array<float, kLanes> sendGain{};
+    for (int lane = 0; lane < voices; ++lane) {
+        gain[lane] = lanes.voices[lane]->gain;
+        sendGain[lane] = lanes.setups[lane]->instrument.reverb;
+    }
+    auto& x = lanes.filter;
+    const int width = LaneWidth(voices);
+    for (int i = 0; i < count; ++i) {
+        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
+        const std::array<float, kLanes>& level = lanes.envelope[static_cast<std::size_t>(i)];
+        for (int lane = 0; lane < width; ++lane) sample[lane] = sample[lane] * level[lane] * gain[lane];
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        for (int i = lanes.end[lane]; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = 0.0f;
+    }
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
-    const float sendGain = in.reverb;
-    for (int i = 0; i < end; ++i) {
-        const float sample = osc[i] * env[i] * v.gain;
-        out[i] += sample;
-        reverb[i] += sample * sendGain;
+    for (int i = 0; i < count; ++i) {
+        const std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
+        float dry = out[i];
+        float wet = reverb[i];
+        for (int lane = 0; lane < voices; ++lane) {
+            dry += sample[lane];
+            wet += sample[lane] * sendGain[lane];
+        }
+        out[i] = dry;
+        reverb[i] = wet;
     }
 }
 
@@ -601,39 +810,74 @@ void MusicStream::State::RenderDrum(DrumVoice& v, int from, int to) {
 
 void MusicStream::State::RenderVoices(int from, int to) {
     if (to <= from) return;
+    int voices = 0;
     for (const VoiceSetup& setup : setups) {
         for (int slot = setup.firstSlot; slot < setup.firstSlot + setup.slotCount; ++slot) {
             ToneVoice& voice = tones[static_cast<std::size_t>(slot)];
-            if (voice.active) RenderTone(voice, setup, from, to);
+            if (!voice.active) continue;
+            lanes.voices[voices] = &voice;
+            lanes.setups[voices] = &setup;
+            if (++voices == kLanes) {
+                RenderTones(voices, from, to);
+                voices = 0;
+            }
         }
     }
+    if (voices > 0) RenderTones(voices, from, to);
     for (DrumVoice& drum : drums) {
         if (drum.active) RenderDrum(drum, from, to);
     }
 }
 
 void MusicStream::State::Reverb() {
-    for (int i = 0; i < kBlock; ++i) {
-        const float in = send[static_cast<std::size_t>(i)];
-        float sum = 0.0f;
+    // Every delay is longer than a block, so what a block reads from a line was written before the block:
+    // the combs run sample by sample side by side over stretches where no line wraps, and each allpass
+    // runs over the whole block at once. The sums are made in the same order as one sample at a time.
+    constexpr std::size_t kCombs = kCombLengths.size();
+    std::array<float, kBlock> value{};
+    std::array<float, kCombs> state{};
+    std::array<float*, kCombs> line{};
+    for (std::size_t c = 0; c < kCombs; ++c) state[c] = combs[c].state;
+    for (int i = 0; i < kBlock;) {
+        std::size_t run = static_cast<std::size_t>(kBlock - i);
+        for (std::size_t c = 0; c < kCombs; ++c) {
+            run = std::min(run, combs[c].buffer.size() - combs[c].at);
+            line[c] = combs[c].buffer.data() + combs[c].at;
+        }
+        for (std::size_t j = 0; j < run; ++j) {
+            const float in = send[static_cast<std::size_t>(i) + j];
+            float sum = 0.0f;
+            for (std::size_t c = 0; c < kCombs; ++c) {
+                const float delayed = line[c][j];
+                state[c] = delayed + kCombDamping * (state[c] - delayed) + kAntiDenormal;
+                line[c][j] = in + state[c] * kCombFeedback;
+                sum += delayed;
+            }
+            value[static_cast<std::size_t>(i) + j] = sum * (1.0f / static_cast<float>(kCombs));
+        }
         for (DelayLine& comb : combs) {
-            float* const buffer = comb.buffer.data();
-            const float delayed = buffer[comb.at];
-            comb.state = delayed + kCombDamping * (comb.state - delayed) + kAntiDenormal;
-            buffer[comb.at] = in + comb.state * kCombFeedback;
-            if (++comb.at == comb.buffer.size()) comb.at = 0;
-            sum += delayed;
+            comb.at += run;
+            if (comb.at == comb.buffer.size()) comb.at = 0;
         }
-        float value = sum * (1.0f / static_cast<float>(kCombLengths.size()));
-        for (DelayLine& allpass : allpasses) {
-            float* const buffer = allpass.buffer.data();
-            const float delayed = buffer[allpass.at];
-            buffer[allpass.at] = value + delayed * kAllpassFeedback;
-            value = delayed - value;
-            if (++allpass.at == allpass.buffer.size()) allpass.at = 0;
-        }
-        mix[static_cast<std::size_t>(i)] += value * kReverbWet;
+        i += static_cast<int>(run);
     }
+    for (std::size_t c = 0; c < kCombs; ++c) combs[c].state = state[c];
+    for (DelayLine& allpass : allpasses) {
+        for (int i = 0; i < kBlock;) {
+            const std::size_t run = std::min(static_cast<std::size_t>(kBlock - i), allpass.buffer.size() - allpass.at);
+            float* const buffer = allpass.buffer.data() + allpass.at;
+            float* const through = value.data() + i;
+            for (std::size_t j = 0; j < run; ++j) {
+                const float delayed = buffer[j];
+                buffer[j] = through[j] + delayed * kAllpassFeedback;
+                through[j] = delayed - through[j];
+            }
+            allpass.at += run;
+            if (allpass.at == allpass.buffer.size()) allpass.at = 0;
+            i += static_cast<int>(run);
+        }
+    }
+    for (int i = 0; i < kBlock; ++i) mix[static_cast<std::size_t>(i)] += value[static_cast<std::size_t>(i)] * kReverbWet;
 }
 
 void MusicStream::State::Master() {

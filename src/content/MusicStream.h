@@ -11,8 +11,9 @@
 // Nothing is synthesised or parsed at start-up. Making a stream parses its track's score into note events
 // (about 0.05 to 0.1 ms in a release build), unless another stream of the same track is alive and shares
 // them. A stream holds the events (16 bytes each, one to two thousand a track, shared), a fixed set of
-// voices, a small reverb and one block of 64 samples: about 45 KB of its own whatever the track's length,
-// most of it the reverb's delay lines (MemoryBytes() tells the figure), and it allocates nothing once made.
+// voices, a small reverb, one block of 64 samples and the room to render sixteen voices side by side:
+// 47 to 58 KB of its own whatever the track's length, most of it the reverb's delay lines (MemoryBytes()
+// tells the figure), and it allocates nothing once made.
 //
 // The output is mono, deterministic, and the same whatever the sizes of the blocks asked for: it is made
 // internally in fixed blocks counted from the track's start. Peaks stay below -1 dBFS (a soft ceiling

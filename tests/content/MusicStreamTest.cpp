@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -74,14 +75,37 @@ struct Measures {
     double longestQuietSeconds = 0.0;  // 10 ms windows under -60 dBFS, the final fade excepted
     int first = 0;
     int last = 0;
+    std::uint64_t hash = 0;  // FNV-1a over the bits of every float sample
 };
+
+// The samples' hash is the same whatever the track's whole render goes through, to the bit: the
+// synthesis may get faster, but the music stays as it was written. (A deliberate change of the sound
+// updates these.)
+std::uint64_t HashFloats(std::uint64_t hash, const float* samples, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        for (int byte = 0; byte < 4; ++byte) hash = (hash ^ ((bits >> (8 * byte)) & 0xFFu)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every track's whole render at 44100 Hz, in track order.
+constexpr std::uint64_t kTrackHashes[content::kMusicTrackCount] = {
+    0x7f7f255d1ef024fbull, 0xea1f65ce05ff3e87ull, 0x145c04ba5953a586ull,
+    0xd3a12acb538bdce1ull, 0xced36e08e501b3aaull, 0xe037fa43f256cec3ull,
+    0xaf154dd54198c7edull, 0x5bbcdecada3fb83cull, 0x09d1290cbc1aa6e7ull,
+    0x1ca89eb18dd3f1b9ull, 0x186a3c5f2b24f50aull, 0x5c7f81850cd9d9c3ull
+};
+constexpr std::uint64_t kTrack7At48000Hash = 0x93f8870f7e242b48ull;
 
 Measures RenderTrack(int track, int sampleRate) {
     MusicStream stream(track, sampleRate);
     const std::size_t window = static_cast<std::size_t>(sampleRate / 100);
     const std::size_t fadeStart = stream.LengthFrames() - std::min<std::size_t>(stream.LengthFrames(), 2 * sampleRate);
-    std::vector<std::int16_t> block(4096);
+    std::vector<float> block(4096);
     Measures m;
+    m.hash = 1469598103934665603ull;
     double sum = 0.0;
     double squares = 0.0;
     int windowPeak = 0;
@@ -90,8 +114,11 @@ Measures RenderTrack(int track, int sampleRate) {
     while (!stream.Finished()) {
         const std::size_t got = stream.Render(block.data(), block.size());
         if (got == 0) break;
+        m.hash = HashFloats(m.hash, block.data(), got);
         for (std::size_t i = 0; i < got; ++i) {
-            const int sample = block[i];
+            // As Render() rounds to 16 bits.
+            const float scaled = std::clamp(block[i] * 32767.0f, -32767.0f, 32767.0f);
+            const int sample = static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
             if (m.frames == 0) m.first = sample;
             m.last = sample;
             m.peak = std::max(m.peak, std::abs(sample) / kFullScale);
@@ -128,6 +155,7 @@ TEST_P(TrackStreamTest, PlaysItsLengthWithHeadroomModerateLoudnessAndNoGaps) {
     EXPECT_LE(m.longestQuietSeconds, 2.0);
     EXPECT_EQ(m.first, 0);
     EXPECT_EQ(m.last, 0);
+    EXPECT_EQ(m.hash, kTrackHashes[GetParam()]) << std::hex << m.hash;
 }
 
 INSTANTIATE_TEST_SUITE_P(MusicStream, TrackStreamTest, ::testing::Range(0, content::kMusicTrackCount));
@@ -140,6 +168,7 @@ TEST(MusicStreamTest, At48000HzTheSameLengthInSecondsAndTheSameHeadroom) {
     EXPECT_NEAR(at48.LengthSeconds(), at44.LengthSeconds(), 1.0 / 44100);
     const Measures m = RenderTrack(track, 48000);
     EXPECT_EQ(m.frames, at48.LengthFrames());
+    EXPECT_EQ(m.hash, kTrack7At48000Hash) << std::hex << m.hash;
     EXPECT_LE(Decibels(m.peak), -1.0);
     EXPECT_NEAR(m.rmsDecibels, RenderTrack(track, 44100).rmsDecibels, 0.5);
 }

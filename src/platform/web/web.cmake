@@ -35,8 +35,10 @@ add_custom_command(OUTPUT ${STACKFALL_WEB_FONTS}
 add_custom_target(stackfall_web_fonts ALL DEPENDS ${STACKFALL_WEB_FONTS})
 add_dependencies(stackfall_web stackfall_web_fonts)
 
-# The art and the sounds are made at every start, on one thread: their code is optimised for speed (the same pixels:
-# no fast-math; emcc turns inlining off when it sees -Oz, so it is turned on again), the rest for size.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/content/ArtCanvas.cpp ${CMAKE_SOURCE_DIR}/src/content/SpriteArt.cpp
-                            ${CMAKE_SOURCE_DIR}/src/content/Flags.cpp ${CMAKE_SOURCE_DIR}/src/content/Synth.cpp
-                            ${CMAKE_SOURCE_DIR}/src/content/SoundSynth.cpp PROPERTIES COMPILE_OPTIONS "-O3;-finline-functions")
+# The art and the sounds are made at every start, on one thread, and the music and the mix all the while it plays:
+# their code is optimised for speed (the same pixels and samples: no fast-math; emcc turns inlining off when it sees
+# -Oz, so it is turned on again), the rest for size.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/content/ArtCanvas.cpp ${CMAKE_SOURCE_DIR}/src/content/SpriteArt.cpp
+             ${CMAKE_SOURCE_DIR}/src/content/Flags.cpp ${CMAKE_SOURCE_DIR}/src/content/Synth.cpp
+             ${CMAKE_SOURCE_DIR}/src/content/SoundSynth.cpp ${CMAKE_SOURCE_DIR}/src/content/MusicStream.cpp
+             ${CMAKE_SOURCE_DIR}/src/platform/Mixer.cpp APPEND PROPERTY COMPILE_OPTIONS "-O3;-finline-functions")

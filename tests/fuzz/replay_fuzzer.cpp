@@ -18,30 +18,14 @@
 #include "platform/script/Replay.h"
 #include "platform/script/ScriptState.h"
 #include "platform/script/ScriptDriver.h"
+#include "fuzz/CappedFrames.h"
 #include "support/SharedContent.h"
 
 namespace {
 
-constexpr int kFramesPerInput = 90;
 // The boards a fuzzed replay is played on: the game's own and small ones (a large board is read,
 // but building its scene for every input would slow the fuzzer down to a crawl).
 constexpr int kCellsToPlay = 40 * 40;
-
-class CappedFrames : public platform::FrameRunner {
-public:
-    explicit CappedFrames(platform::Engine& engine) : engine_(engine) {}
-    void RunFrames(int count, float deltaTime) override {
-        for (int i = 0; i < count && left_ > 0 && !engine_.Os().QuitRequested(); ++i, --left_) engine_.RunFrame(deltaTime);
-    }
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "no screenshots here";
-        return false;
-    }
-
-private:
-    platform::Engine& engine_;
-    int left_ = kFramesPerInput;
-};
 
 }  // namespace
 

@@ -13,28 +13,12 @@
 #include "app/GameSession.h"
 #include "platform/Engine.h"
 #include "platform/script/ScriptDriver.h"
+#include "fuzz/CappedFrames.h"
 #include "support/SharedContent.h"
 
 namespace {
 
-constexpr int kFramesPerInput = 90;
 constexpr int kLinesPerInput = 400;
-
-class CappedFrames : public platform::FrameRunner {
-public:
-    explicit CappedFrames(platform::Engine& engine) : engine_(engine) {}
-    void RunFrames(int count, float deltaTime) override {
-        for (int i = 0; i < count && left_ > 0 && !engine_.Os().QuitRequested(); ++i, --left_) engine_.RunFrame(deltaTime);
-    }
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "no screenshots here";
-        return false;
-    }
-
-private:
-    platform::Engine& engine_;
-    int left_ = kFramesPerInput;
-};
 
 }  // namespace
 

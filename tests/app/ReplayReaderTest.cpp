@@ -88,6 +88,8 @@ TEST(ReplayReader, RefusesWhatNoPlayedGameHasNamingTheLine) {
         {"a fraction past a float's range", "#@ pref [\"timeMoveDelay\",\"float\",1e300]\n", "cannot be read"},
         {"a stored fraction past a float's range", "#@ position {\"prefs\":{\"timeMoveDelay\":[\"float\",-1e39]}}\n",
          "no [TYPE, VALUE]"},
+        {"a preference twice", "#@ pref [\"bestResult\",\"int\",5]\n#@ pref [\"bestResult\",\"int\",6]\n",
+         "a second preference 'bestResult'"},
         {"a preference of a type no store has", "#@ pref [\"bestResult\",\"bool\",true]\n", "cannot be read"},
         {"a preference's key with an escape", "#@ pref [\"\\u001b[2J\",\"int\",1]\n", "holds a control byte"},
         {"a preference's text past its size", "#@ pref [\"language\",\"text\",\"" + std::string(5000, 'x') + "\"]\n",

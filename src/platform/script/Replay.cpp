@@ -237,6 +237,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
     int version = 0;
     bool inBody = false;  // past the start: no header line may follow
     std::set<std::string> seen;
+    std::set<std::string> preferenceKeys;
     LineReader reader(in, kScriptLineLength, kReplayLineMax);
     while (reader.Next(line)) {
         number = static_cast<int>(reader.Number());
@@ -308,8 +309,9 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
         } else if (word == "pref") {
             std::pair<std::string, PreferenceValue> entry;
             if (!ReadPreference(value, entry)) return bad("a preference that cannot be read");
-            for (const auto& [key, stored] : replay.start.preferences) {
-                if (key == entry.first) return bad("a second preference " + QuotedExcerpt(key, 40, '\''));
+            // Looked up, not searched for: a saved game on a large board is a million preferences.
+            if (!preferenceKeys.insert(entry.first).second) {
+                return bad("a second preference " + QuotedExcerpt(entry.first, 40, '\''));
             }
             if (rules.preference) {
                 if (const std::string why = rules.preference(entry.first, entry.second); !why.empty()) return bad(why);

@@ -7,6 +7,7 @@
 //   cmake --preset release && cmake --build --preset release
 //   build/release/stackfall_bench --benchmark_filter=Flush
 //   build/release/stackfall_bench --benchmark_filter=ItemStore
+//   build/release/stackfall_bench --benchmark_filter=SqliteStore
 //
 // The store's file is made in the temporary folder ($TMPDIR, else /tmp) and removed afterwards.
 #include <benchmark/benchmark.h>
@@ -129,6 +130,48 @@ void BM_ItemStoreSaveAfterALanding(benchmark::State& state) {
     if (store.HasUnsaved()) state.SkipWithError("a flush did not write");
 }
 
+// A landing on a board of N × 2N cells, saved in the SQLite store as the game saves: every key of
+// the saved game set (only the score and four cells differ) and marked as one unit. With no other
+// copy of the game on the file, the flush writes the changed rows only; the unit is written whole
+// only after another copy committed.
+void BM_SqliteStoreSaveAfterALanding(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    std::vector<std::string> keys{"currentScore"};
+    for (int y = 0; y < columns * 2; ++y) {
+        for (int x = 0; x < columns; ++x) keys.push_back("field_" + std::to_string(x) + "_" + std::to_string(y));
+    }
+    std::string pattern = (fs::temp_directory_path() / "stackfall_bench_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot make a folder in the temporary folder");
+        return;
+    }
+    const fs::path folder = pattern;
+    {
+        std::string error;
+        auto store = platform::SqlitePreferenceStore::Open((folder / "preferences.db").string(), nullptr, error);
+        if (!store) {
+            state.SkipWithError(error.c_str());
+        } else {
+            for (const std::string& key : keys) store->SetInt(key, 0);
+            store->WriteTogether(keys);
+            store->Flush();
+            std::vector<int> cells(keys.size(), 0);
+            int landing = 0;
+            for (auto _ : state) {
+                ++landing;
+                for (int i = 1; i <= 4; ++i) cells[1 + (static_cast<std::size_t>(landing) * 4 + i) % (cells.size() - 1)] = 11;
+                cells[0] = landing * 100;
+                for (std::size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], cells[i]);
+                store->WriteTogether(keys);
+                store->Flush();
+            }
+            if (store->UnsavedCount() != 0) state.SkipWithError("a flush did not commit");
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 // The page's start with the saved game of a board of N × 2N cells in the browser's item: the whole
 // item read, key by key.
 void BM_ItemStoreLoadOfASavedGame(benchmark::State& state) {
@@ -152,6 +195,7 @@ void BM_ItemStoreLoadOfASavedGame(benchmark::State& state) {
 
 BENCHMARK(BM_ItemStoreLoadOfASavedGame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemStoreSaveAfterALanding)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteStoreSaveAfterALanding)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushOfAWholeSavedGame);
 BENCHMARK(BM_FlushWithNothingChanged);
 BENCHMARK(BM_SaveOfAnUnchangedGameAndFlush);

@@ -35,10 +35,10 @@ public:
     virtual std::vector<std::pair<std::string, PreferenceValue>> Entries() const = 0;
     // Makes the values so far survive a restart; the engine calls it after every frame and notice.
     virtual void Flush() {}
-    // The values of `keys` belong together, as a saved game's do: the next Flush writes every one
-    // of them as it stands, changed or not, in the same commit (and removes those that are not set
-    // from the place it keeps them), so that a place another copy of the game writes as well never
-    // holds some of them from one copy and the rest from the other.
+    // The values of `keys` belong together, as a saved game's do: after the next Flush the place the
+    // store keeps them holds every one of them as it stands (and none of those not set), written in
+    // one commit, changed or not, when another copy of the game may have written there meanwhile, so
+    // that such a place never holds some of them from one copy and the rest from the other.
     virtual void WriteTogether(const std::vector<std::string>& /*keys*/) {}
 
     // Notes a condition for the player. Each is noted once in the store's life: a condition noted

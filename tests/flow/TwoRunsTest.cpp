@@ -90,6 +90,31 @@ TEST_F(TwoRuns, TheFileHoldsTheWholeGameOfTheRunThatSavedLast) {
     }
 }
 
+// A run that saves only what changed in its game (as it may while it is alone on the file) must
+// write its whole game once the other run has saved in between: the other's blocks never stay.
+TEST_F(TwoRuns, ASaveAfterTheOtherRunsSaveWritesTheWholeGameAgain) {
+    Play(*Open(), false, [] { Global::score = 100; });
+    const auto first = Open();
+    const auto second = Open();
+    Play(*first, true, [] { Global::field(2, 19) = 12; });
+    Play(*first, true, [] { Global::field(3, 19) = 12; });  // alone: a few rows written
+    Play(*second, true, [] {
+        Global::field(7, 19) = 15;
+        Global::field(8, 18) = 16;
+        Global::score = 900;
+    });
+    const Saved saved = Play(*first, true, [] { Global::field(4, 19) = 12; });
+
+    const auto later = Open();
+    EXPECT_EQ(later->GetInt("nextFigure"), saved.nextFigure);
+    for (int y = 0; y < Global::sizeY; ++y) {
+        for (int x = 0; x < Global::sizeX; ++x) {
+            EXPECT_EQ(later->GetInt(SaveGame::CellKey(x, y)), saved.field(x, y)) << SaveGame::CellKey(x, y);
+        }
+    }
+    EXPECT_NE(later->GetInt("currentScore"), 900);
+}
+
 // The board is part of the game: a game on the scene's board saved last leaves no other board in the
 // file, which would offer its cells on that board.
 TEST_F(TwoRuns, TheBoardOfTheOtherRunsGameDoesNotStayWithTheGameSavedLast) {

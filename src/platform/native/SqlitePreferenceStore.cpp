@@ -938,7 +938,7 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::Configure(bool hasTable, 
 // ---- writing ---------------------------------------------------------------------------------
 
 void SqlitePreferenceStore::Flush() {
-    if (unsaved_.empty() || !database_) return;
+    if ((unsaved_.empty() && together_.empty()) || !database_) return;
     if (flushesUntilRetry_ > 0) {
         --flushesUntilRetry_;
         return;
@@ -967,14 +967,16 @@ bool SqlitePreferenceStore::Close() {
 
 bool SqlitePreferenceStore::CommitUnsaved() {
     SkipKeysThatAreNotUtf8();
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty() && together_.empty()) return true;
     if (FileWasReplaced()) {
         FollowReplacedFile();
+        dataVersion_ = -1;
         if (!database_) return false;
     }
     std::string reason;
     if (Commit(reason)) {
         unsaved_.clear();
+        together_.clear();
         failing_ = false;
         retryPause_ = settings_.flushesBetweenRetries;
         return true;
@@ -990,8 +992,15 @@ bool SqlitePreferenceStore::CommitUnsaved() {
     return false;
 }
 
-void SqlitePreferenceStore::WriteTogether(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) unsaved_.insert(key);
+void SqlitePreferenceStore::WriteTogether(const std::vector<std::string>& keys) { together_ = keys; }
+
+// SQLite's data version of the file as this connection sees it (another connection's commit changes
+// it, this one's own do not); -1 when it cannot be read.
+long long SqlitePreferenceStore::DataVersion() {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database_.get(), "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) return -1;
+    const Statement owned(statement);
+    return sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
 }
 
 // A key is written only if it is UTF-8, as the file's keys must be to be read back.
@@ -1014,10 +1023,28 @@ bool SqlitePreferenceStore::Commit(std::string& reason) {
         reason = ErrorText(database);
         return false;
     }
+    // Read while this store holds the file's write lock, so that no commit of another copy of the
+    // game comes between it and this one's. When another committed since this store last did, the
+    // unit is written whole; else the file holds this store's values of it, but for those changed.
+    const long long version = DataVersion();
+    const bool whole = !together_.empty() && (dataVersion_ < 0 || version < 0 || version != dataVersion_);
+    if (unsaved_.empty() && !whole) {
+        Execute(database, "ROLLBACK");
+        dataVersion_ = version;
+        return true;
+    }
     bool written = Execute(database, writeFileId_.c_str()) == SQLITE_OK;
     for (auto it = unsaved_.begin(); written && it != unsaved_.end(); ++it) written = WriteRow(*it);
+    if (whole) {
+        for (auto it = together_.begin(); written && it != together_.end(); ++it) {
+            if (unsaved_.count(*it) == 0 && IsValidUtf8(*it)) written = WriteRow(*it);
+        }
+    }
     if (written) written = Execute(database, "COMMIT") == SQLITE_OK;
-    if (written) return true;
+    if (written) {
+        dataVersion_ = version;
+        return true;
+    }
     reason = ErrorText(database);
     if (sqlite3_get_autocommit(database) == 0) Execute(database, "ROLLBACK");
     return false;

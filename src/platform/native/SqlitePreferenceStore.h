@@ -15,7 +15,8 @@
 // copies using one file at once lose none of each other's keys: a writer waits for the other's
 // commit (busy timeout). Keys marked as one unit (WriteTogether: a saved game) are all written by
 // the next flush, changed or not, and those of them this copy does not hold are removed from the
-// file, so the file holds one copy's whole game. When nothing changed,
+// file, so the file holds one copy's whole game, when another copy committed since this one last did
+// (else the file holds this copy's unit already, and only its changed keys are written). When nothing changed,
 // Flush() returns at once and runs no SQL. Every commit also writes the file's number (the header's
 // user version), by which a write-ahead log found beside the file is told to be its own.
 //
@@ -98,7 +99,7 @@ public:
     bool Close();
 
     const std::string& Path() const { return path_; }
-    // Keys changed since the last commit (and keys of a unit to write).
+    // Keys changed since the last commit.
     std::size_t UnsavedCount() const { return unsaved_.size(); }
 
 protected:
@@ -137,6 +138,7 @@ private:
     void FollowReplacedFile();
 
     bool CommitUnsaved();
+    long long DataVersion();
     void SkipKeysThatAreNotUtf8();
     bool Commit(std::string& reason);
     bool WriteRow(const std::string& key);
@@ -153,6 +155,12 @@ private:
     dev_t fileDevice_ = 0;     // the file the store opened
     ino_t fileNumber_ = 0;
     std::set<std::string, std::less<>> unsaved_;
+    // The keys of the last unit to write (WriteTogether), written whole only when another copy of
+    // the game committed meanwhile: else the file holds this copy's values of them already, and the
+    // changed ones are among `unsaved_` (a landing's save on a large board writes a few cells, not
+    // every one).
+    std::vector<std::string> together_;
+    long long dataVersion_ = -1;  // SQLite's data version after this store's last commit; -1: none yet
     // The values of a file that cannot be written into but can be read, for the store that replaces it.
     std::map<std::string, PreferenceValue, std::less<>> carried_;
     int flushesUntilRetry_ = 0;

@@ -156,7 +156,7 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
                  platform::QuotedExcerpt(line.command, 80, '\''));
             return 2;
         }
-        if (engine.Os().QuitRequested()) break;  // the window was closed: no later line runs
+        if (engine.Os().QuitRequested() || frames.StoppedByWatcher()) break;  // no later line runs
     }
 
     const std::string field = platform::json::Line(host.FieldJson());
@@ -166,6 +166,13 @@ int PlayReplay(const platform::Replay& replay, GameSession& session, platform::F
     if (checker.Divergence()) {
         Warn("the replay went another way than the recorded game: " + *checker.Divergence());
         return 3;
+    }
+    if (frames.StoppedByWatcher()) {
+        // Closed while it was watched: no divergence, only an end not reached.
+        Warn("the replay was stopped after frame " + std::to_string(engine.Clock().frame) +
+             (replay.endFrame ? " of " + std::to_string(*replay.endFrame) : std::string()) +
+             "; it went as the recorded game did until then");
+        return 0;
     }
     if (const std::string difference = platform::CompareReplayEnd(replay, engine.Clock().frame, field, state);
         !difference.empty()) {

@@ -62,6 +62,17 @@ cmp -s "$work/prefs.db" "$work/prefs.before" || fail "the replay changed the pre
     fail "the replay in the window ended with $?: $(cat "$work/window.err")"
 cmp -s "$work/window.out" "$work/headless.out" || fail "the replay in the window ended elsewhere"
 
+# Closed while it is watched (here told to end, as a closed window is): the watcher stopped it, the
+# game did not go another way. The same 3 s game, stopped after one.
+"$stackfall" --replay "$work/game.replay" > /dev/null 2> "$work/stopped.err" &
+watched=$!
+sleep 1
+kill -TERM "$watched"
+status=0
+wait "$watched" || status=$?
+[ "$status" -eq 0 ] && grep -q "^stackfall: the replay was stopped after frame [0-9]* of [0-9]*; it went as the recorded game did until then$" "$work/stopped.err" ||
+    fail "a replay stopped while watched: exit $status, $(head -c 300 "$work/stopped.err")"
+
 # Closed while its setup's frames still run (as a slow machine, or valgrind, may close it): the
 # record holds the frames that ran, not the rest of the setup's, and replays to the same end.
 printf '%s\n' 'frames 1000000' > "$work/long.txt"

@@ -63,6 +63,9 @@ public:
     // makes its window that shape (its width kept) and the canvas follows the window; elsewhere the
     // engine's canvas height is set at once.
     virtual void ShapeScreen(int width, int height, Engine& engine);
+    // Whether whoever watches the frames stopped them (the window closed, the program told to end),
+    // as opposed to the game quitting by itself: no later frame runs.
+    virtual bool StoppedByWatcher() const { return false; }
 };
 
 class ScriptDriver {

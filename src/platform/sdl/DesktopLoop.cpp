@@ -40,6 +40,8 @@ bool DesktopLoop::QuitRequested() const {
     return closeRequested_ || QuitSignalled() || (os_ != nullptr && os_->QuitRequested());
 }
 
+bool DesktopLoop::StoppedByWatcher() const { return closeRequested_ || QuitSignalled(); }
+
 DesktopLoop::Clock::duration DesktopLoop::FramePeriod() const {
     const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));

@@ -71,6 +71,7 @@ public:
     void PaceFrames(bool paced) { paced_ = paced; }
     bool Screenshot(const std::string& path, std::string& error) override;
     void ShapeScreen(int width, int height, Engine& engine) override;
+    bool StoppedByWatcher() const override;
 
 private:
     void HandleWindowEvent(const SDL_WindowEvent& event);

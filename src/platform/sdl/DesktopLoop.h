@@ -3,7 +3,9 @@
 // presented picture only when the scene changed or the window needs it.
 //
 // Live, frames run in real time, capped at the engine clock's target frame rate, and the loop
-// sleeps in SDL_WaitEventTimeout between them, so an idle screen costs next to nothing. The keyboard
+// sleeps in SDL_WaitEventTimeout between them, so an idle screen costs next to nothing; input
+// that arrives runs its frame at once, in the place of the frame due next (FramePacer), and that
+// frame's picture is presented. The keyboard
 // and the game controllers (when the caller has started ControllerSubsystem) hold the game's keys
 // together (HeldKeys). Scripted
 // (the FrameRunner side), frames run at once in game time, are drawn and presented as they go, and
@@ -18,6 +20,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
@@ -94,6 +97,7 @@ private:
     WindowPresence presence_;
     bool inBackground_ = false;
     bool finished_ = false;
+    FramePacer pacer_;
     bool paced_ = false;
     std::optional<Clock::time_point> lastPacedFrame_;
     std::optional<Clock::time_point> firstFrameStart_;

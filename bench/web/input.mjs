@@ -5,16 +5,16 @@
 //
 //   node bench/web/input.mjs [--events N] NAME=SITE_DIR...      (bench/web/run.sh runs it)
 //
-// In the page, a listener on the window in its capture phase (before the game's) notes each touch
-// or key as it arrives: the event's own time stamp (when Chromium made it) and the moment it is
-// heard. A requestAnimationFrame callback asked for then runs in each animation frame after the
-// game's own (the game asked for its frame in the frame before), reads the field and the game's
-// frame counter there: the first frame whose field shows the figure moved is the frame that drew
-// it, since the game draws in the same callback in which its engine frame runs. Per event: the
+// In the page (tests/web/helpers.mjs, inputToPicture), a listener on the window in its capture
+// phase (before the game's) notes each touch or key as it arrives: the event's own time stamp (when
+// Chromium made it) and the moment it is heard. A requestAnimationFrame callback asked for then runs
+// in each animation frame after the game's own (the game asked for its frame in the frame before)
+// and reads the field there: the first frame whose field shows the figure moved is the frame that
+// drew it, since the game draws in the same callback in which its engine frame runs. Per event: the
 // milliseconds from the event's time stamp to the listener ("before"), from the listener to the end
 // of that frame's game callback ("after"), their sum, and how many animation frames it took (1: the
-// picture of the first frame after the event). Figures, not tests: nothing here passes or fails.
-import { launchBrowser, newPhone, openGame, serve, script, state, touchscreen, waitFrames, waitState }
+// picture of the first frame after the event) and engine frames (1: the first engine frame after it). Figures, not tests: nothing here passes or fails.
+import { inputToPicture, launchBrowser, newPhone, openGame, serve, script, state, touchscreen, waitFrames, waitState }
     from '../../tests/web/helpers.mjs';
 
 const args = process.argv.slice(2);
@@ -36,37 +36,6 @@ async function places(page) {
     return { newGame: [540, 884 + extra / 2], moveLeft: [112, 1762 + extra], moveRight: [512, 1762 + extra] };
 }
 
-// Notes every touch start and key down in the page (window.latency.heard), and, from each, watches
-// the animation frames until the field differs from the one before the event.
-function listenInPage() {
-    const fieldNow = () => JSON.stringify(JSON.parse(window.stackfall.script('print field')).field);
-    const latency = { results: [], watching: null };
-    window.latency = latency;
-    function heard(event) {
-        if (event.type === 'keydown' && event.repeat) return;
-        const watch = { kind: event.type, stamp: event.timeStamp, heard: performance.now(), framesAtEvent: window.stackfall.frames,
-            field: latency.field, animationFrames: 0, gameFramesSeen: [] };
-        latency.watching = watch;
-        function frame() {
-            ++watch.animationFrames;
-            const now = performance.now();
-            watch.gameFramesSeen.push(window.stackfall.frames);
-            const field = fieldNow();
-            if (field !== watch.field) {
-                watch.shown = now;
-                latency.results.push(watch);
-                latency.watching = null;
-                return;
-            }
-            if (watch.animationFrames < 30) requestAnimationFrame(frame);
-        }
-        requestAnimationFrame(frame);
-    }
-    window.addEventListener('touchstart', heard, { capture: true, passive: true });
-    window.addEventListener('keydown', heard, { capture: true });
-    latency.noteField = () => { latency.field = fieldNow(); };
-}
-
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => {
     const v = [...values].sort((a, b) => a - b);
@@ -84,7 +53,7 @@ async function measureSite(browser, name, dir) {
         await script(page, 'set nextFigureNumber 6');
         await touch.tap(...at.newGame);
         await waitState(page, (s) => s.isGame && !s.isPause, 'a game in play');
-        await page.evaluate(listenInPage);
+        const watch = await inputToPicture(page);
         // The fall stopped: only the taps and keys move the figure.
         await script(page, 'set timeMoveDelay 1000\nset timer 0');
         const rafPeriod = await page.evaluate(() => new Promise((resolve) => {
@@ -93,11 +62,12 @@ async function measureSite(browser, name, dir) {
             requestAnimationFrame(step);
         }));
         const kinds = ['touch', 'key'];
+        const results = [];
         for (let i = 0; i < events * kinds.length; ++i) {
             const kind = kinds[i % kinds.length];
             const left = Math.floor(i / kinds.length) % 2 === 0;
             await waitFrames(page, 2);
-            await page.evaluate(() => window.latency.noteField());
+            await watch.note();
             await sleep(Math.random() * 40);  // anywhere in the frame
             if (kind === 'touch') {
                 await touch.down(0, ...(left ? at.moveLeft : at.moveRight));
@@ -105,7 +75,7 @@ async function measureSite(browser, name, dir) {
                 const key = left ? 'ArrowLeft' : 'ArrowRight';
                 await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key, code: key, windowsVirtualKeyCode: left ? 37 : 39 });
             }
-            await page.waitForFunction(() => window.latency.watching === null, null, { timeout: 5000 });
+            results.push(await watch.take());
             if (kind === 'touch') {
                 await touch.up(0);
             } else {
@@ -113,7 +83,6 @@ async function measureSite(browser, name, dir) {
                 await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: key, windowsVirtualKeyCode: left ? 37 : 39 });
             }
         }
-        const results = await page.evaluate(() => window.latency.results);
         const s = await state(page);
         return { name, rafPeriod, results, stillInPlay: s.isGame && !s.isPause };
     } finally {
@@ -141,8 +110,11 @@ for (const { name, rafPeriod, results, stillInPlay } of measured) {
         const total = of.map((r) => r.shown - r.stamp);
         const frames = {};
         for (const r of of) frames[r.animationFrames] = (frames[r.animationFrames] || 0) + 1;
+        const gameFrames = {};
+        for (const r of of) gameFrames[r.framesAtShown - r.framesAtEvent] = (gameFrames[r.framesAtShown - r.framesAtEvent] || 0) + 1;
         console.log(`${name} ${kind === 'touchstart' ? 'touch' : 'key'}`.padEnd(22) + cell(before).padStart(20) + cell(after).padStart(24) +
-            cell(total).padStart(22) + '  ' + Object.entries(frames).map(([f, n]) => `${f}: ${n}`).join(', '));
+            cell(total).padStart(22) + '  ' + Object.entries(frames).map(([f, n]) => `${f}: ${n}`).join(', ') +
+            '; engine frames: ' + Object.entries(gameFrames).map(([f, n]) => `${f}: ${n}`).join(', '));
     }
     console.log(`${name}: an animation frame every ${rafPeriod.toFixed(1)} ms${stillInPlay ? '' : '; the game left play while measured'}`);
 }

@@ -198,6 +198,7 @@ void DesktopLoop::Present() {
     SDL_RenderPresent(window_.Renderer());
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
+    if (presentHeard_) presentHeard_();
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
         const auto unixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(

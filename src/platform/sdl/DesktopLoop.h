@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawList.h"
@@ -60,6 +62,8 @@ public:
     void PumpEvents();
     // Draws and presents if the scene changed since the last present (or the window asks); true if it did.
     bool PresentIfChanged();
+    // `heard` (empty: nobody) is called after each present (a measure of input to picture).
+    void HearPresents(std::function<void()> heard) { presentHeard_ = std::move(heard); }
     // The background notice once, if the game is not in the background already (before quitting).
     void Finish();
 
@@ -101,6 +105,7 @@ private:
     bool paced_ = false;
     std::optional<Clock::time_point> lastPacedFrame_;
     std::optional<Clock::time_point> firstFrameStart_;
+    std::function<void()> presentHeard_;
     SDL_Texture* canvasTarget_ = nullptr;
     int canvasTargetHeight_ = 0;
 };

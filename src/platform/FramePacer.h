@@ -25,10 +25,11 @@ public:
         if (now >= *slot_ + period * (1.0 - tolerance_)) return true;
         return inputWaiting && now >= *slot_ - period * tolerance_;
     }
-    // When the next frame is due without input (now, when none has run yet).
-    std::optional<double> NextDue(double period) const {
+    // When the next frame is due (none: now, as none has run yet); with input waiting, the earliest
+    // time its frame may run.
+    std::optional<double> NextDue(double period, bool inputWaiting) const {
         if (!slot_) return std::nullopt;
-        return *slot_ + period * (1.0 - tolerance_);
+        return inputWaiting ? *slot_ - period * tolerance_ : *slot_ + period * (1.0 - tolerance_);
     }
     // A frame runs at `now`: the seconds since the frame before (none for the first).
     std::optional<double> Ran(double now, double period) {

@@ -112,6 +112,9 @@ TEST(FramePacer, StepsAddUpToTheTimeThatPassedAndARestartHasNone) {
     EXPECT_FALSE(pacer.Ran(1.0, kPeriod).has_value()) << "the first frame has no frame before it";
     EXPECT_NEAR(*pacer.Ran(1.01, kPeriod), 0.01, 1e-9) << "an input frame's step";
     EXPECT_FALSE(pacer.Due(1.05, kPeriod, false)) << "the frame the input frame took is not run again";
+    EXPECT_NEAR(*pacer.NextDue(kPeriod, false), 1.0 + 2 * kPeriod - 0.1 * kPeriod, 1e-9) << "the frame after the one it took";
+    EXPECT_NEAR(*pacer.NextDue(kPeriod, true), 1.0 + kPeriod - 0.1 * kPeriod, 1e-9)
+        << "more input: as soon as the frame the first input took was due";
     EXPECT_TRUE(pacer.Due(1.064, kPeriod, false));
     EXPECT_NEAR(*pacer.Ran(1.064, kPeriod), 0.054, 1e-9);
     pacer.Restart();

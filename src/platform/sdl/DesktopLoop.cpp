@@ -60,7 +60,7 @@ void DesktopLoop::Run() {
             if (!QuitRequested()) PresentIfChanged();
             continue;
         }
-        const double due = pacer_.NextDue(period).value_or(seconds(now));
+        const double due = pacer_.NextDue(period, engine_.InputWaiting()).value_or(seconds(now));
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(due - seconds(now))).count();
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<decltype(wait)>(wait, 1))) != 0) {

@@ -1,7 +1,7 @@
 // How soon the desktop game shows what a key or a touch did: the game in play in its window, the
 // fall stopped, and from another thread, at a random moment of the game's frame, a left or right
 // arrow key or a finger on the move-left or move-right button pushed as an SDL event (as SDL's own
-// event thread hands them on); then the time from the push to the end of the present whose picture
+// event thread hands them on), held 30 to 80 ms and let go, as a tap; then the time from the push to the end of the present whose picture
 // shows the figure moved, and how many engine frames that took (1: the first frame after the push).
 //
 //   bench/desktop/input.sh [BUILD_DIR] [EVENTS]      (runs this in Xvfb; default build/release 40)
@@ -172,7 +172,10 @@ int main(int argc, char** argv) {
 
     std::thread hands([&] {
         std::mt19937 random(7);
-        std::uniform_int_distribution<int> pause(40, 80);  // milliseconds: anywhere in the game's frame
+        // Milliseconds, as a player's taps go: the finger or the key held a while, then a pause, so
+        // that each push lands anywhere in the game's frame.
+        std::uniform_int_distribution<int> hold(30, 80);
+        std::uniform_int_distribution<int> pause(40, 120);
         for (int i = 0; i < events * 2; ++i) {
             const bool touch = i % 2 == 0;
             const bool left = (i / 2) % 2 == 0;
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
             }
             const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
             while (watch.shown == shownBefore && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_until(watch.pushed + std::chrono::milliseconds(hold(random)));
             if (touch) {
                 PushFinger(false, left ? moveLeft : moveRight);
             } else {

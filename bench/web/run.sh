@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser game's figures (docs/performance.md, "Browser"): builds the site, builds the empty
 # emscripten page (bench/web/empty.c) with the browser build's flags into a site of its own with the
-# same page, and measures both in headless Chromium on 127.0.0.1.
-# usage: bench/web/run.sh [RUNS]     (default 10 first visits and 10 reloads of each)
+# same page, and measures both in headless Chromium on 127.0.0.1; then the game's input to picture
+# (bench/web/input.mjs: touches and keys in play until the animation frame that shows the move).
+# usage: bench/web/run.sh [RUNS] [EVENTS]     (default 10 first visits and 10 reloads of each, 40 touches and 40 keys)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/packages.sh
@@ -19,3 +20,4 @@ emcc "${flags[@]}" bench/web/empty.c -o "$empty/stackfall.js"
 python3 tools/web_site.py assemble "$empty" build/web/icons build/web/empty-site >/dev/null
 (cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund >/dev/null; })
 node bench/web/measure.mjs --runs "${1:-10}" stackfall=build/web/site empty=build/web/empty-site
+node bench/web/input.mjs --events "${2:-40}" stackfall=build/web/site

@@ -133,6 +133,9 @@ public:
     // frame's input step, in its place among the queued pointer events. `scriptLine` is the script
     // command that gives the same input, for a recording.
     void QueueInput(std::function<void()> deliver, const std::string& scriptLine = {});
+    // Whether input waits for the next frame: a pointer event, other queued input, a key going down
+    // or up (a live loop runs that frame at once, FramePacer).
+    bool InputWaiting() const { return !inputQueue_.empty() || keyboard_.AnyQueued(); }
     void RunFrame(float deltaTime);
     // The application goes to the background (true) or returns (false); every component hears it.
     void NotifyApplicationPause(bool isEnabled);

@@ -31,6 +31,13 @@ void Keyboard::QueueUp(Key key) {
     queued_[Index(key)].push_back(false);
 }
 
+bool Keyboard::AnyQueued() const {
+    for (const std::deque<bool>& queue : queued_) {
+        if (!queue.empty()) return true;
+    }
+    return false;
+}
+
 void Keyboard::BeginFrame() {
     pressed_.fill(false);
     released_.fill(false);

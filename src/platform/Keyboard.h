@@ -46,6 +46,8 @@ public:
     void ObserveQueue(std::function<void(Key, bool)> observer) { observer_ = std::move(observer); }
     // Start of a frame: the queued transitions become this frame's edges.
     void BeginFrame();
+    // Whether a transition waits for a frame.
+    bool AnyQueued() const;
 
 private:
     static constexpr std::size_t kCount = static_cast<std::size_t>(Key::Count);

@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import {
     repo, siteDir, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
     field, touchscreen, waitFrames, waitState, waitField, screen, litCells, figureCells, shape, decodePng, phone, canvasHeightFor,
+    inputToPicture,
 } from './helpers.mjs';
 
 // Canvas pixels of what the tests touch, on the phone's canvas: the places of the 9:16 canvas
@@ -214,6 +215,41 @@ test('the menu appears; tapping New Game starts play; the on-screen buttons move
         await touch.down(0, ...at.fastFall);
         await waitField(page, (rows) => Math.min(...figureCells(rows).map((c) => c[1])) >= top + 2, 'the fast fall');
         await touch.up(0);
+    } finally {
+        await context.close();
+    }
+});
+
+// The game runs at 30 frames a second, the page's animation frames at 60: a tap or a key heard
+// between two animation frames is acted on and drawn in the very next one, whether or not a frame
+// of the game was due there.
+test('a tap on a button and a key are acted on and drawn in the first animation frame after them', async () => {
+    const { context, page, touch } = await phoneWithGame();
+    try {
+        await script(page, 'set nextFigureNumber 6');
+        await tap(touch, at.menuNewGame);
+        await waitState(page, (st) => st.isGame && !st.isPause, 'a game in play');
+        await script(page, 'set timeMoveDelay 1000\nset timer 0');
+        const watch = await inputToPicture(page);
+        const presses = [
+            { what: 'move-left tapped', down: () => touch.down(0, ...at.moveLeft), up: () => touch.up(0) },
+            { what: 'move-right tapped', down: () => touch.down(0, ...at.moveRight), up: () => touch.up(0) },
+            { what: 'left arrow', down: () => page.keyboard.down('ArrowLeft'), up: () => page.keyboard.up('ArrowLeft') },
+            { what: 'right arrow', down: () => page.keyboard.down('ArrowRight'), up: () => page.keyboard.up('ArrowRight') },
+        ];
+        // Each several times, as each lands somewhere else in the game's frame.
+        for (let round = 0; round < 4; ++round) {
+            for (const { what, down, up } of presses) {
+                await waitFrames(page, 2);
+                await watch.note();
+                await down();
+                const seen = await watch.take();
+                await up();
+                assert.ok(seen.shown !== undefined, `${what}: the figure never moved`);
+                assert.equal(seen.animationFrames, 1, `${what}: drawn in animation frame ${seen.animationFrames} after it`);
+                assert.equal(seen.framesAtShown - seen.framesAtEvent, 1, `${what}: the first frame of the game after it`);
+            }
+        }
     } finally {
         await context.close();
     }

@@ -280,3 +280,46 @@ export function shape(cells) {
     const minX = Math.min(...cells.map((c) => c[0])), minY = Math.min(...cells.map((c) => c[1]));
     return cells.map(([x, y]) => `${x - minX},${y - minY}`).sort().join(' ');
 }
+
+// Watches, from the next touch start or key down the page hears, the animation frames until the
+// field differs from the one noted before (`inputToPicture.note`): a listener on the window in its
+// capture phase (before the game's) notes the event's time stamp and when it was heard, and asks
+// for an animation frame, whose callback runs after the game's own (which the game asked for in the
+// frame before) and so sees what the game's frame drew there. `take` waits and gives
+// { kind, stamp, heard, shown, animationFrames, framesAtEvent, framesAtShown } (page clock, ms).
+export async function inputToPicture(page) {
+    await page.evaluate(() => {
+        const fieldNow = () => JSON.stringify(JSON.parse(window.stackfall.script('print field')).field);
+        const watch = { noted: null, result: null };
+        window.stackfallInputWatch = watch;
+        watch.note = () => { watch.noted = fieldNow(); watch.result = null; watch.armed = true; };
+        function heard(event) {
+            if (!watch.armed || (event.type === 'keydown' && event.repeat)) return;
+            watch.armed = false;
+            const seen = { kind: event.type, stamp: event.timeStamp, heard: performance.now(), framesAtEvent: window.stackfall.frames,
+                animationFrames: 0 };
+            function frame() {
+                ++seen.animationFrames;
+                if (fieldNow() !== watch.noted) {
+                    seen.shown = performance.now();
+                    seen.framesAtShown = window.stackfall.frames;
+                    watch.result = seen;
+                } else if (seen.animationFrames < 30) {
+                    requestAnimationFrame(frame);
+                } else {
+                    watch.result = seen;  // never shown
+                }
+            }
+            requestAnimationFrame(frame);
+        }
+        window.addEventListener('touchstart', heard, { capture: true, passive: true });
+        window.addEventListener('keydown', heard, { capture: true });
+    });
+    return {
+        note: () => page.evaluate(() => window.stackfallInputWatch.note()),
+        async take() {
+            await page.waitForFunction(() => window.stackfallInputWatch.result !== null, null, { timeout: 10000 });
+            return page.evaluate(() => window.stackfallInputWatch.result);
+        },
+    };
+}

@@ -24,7 +24,8 @@ bool FirstFrameReportWanted() {
 }  // namespace
 
 DesktopLoop::DesktopLoop(Window& window, FramePainter& painter, Engine& engine, const SdlOsServices* os, Mode mode)
-    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), keys_(engine.Keys()) {
+    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), keys_(engine.Keys()),
+      pacer_(/*tolerance=*/0.0, /*grid=*/true) {
     engine_.SetCanvasHeight(window_.CanvasHeight());
 }
 
@@ -48,21 +49,21 @@ DesktopLoop::Clock::duration DesktopLoop::FramePeriod() const {
 }
 
 void DesktopLoop::Run() {
-    Clock::time_point next = Clock::now();
-    Clock::time_point last = next - FramePeriod();
+    const Clock::time_point start = Clock::now();
+    const auto seconds = [start](Clock::time_point at) { return std::chrono::duration<double>(at - start).count(); };
     while (!QuitRequested()) {
         const Clock::time_point now = Clock::now();
-        if (now >= next) {
-            const float step = std::chrono::duration<float>(now - last).count();
-            last = now;
+        const double period = std::chrono::duration<double>(FramePeriod()).count();
+        // Input handled since the last frame runs its frame at once (FramePacer).
+        if (pacer_.Due(seconds(now), period, engine_.InputWaiting())) {
+            const std::optional<double> since = pacer_.Ran(seconds(now), period);
+            const float step = since ? static_cast<float>(*since) : static_cast<float>(period);
             engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
-            const Clock::duration period = FramePeriod();
-            next += period;
-            if (next <= now) next = now + period;  // fell behind: carry on from here, do not race
             if (!QuitRequested()) PresentIfChanged();
             continue;
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+        const double due = pacer_.NextDue(period, engine_.InputWaiting()).value_or(seconds(now));
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(due - seconds(now))).count();
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<decltype(wait)>(wait, 1))) != 0) {
             HandleEvent(event);
@@ -199,6 +200,7 @@ void DesktopLoop::Present() {
     SDL_RenderPresent(window_.Renderer());
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
+    if (presentHeard_) presentHeard_();
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
         const auto unixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(

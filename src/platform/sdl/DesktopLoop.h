@@ -3,7 +3,9 @@
 // presented picture only when the scene changed or the window needs it.
 //
 // Live, frames run in real time, capped at the engine clock's target frame rate, and the loop
-// sleeps in SDL_WaitEventTimeout between them, so an idle screen costs next to nothing. The keyboard
+// sleeps in SDL_WaitEventTimeout between them, so an idle screen costs next to nothing; input
+// that arrives runs its frame at once, in the place of the frame due next (FramePacer), and that
+// frame's picture is presented. The keyboard
 // and the game controllers (when the caller has started ControllerSubsystem) hold the game's keys
 // together (HeldKeys). Scripted
 // (the FrameRunner side), frames run at once in game time, are drawn and presented as they go, and
@@ -12,12 +14,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
@@ -57,6 +62,8 @@ public:
     void PumpEvents();
     // Draws and presents if the scene changed since the last present (or the window asks); true if it did.
     bool PresentIfChanged();
+    // `heard` (empty: nobody) is called after each present (a measure of input to picture).
+    void HearPresents(std::function<void()> heard) { presentHeard_ = std::move(heard); }
     // The background notice once, if the game is not in the background already (before quitting).
     void Finish();
 
@@ -95,9 +102,11 @@ private:
     WindowPresence presence_;
     bool inBackground_ = false;
     bool finished_ = false;
+    FramePacer pacer_;
     bool paced_ = false;
     std::optional<Clock::time_point> lastPacedFrame_;
     std::optional<Clock::time_point> firstFrameStart_;
+    std::function<void()> presentHeard_;
     SDL_Texture* canvasTarget_ = nullptr;
     int canvasTargetHeight_ = 0;
 };

@@ -184,7 +184,8 @@ EMSCRIPTEN_KEEPALIVE double sf_frames() { return gLoop != nullptr ? static_cast<
 }
 
 WebLoop::WebLoop(Engine& engine, WebPainter& painter, PreferenceStore& preferences, WebAudioOutput* audio)
-    : engine_(engine), painter_(painter), preferences_(preferences), audio_(audio), keys_(engine.Keys()) {
+    : engine_(engine), painter_(painter), preferences_(preferences), audio_(audio), keys_(engine.Keys()),
+      pacer_(kEarlyFraction, /*grid=*/false) {
     gLoop = this;
 }
 
@@ -198,9 +199,9 @@ void WebLoop::Start() {
     emscripten_set_main_loop(TickLoop, 0, 0);
 }
 
-double WebLoop::FramePeriodMs() const {
+double WebLoop::FramePeriod() const {
     const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
-    return 1000.0 / rate;
+    return 1.0 / rate;
 }
 
 void WebLoop::FitCanvas() {
@@ -231,11 +232,12 @@ void WebLoop::Tick() {
     if (stopped_) return;
     FitCanvas();
     ReadGamepads();
-    const double now = emscripten_get_now();
-    const double period = FramePeriodMs();
-    if (!lastFrame_ || now - *lastFrame_ >= period * (1.0 - kEarlyFraction)) {
-        const float step = lastFrame_ ? static_cast<float>((now - *lastFrame_) / 1000.0) : kFirstStep;
-        lastFrame_ = now;
+    // Input heard since the last animation frame runs its frame in this one (FramePacer).
+    const double now = emscripten_get_now() / 1000.0;
+    const double period = FramePeriod();
+    if (pacer_.Due(now, period, engine_.InputWaiting())) {
+        const std::optional<double> since = pacer_.Ran(now, period);
+        const float step = since ? static_cast<float>(*since) : kFirstStep;
         engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
         ++frames_;
     }
@@ -301,7 +303,7 @@ void WebLoop::SetBackground(bool background) {
     preferences_.Flush();  // a hidden page may be closed without another word
     if (audio_ != nullptr) audio_->SetHidden(background);
     if (!background) {
-        lastFrame_.reset();  // the time away is no step of the game
+        pacer_.Restart();  // the time away is no step of the game
         redrawNeeded_ = true;
     }
 }
@@ -325,7 +327,7 @@ void WebLoop::RunFrames(int count, float deltaTime) {
         engine_.RunFrame(deltaTime);
         ++frames_;
     }
-    lastFrame_ = emscripten_get_now();
+    pacer_.RanElsewhere(emscripten_get_now() / 1000.0);
 }
 
 bool WebLoop::Screenshot(const std::string& /*path*/, std::string& error) {

@@ -1,7 +1,9 @@
 #pragma once
 // The browser's frame loop: on every animation frame (requestAnimationFrame, through
 // emscripten_set_main_loop) an engine frame runs when the game's frame period has passed, as the
-// desktop loop paces its frames; the picture is drawn only when the scene changed or the canvas was
+// desktop loop paces its frames, or when input was heard since the last animation frame (in the
+// place of the frame due next, FramePacer: a touch or a key is drawn in the first animation frame
+// after it); the picture is drawn only when the scene changed or the canvas was
 // resized. Input arrives from the page's event listeners between frames; the gamepads are read at
 // every animation frame. The page going to the background (visibilitychange, pagehide) is the
 // engine's background notice, and the preferences are written at once; coming back is the return.
@@ -16,6 +18,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ViewGeometry.h"
 #include "platform/script/ScriptDriver.h"
@@ -60,7 +63,7 @@ private:
     void ReadGamepads();
     void PresentIfChanged();
     void Stop();
-    double FramePeriodMs() const;
+    double FramePeriod() const;  // seconds
 
     Engine& engine_;
     WebPainter& painter_;
@@ -72,7 +75,7 @@ private:
     ViewGeometry view_;
     DrawList list_;
     std::optional<std::uint64_t> presentedRevision_;
-    std::optional<double> lastFrame_;
+    FramePacer pacer_;
     bool redrawNeeded_ = true;
     bool inBackground_ = false;
     bool stopped_ = false;

@@ -62,13 +62,6 @@ std::string CurrentGlRenderer() {
     return renderer != nullptr ? reinterpret_cast<const char*>(renderer) : std::string();
 }
 
-SDL_Window* OpenSdlWindow(const WindowSettings& settings, int width, int height) {
-    SDL_Window* window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window != nullptr) SDL_SetWindowMinimumSize(window, kMinimumHeight * 9 / 16, kMinimumHeight);
-    return window;
-}
-
 // SDL's software renderer, presenting straight to the window: with framebuffer acceleration on,
 // SDL would present its picture through OpenGL again.
 SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
@@ -125,15 +118,17 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     int width = settings.width;
     int height = settings.height;
     FitToScreen(width, height);
-    SDL_Window* window = OpenSdlWindow(settings, width, height);
+    SDL_Window* window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         error = std::string("cannot open the window: ") + SdlError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, kMinimumHeight * 9 / 16, kMinimumHeight);
     // A renderer named in SDL_RENDER_DRIVER is the player's. Else accelerated where OpenGL may be
     // drawn by a GPU, and software where it is surely not, or where the accelerated renderer's
-    // OpenGL turns out to be a software rasteriser (then the window is made again without OpenGL, so
-    // that its libraries go).
+    // OpenGL turns out to be a software rasteriser (then Mesa's libraries stay loaded, as they would
+    // if the window were made again; the CPU is saved).
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool chosen = named == nullptr || named[0] == '\0';
     std::string note;
@@ -146,12 +141,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (const std::string gl = chosen && renderer != nullptr ? CurrentGlRenderer() : std::string();
         IsSoftwareGlRenderer(gl)) {
         SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        window = OpenSdlWindow(settings, width, height);
-        if (window == nullptr) {
-            error = std::string("cannot open the window: ") + SdlError();
-            return nullptr;
-        }
         renderer = CreateSoftwareRenderer(window);
         if (renderer != nullptr) note = SoftwareNote("its renderer is " + QuotedExcerpt(gl));
     }

@@ -1,22 +1,27 @@
 #!/bin/bash
-# The desktop game against the floor: the reference window (clear and present at 30 fps, nothing
-# else) and the game, each run alone for the same time in a fresh Xvfb, in rounds that alternate
-# their order, and every figure given as the game's ratio to the reference of the same round (the
-# machine's noise moves both), the minimum and the median over the rounds.
+# The desktop game against the floors: the reference window (clear and present at 30 fps, nothing
+# else), the same window streaming silence to the audio device as the game streams its sound, and
+# the game, each run alone for the same time in a fresh Xvfb, in rounds that alternate their order,
+# and every figure given as the game's ratio to a floor of the same round (the machine's noise moves
+# both), the minimum and the median over the rounds.
 #
 #   bench/desktop/compare.sh [BUILD_DIR] [SECONDS] [ROUNDS]   (default build/release, 20 s, 3 rounds)
 #
 # The game runs four ways: in the main menu where it starts (the title moving) and during play (a
 # new game started by --setup, no input: the figures fall and land), each with the music on and
-# off. Sound goes to SDL's disk audio driver (written to /dev/null in real time). Software renderer
-# with framebuffer acceleration off, for the reference and the game alike (SDL's default GL path runs
-# on a software GL here and would measure that instead); the tests and tools run SDL's defaults.
+# off. Sound goes to SDL's disk audio driver (written to /dev/null in real time). The floors draw
+# with SDL's software renderer, framebuffer acceleration off (the cheapest way to present a picture
+# here); the game runs with SDL's defaults, as a player's, unless STACKFALL_COMPARE_RENDERER names a
+# renderer for it (then with framebuffer acceleration off too).
+#
+# STACKFALL_COMPARE_BEFORE=DIR also runs DIR/stackfall (another build of the game: before a change)
+# the same ways in every round, as "NAME.before", against the same floors.
 #
 # Figures: CPU seconds of the program (all its threads), CPU seconds of its display server over the
 # same time (a picture not presented is one the server does not copy either), peak resident memory
 # (VmHWM) and the time from the launch to the first presented frame.
 #
-# STACKFALL_COMPARE_RUNS="reference menu play" picks runs (reference always included).
+# STACKFALL_COMPARE_RUNS="reference menu play" picks runs (the floors always included).
 set -euo pipefail
 
 build=${1:-build/release}
@@ -29,8 +34,19 @@ for binary in "$game" "$reference"; do
 done
 command -v Xvfb > /dev/null || { echo "compare.sh: needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
 
-read -r -a runs <<< "${STACKFALL_COMPARE_RUNS:-reference menu menu-silent play play-silent}"
-[[ " ${runs[*]} " == *" reference "* ]] || runs=(reference "${runs[@]}")
+before=${STACKFALL_COMPARE_BEFORE:-}
+[[ -z $before || -x $before/stackfall ]] || { echo "compare.sh: no $before/stackfall" >&2; exit 2; }
+game_renderer=()
+if [[ -n ${STACKFALL_COMPARE_RENDERER:-} ]]; then
+    game_renderer=(SDL_RENDER_DRIVER="$STACKFALL_COMPARE_RENDERER" SDL_FRAMEBUFFER_ACCELERATION=0)
+fi
+read -r -a asked <<< "${STACKFALL_COMPARE_RUNS:-menu menu-silent play play-silent}"
+runs=(reference reference-audio)
+for name in "${asked[@]}"; do
+    [[ $name == reference || $name == reference-audio ]] && continue
+    runs+=("$name")
+    [[ -n $before ]] && runs+=("$name.before")
+done
 
 work=$(mktemp -d)
 xvfb=""
@@ -67,22 +83,27 @@ measure() {
     local name=$1 dir="$work/$1"
     rm -rf "$dir"
     mkdir -p "$dir/data"
-    local command=("$game" --prefs "$dir/preferences.db")
-    case $name in
+    local binary=$game
+    [[ $name == *.before ]] && binary=$before/stackfall
+    local command=("$binary" --prefs "$dir/preferences.db")
+    local renderer=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+    case ${name%.before} in
         reference) command=("$reference") ;;
+        reference-audio) command=("$reference" --audio) ;;
         menu) ;;
         menu-silent) cp "$work/silent.db" "$dir/preferences.db" ;;
         play) command+=(--setup "$work/new-game.txt") ;;
         play-silent) cp "$work/silent.db" "$dir/preferences.db"; command+=(--setup "$work/new-game.txt") ;;
         *) echo "compare.sh: no run '$name'" >&2; exit 2 ;;
     esac
+    [[ $name == reference* ]] || renderer=("${game_renderer[@]}")
     start_xvfb
     sleep 0.5  # the server settled: its own start is not counted
     local server_before
     server_before=$(cpu_ticks "$xvfb")
     local launched
     launched=$(date +%s%N)
-    DISPLAY=$display XDG_DATA_HOME="$dir/data" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    env DISPLAY=$display XDG_DATA_HOME="$dir/data" "${renderer[@]}" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null STACKFALL_REPORT_FIRST_FRAME=1 \
         "${command[@]}" > /dev/null 2> "$dir/log" &
     local pid=$!
@@ -119,7 +140,8 @@ for ((round = 1; round <= rounds; ++round)); do
 done
 
 echo
-echo "$rounds rounds of $seconds s per run, each in a fresh Xvfb 1080x1920x24, software renderer, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+shown_renderer=${STACKFALL_COMPARE_RENDERER:-"SDL's default"}
+echo "$rounds rounds of $seconds s per run, each in a fresh Xvfb 1080x1920x24, the game's renderer $shown_renderer, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v rounds="$rounds" '
     function sort(a, n,    i, j, t) { for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
     function median(a, n) { return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
@@ -153,21 +175,26 @@ awk -v rounds="$rounds" '
       if (!(name in seen)) { seen[name] = 1; names[++count] = name } }
     END {
         print "figures: min and median over the rounds"
-        printf "%-12s %17s %17s %17s %17s\n", "run", "cpu s", "server cpu s", "peak MB", "first frame ms"
+        printf "%-18s %17s %17s %17s %17s\n", "run", "cpu s", "server cpu s", "peak MB", "first frame ms"
         for (i = 1; i <= count; ++i)
-            printf "%-12s %17s %17s %17s %17s\n", names[i], report("", names[i], "cpu"), report("", names[i], "server"),
+            printf "%-18s %17s %17s %17s %17s\n", names[i], report("", names[i], "cpu"), report("", names[i], "server"),
                    report("", names[i], "mem"), report("", names[i], "first")
-        print ""
-        print "ratios to the reference of the same round: min and median"
-        printf "%-12s %13s %13s %13s %13s\n", "run", "cpu x", "cpu+server x", "mem x", "first x"
-        for (i = 2; i <= count; ++i)
-            printf "%-12s %13s %13s %13s %13s\n", names[i], ratio(names[i], "cpu", "reference"),
-                   ratio(names[i], "both", "reference"), ratio(names[i], "mem", "reference"), ratio(names[i], "first", "reference")
+        split("reference reference-audio", floors, " ")
+        for (f = 1; f <= 2; ++f) {
+            print ""
+            print "ratios to " floors[f] " of the same round: min and median"
+            printf "%-18s %13s %13s %13s %13s\n", "run", "cpu x", "cpu+server x", "mem x", "first x"
+            for (i = 1; i <= count; ++i) {
+                if (names[i] ~ /^reference/) continue
+                printf "%-18s %13s %13s %13s %13s\n", names[i], ratio(names[i], "cpu", floors[f]),
+                       ratio(names[i], "both", floors[f]), ratio(names[i], "mem", floors[f]), ratio(names[i], "first", floors[f])
+            }
+        }
         if (("menu" in seen) && ("menu-silent" in seen)) {
             print ""
             print "music on against off (cpu x, same round): menu " ratio("menu", "cpu", "menu-silent") \
                   (("play" in seen) && ("play-silent" in seen) ? ", play " ratio("play", "cpu", "play-silent") : "")
         }
         print ""
-        print "aims: cpu x <= 1.0 in the menu and in play, mem x <= 2.0, first x <= 1.5"
+        print "aims: cpu x <= 1.2 to reference-audio with music, <= 1.0 to reference without; mem x <= 1.8, first x <= 1.5"
     }' "$results"

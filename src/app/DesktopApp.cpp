@@ -261,6 +261,7 @@ int RunDesktop(const AppOptions& options) {
         Warn(error);
         return 1;
     }
+    if (!window->SoftwareChoiceNote().empty()) Warn(window->SoftwareChoiceNote());
     // A renderer named in SDL_RENDER_DRIVER that SDL does not offer here is passed over silently by
     // SDL, which then takes its default: said, so that nobody trusts a picture to come from it.
     if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') {

@@ -17,6 +17,9 @@
 # only on such a line: fewer than 64 pixels (measured: at most 4, where two edges meet) may lie in a
 # 3 x 3 block of such pixels. A sprite that is missing or wrong is an area: the batched pictures that
 # lost sprites had 120 000 to 490 000 such pixels.
+# With no renderer named, on this virtual X server (which offers no direct rendering, so OpenGL there
+# is Mesa's software rasteriser), the game draws with the software renderer and says so once: the
+# same picture as the software renderer's, to the pixel; a renderer named is drawn with silently.
 # Usage: desktop_renderers.sh path/to/stackfall
 set -euo pipefail
 stackfall="$(realpath "$1")"
@@ -64,21 +67,31 @@ SCREENS = [
 PATCH_LIMIT = 64
 
 
+SOFTWARE_CHOICE = "drawing with SDL's software renderer: OpenGL here is drawn in software"
+
+
 def draw(renderer):
-    """The screens' pictures drawn by `renderer`, or None when SDL does not offer it here."""
-    folder = os.path.join(work, renderer)
+    """The screens' pictures drawn by `renderer` (None: SDL's defaults), or None when SDL does not
+    offer it here."""
+    folder = os.path.join(work, renderer or "default")
     os.makedirs(folder)
     script = os.path.join(folder, "tour.txt")
     with open(script, "w") as f:
         f.write("".join(f"{lines}screenshot {folder}/{name}.png\n" for name, lines in SCREENS))
-    env = dict(os.environ, SDL_RENDER_DRIVER=renderer, SDL_RENDER_BATCHING="1", SDL_AUDIODRIVER="dummy",
-               XDG_DATA_HOME=os.path.join(folder, "data"))
-    env.pop("SDL_VIDEODRIVER", None)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=os.path.join(folder, "data"))
+    for setting in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_RENDER_BATCHING", "SDL_FRAMEBUFFER_ACCELERATION",
+                    "LIBGL_ALWAYS_SOFTWARE"):
+        env.pop(setting, None)
+    if renderer:
+        env.update(SDL_RENDER_DRIVER=renderer, SDL_RENDER_BATCHING="1")
     done = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", stackfall, "--backend", "sdl",
                            "--seed", "3", "--script", script], env=env, capture_output=True, text=True)
     if "is not offered here" in done.stderr:
         return None
     assert done.returncode == 0, f"{renderer}: exit {done.returncode}: {done.stderr}"
+    said = done.stderr.count(SOFTWARE_CHOICE)
+    assert said == (0 if renderer else 1), f"{renderer or 'SDL defaults'}: the software choice said {said} times: " \
+        f"{done.stderr}"
     return folder
 
 
@@ -87,6 +100,10 @@ assert reference, "SDL offers no software renderer here"
 for (before, _), (name, _) in zip(SCREENS, SCREENS[1:]):
     assert compare(f"{reference}/{before}.png", f"{reference}/{name}.png")["differing"] > 0, \
         f"{name} looks as {before} does: the tour did not move"
+chosen = draw(None)
+for name, _ in SCREENS:
+    seen = compare(f"{reference}/{name}.png", f"{chosen}/{name}.png")
+    assert seen["differing"] == 0, f"SDL defaults, {name}: {seen['differing']} pixels differ from the software renderer's"
 failures = []
 for renderer in ("opengl", "opengles2"):
     folder = draw(renderer)

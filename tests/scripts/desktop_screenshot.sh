@@ -82,8 +82,10 @@ for driver in default alsa pulseaudio no-such-driver; do
     done
     kill -TERM "$game"
     wait "$game" || fail "$driver: the silent run ended with $?: $(cat "$work/silent.err")"
-    [ "$(wc -l < "$work/silent.err")" -eq 1 ] &&
-        grep -q '^stackfall: no audio device (.*); running silent$' "$work/silent.err" ||
+    # (Where OpenGL is drawn in software the window's renderer is said too, on a line of its own.)
+    grep -v "^stackfall: drawing with SDL's software renderer: " "$work/silent.err" > "$work/silent.rest" || true
+    [ "$(wc -l < "$work/silent.rest")" -eq 1 ] &&
+        grep -q '^stackfall: no audio device (.*); running silent$' "$work/silent.rest" ||
         fail "$driver: not our one line about the audio device on standard error: $(cat "$work/silent.err")"
 done
 echo "desktop_screenshot: ok"

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
-
 #include "platform/Engine.h"
+#include "platform/TextExcerpt.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlError.h"
 #include "platform/sdl/X11WindowManager.h"
 
@@ -29,6 +32,46 @@ void FitToScreen(int& width, int& height) {
     if (height <= limit) return;
     width = width * limit / height;
     height = limit;
+}
+
+bool GraphicsDeviceHere() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// Asks the window's display and the machine, without loading OpenGL.
+GraphicsFacts LookAround(SDL_Window* window) {
+    GraphicsFacts facts;
+    facts.softwareForced = AsksForSoftware(std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+    facts.graphicsDevice = GraphicsDeviceHere();
+    facts.onX11 = OnX11(window, facts.directRendering);
+    return facts;
+}
+
+// GL_RENDERER of the OpenGL context SDL's renderer made current, or empty when it has none.
+std::string CurrentGlRenderer() {
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* renderer = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return renderer != nullptr ? reinterpret_cast<const char*>(renderer) : std::string();
+}
+
+// SDL's software renderer, presenting straight to the window: with framebuffer acceleration on,
+// SDL would present its picture through OpenGL again.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+std::string SoftwareNote(const std::string& why) {
+    return "drawing with SDL's software renderer: OpenGL here is drawn in software (" + why +
+           "); SDL_RENDER_DRIVER=opengl draws with it all the same";
 }
 
 }  // namespace
@@ -82,8 +125,25 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumHeight * 9 / 16, kMinimumHeight);
-    // Accelerated where there is a GPU, else software; SDL_RENDER_DRIVER picks one by name.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // A renderer named in SDL_RENDER_DRIVER is the player's. Else accelerated where OpenGL may be
+    // drawn by a GPU, and software where it is surely not, or where the accelerated renderer's
+    // OpenGL turns out to be a software rasteriser (then Mesa's libraries stay loaded, as they would
+    // if the window were made again; the CPU is saved).
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = named == nullptr || named[0] == '\0';
+    std::string note;
+    SDL_Renderer* renderer = nullptr;
+    if (const std::string why = chosen ? SoftwareGlReason(LookAround(window)) : std::string(); !why.empty()) {
+        renderer = CreateSoftwareRenderer(window);
+        if (renderer != nullptr) note = SoftwareNote(why);
+    }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (const std::string gl = chosen && renderer != nullptr ? CurrentGlRenderer() : std::string();
+        IsSoftwareGlRenderer(gl)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = CreateSoftwareRenderer(window);
+        if (renderer != nullptr) note = SoftwareNote("its renderer is " + QuotedExcerpt(gl));
+    }
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         error = std::string("cannot create a renderer: ") + SdlError();
@@ -91,7 +151,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Window>(new Window(window, renderer));
+    return std::unique_ptr<Window>(new Window(window, renderer, std::move(note)));
 }
 
 Window::~Window() {

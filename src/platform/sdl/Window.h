@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ViewGeometry.h"
 
@@ -43,6 +44,9 @@ public:
     SDL_Window* Handle() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
     std::string RendererName() const;
+    // When the window draws with SDL's software renderer because OpenGL here is drawn in software
+    // (and no renderer was named in SDL_RENDER_DRIVER): a line that says so and why; else empty.
+    const std::string& SoftwareChoiceNote() const { return softwareChoiceNote_; }
     // The canvas height the window's output asks for (platform/CanvasSize.h), as of now.
     float CanvasHeight() const;
     // The window's points, its output pixels and the canvas, `canvasHeight` high, letterboxed into
@@ -55,9 +59,11 @@ public:
     void ToggleFullscreen();
 
 private:
-    Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    Window(SDL_Window* window, SDL_Renderer* renderer, std::string softwareChoiceNote)
+        : window_(window), renderer_(renderer), softwareChoiceNote_(std::move(softwareChoiceNote)) {}
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    std::string softwareChoiceNote_;
     std::optional<SDL_Rect> windowedBeforeScreenSize_;  // while made screen-sized by hand: where it was
 };
 

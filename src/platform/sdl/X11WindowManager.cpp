@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <initializer_list>
+
 namespace platform::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -50,6 +52,28 @@ bool FullscreenIsCarriedOut(SDL_Window* window) {
 #else
     (void)window;
     return true;
+#endif
+}
+
+bool OnX11(SDL_Window* window, bool& directRendering) {
+    directRendering = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0;
+        int event = 0;
+        int error = 0;
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error) != 0) {
+            directRendering = true;
+            break;
+        }
+    }
+    return true;
+#else
+    (void)window;
+    return false;
 #endif
 }
 

@@ -13,7 +13,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/MainMenu.h"
-#include "platform/DrawList.h"
+#include "platform/draw/DrawList.h"
 #include "support/SharedContent.h"
 
 namespace {

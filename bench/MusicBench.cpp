@@ -17,7 +17,7 @@
 #include <string>
 
 #include "content/MusicStream.h"
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 #include "support/SharedContent.h"
 
 namespace {

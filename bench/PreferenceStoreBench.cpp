@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ItemPreferenceStore.h"
-#include "platform/native/SqlitePreferenceStore.h"
+#include "platform/store/ItemPreferenceStore.h"
+#include "platform/store/SqlitePreferenceStore.h"
 
 namespace {
 

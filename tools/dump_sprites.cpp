@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/SpriteArt.h"
-#include "platform/PngWriter.h"
+#include "platform/draw/PngWriter.h"
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "sprites.png";

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/SpriteArt.h"
-#include "platform/PngWriter.h"
+#include "platform/draw/PngWriter.h"
 #include "scene/GameConfig.h"
 
 namespace {

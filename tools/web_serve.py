@@ -5,7 +5,7 @@
 
 --port: default 8080, or a free port when 8080 is taken; 0 asks for any free port.
 --transfer-log: appends a JSON line for every answer: the path asked for, the status, the
-  Content-Encoding sent and the bytes sent (head and body), for bench/web/measure.mjs.
+  Content-Encoding sent and the bytes sent (head and body), for bench/browser/measure.mjs.
 
 Prints "Stackfall: http://127.0.0.1:PORT/ ..." once it listens. A file with a compressed copy beside
 it (FILE.br, FILE.gz: tools/web_site.py writes them) is sent as that copy when the request's

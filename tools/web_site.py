@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Puts together the browser game's site: the page (web/), the game's module and the files it
+"""Puts together the browser game's site: the page (site/), the game's module and the files it
 loads (the web build's output), the icons, and the service worker with the build stamped in.
 
   web_site.py assemble MODULE_DIR ICON_DIR SITE_DIR   copy everything into SITE_DIR and stamp it
   web_site.py stamp SITE_DIR                           stamp again after a file of SITE_DIR changed
 
 The build is the first 12 hex digits of the SHA-256 of every file of the site (the page and the
-service worker as written in web/, before stamping), so any change of any file makes a new build:
+service worker as written in site/, before stamping), so any change of any file makes a new build:
 a new cache name in sw.js, which browsers see as a new worker. Stamping writes the build into
 index.html and sw.js, the SHA-256 of every file the worker keeps into sw.js (it checks what it
 fetches against them), build.json (the build the site has now, which the page asks the server for
@@ -32,9 +32,9 @@ except ImportError:
     sys.exit(1)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PAGE_DIR = os.path.join(os.path.dirname(HERE), 'web')
-STAMPED = ('index.html', 'sw.js')              # written from web/ with the build stamped in
-PAGE_FILES = ('manifest.webmanifest',)         # copied from web/ as they are
+PAGE_DIR = os.path.join(os.path.dirname(HERE), 'site')
+STAMPED = ('index.html', 'sw.js')              # written from site/ with the build stamped in
+PAGE_FILES = ('manifest.webmanifest',)         # copied from site/ as they are
 MODULE_FILES = ('stackfall.js', 'stackfall.wasm')
 # Files the module loads beside itself (the font subset and any data file).
 MODULE_EXTRAS = ('.ttf', '.otf', '.woff', '.woff2', '.data', '.bin')

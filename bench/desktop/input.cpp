@@ -25,9 +25,9 @@
 
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
-#include "platform/OsServices.h"
-#include "platform/PreferenceStore.h"
-#include "platform/script/Json.h"
+#include "platform/services/OsServices.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/Json.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"

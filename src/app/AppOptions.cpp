@@ -5,7 +5,7 @@
 #include <random>
 #include <string_view>
 
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "app/Preferences.h"
 #include "app/ReplayApp.h"
 #include "app/Warn.h"
-#include "platform/headless/HeadlessRunner.h"
-#include "platform/TextExcerpt.h"
+#include "platform/script/HeadlessRunner.h"
+#include "platform/services/TextExcerpt.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace {

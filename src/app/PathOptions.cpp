@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/Warn.h"
-#include "platform/TextExcerpt.h"
-#include "platform/native/SqlitePreferenceStore.h"
+#include "platform/services/TextExcerpt.h"
+#include "platform/store/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
 

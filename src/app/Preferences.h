@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 // Where a backend keeps the preferences when no --prefs is given.
 struct DefaultPreferencePlace {

@@ -15,8 +15,8 @@
 #include "app/GameSession.h"
 #include "app/ReplayPosition.h"
 #include "app/Warn.h"
-#include "platform/TextExcerpt.h"
-#include "platform/script/Json.h"
+#include "platform/services/TextExcerpt.h"
+#include "platform/Json.h"
 #include "platform/script/ScriptState.h"
 
 platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& systemLanguage,

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 #include "scene/GameConfig.h"
 #include "platform/script/Replay.h"
 

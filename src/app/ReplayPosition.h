@@ -18,8 +18,8 @@
 // text.
 #include <string>
 
-#include "platform/PreferenceStore.h"
-#include "platform/script/Json.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/Json.h"
 #include "platform/script/Replay.h"
 
 namespace platform {

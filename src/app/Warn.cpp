@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 
 void Warn(const std::string& message) {
     std::size_t start = 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SpriteAtlas.h"
+#include "platform/draw/SpriteAtlas.h"
 
 namespace content {
 

@@ -7,9 +7,9 @@
 #include "motion/MovingLeftRight.h"
 #include "motion/RotationLeft.h"
 #include "motion/RotationRight.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/UiControls.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiControls.h"
 
 namespace {
 void SetLook(platform::Image* image, platform::SpriteId sprite) {

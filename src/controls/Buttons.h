@@ -1,8 +1,8 @@
 #pragma once
 // The on-screen game controls: presses and releases of the move, fast-fall and turn buttons drive
 // the same flags and moves as the keys, and each button shows its pressed look while held.
-#include "platform/Component.h"
-#include "platform/SpriteView.h"
+#include "platform/scene/Component.h"
+#include "platform/draw/SpriteView.h"
 
 namespace platform {
 class Image;

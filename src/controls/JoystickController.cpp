@@ -4,8 +4,8 @@
 #include "core/Global.h"
 #include "motion/MovingLeftRight.h"
 #include "motion/RotationRight.h"
-#include "platform/Reflection.h"
-#include "platform/VirtualJoystick.h"
+#include "platform/scene/Reflection.h"
+#include "platform/ui/VirtualJoystick.h"
 
 void JoystickController::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 

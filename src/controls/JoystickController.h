@@ -3,7 +3,7 @@
 // fast fall, a push up turns the figure clockwise once per push, a push left or right moves it one
 // column at once and then goes on moving it while held (through the same held flags as the keys
 // and the on-screen buttons).
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -4,8 +4,8 @@
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/SceneObject.h"
 
 void Arrays::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 

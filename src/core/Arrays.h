@@ -1,7 +1,7 @@
 #pragma once
 // Fills the board grids from the fixed tables: an empty field, the test position, the figure
 // table and the game-over picture.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

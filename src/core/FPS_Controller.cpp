@@ -1,7 +1,7 @@
 #include "core/FPS_Controller.h"
 
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 void FPS_Controller::Start() { GetEngine().Clock().vSyncCount = 0; }
 

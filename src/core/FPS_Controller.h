@@ -1,6 +1,6 @@
 #pragma once
 // Caps the frame rate: no vertical sync, and the target frame rate kept at `frameRate`.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class FPS_Controller : public platform::Component {
 public:

@@ -3,9 +3,9 @@
 // every other component and to the screen panels, the frame loop and the start of a new game.
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 class VirtualJoystick;

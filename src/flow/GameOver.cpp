@@ -7,7 +7,7 @@
 #include "flow/PanelSwitch.h"
 #include "flow/SaveGame.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawTiles.h"
 

@@ -2,7 +2,7 @@
 // The end of a game: the board shows the skull picture under the game-over panel, the saved game
 // is marked finished and a better score becomes the best result. A tap anywhere on the panel
 // returns to the main menu and wipes the saved game.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

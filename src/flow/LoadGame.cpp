@@ -7,7 +7,7 @@
 #include "core/Global.h"
 #include "flow/SaveGame.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "rows/FallStaticBlocks.h"
 #include "rows/Score.h"
 #include "view/DrawTiles.h"

@@ -4,7 +4,7 @@
 // outside the figure table, a cell code that is not one of the game's, a fall interval that is not
 // a positive number) loads as the nearest sound value instead: figure 0, an empty cell, the
 // starting fall interval.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -9,8 +9,8 @@
 #include "flow/SaveGame.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/UiControls.h"
+#include "platform/scene/Reflection.h"
+#include "platform/ui/UiControls.h"
 #include "rows/Score.h"
 #include "ui/SoundPlayer.h"
 

@@ -3,7 +3,7 @@
 // on eight digit labels, and the six buttons (New Game, Continue, Load, Options, About, Exit).
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class TextLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // Showing and hiding the screen panels. The scene sets every panel; a scene built without one
 // (a test's) simply has nothing to show or hide there.
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace flow {
 

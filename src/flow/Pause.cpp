@@ -9,7 +9,7 @@
 #include "flow/SaveGame.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "ui/SoundPlayer.h"
 
 void Pause::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }

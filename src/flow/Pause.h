@@ -2,7 +2,7 @@
 // Stops play and brings up the main menu: on Escape, on the on-screen pause button, and when the
 // application goes to the background (which saves the game first). While the game is paused,
 // Escape walks back through the menu screens.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

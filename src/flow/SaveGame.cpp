@@ -7,7 +7,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 void SaveGame::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 

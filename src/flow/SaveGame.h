@@ -7,7 +7,7 @@
 // the game on one store leave the game that one of them saved last, never a mix of both.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

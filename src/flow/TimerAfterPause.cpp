@@ -6,9 +6,9 @@
 #include "core/Global.h"
 #include "flow/PanelSwitch.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/UiControls.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiControls.h"
 
 void TimerAfterPause::Awake() {
     platform::SceneObject* world = GetObject().GetScene().Find("World");

@@ -3,9 +3,9 @@
 // then play resumes. A pause stops it where it is.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Math.h"
-#include "platform/Sequences.h"
+#include "platform/scene/Sequences.h"
 
 namespace platform {
 class TextLabel;

@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "flow/SaveGame.h"
 #include "rows/DeleteRows.h"
 #include "ui/SoundPlayer.h"

@@ -3,7 +3,7 @@
 // static blocks, starts the row clearing and places the next figure.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "ui/SoundPlayer.h"
 #include "view/DrawTiles.h"
 

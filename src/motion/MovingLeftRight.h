@@ -1,7 +1,7 @@
 #pragma once
 // Moves the falling figure one column sideways: once when a move key goes down, then again every
 // repeat interval while it is held. The on-screen buttons and the joystick call the moves directly.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -4,7 +4,7 @@
 #include "core/Global.h"
 #include "motion/RotationTables.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 void RotationLeft::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 

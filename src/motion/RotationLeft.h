@@ -3,7 +3,7 @@
 // table: one attempt per press of Left Control, Right Alt or Q or of the on-screen button. A turn
 // whose new cells are not all empty is refused; the square never turns.
 // The straight line, S and Z have two orientations and turn to the left as they turn to the right.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -2,7 +2,7 @@
 // Turns the falling figure a quarter turn clockwise as seen on the screen, by its figure's
 // table: one attempt per press of Left Alt, Right Control or E or of the on-screen button. A turn
 // whose new cells are not all empty is refused; the square never turns.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/HouseAds.h"
-#include "platform/Overlay.h"
-#include "platform/ParticleEffect.h"
-#include "platform/UiControls.h"
-#include "platform/ShareSheetBridge.h"
+#include "platform/services/HouseAds.h"
+#include "platform/ui/Overlay.h"
+#include "platform/draw/ParticleEffect.h"
+#include "platform/ui/UiControls.h"
+#include "platform/services/ShareSheetBridge.h"
 
 namespace platform {
 

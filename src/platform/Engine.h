@@ -19,21 +19,21 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AdvertisingSdk.h"
-#include "platform/AndroidBridge.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/CanvasSize.h"
-#include "platform/DebugLog.h"
-#include "platform/FrameClock.h"
-#include "platform/Keyboard.h"
-#include "platform/Notice.h"
-#include "platform/OsServices.h"
-#include "platform/PreferenceStore.h"
+#include "platform/services/AdvertisingSdk.h"
+#include "platform/services/AndroidBridge.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Camera.h"
+#include "platform/draw/CanvasSize.h"
+#include "platform/services/DebugLog.h"
+#include "platform/scene/FrameClock.h"
+#include "platform/input/Keyboard.h"
+#include "platform/ui/Notice.h"
+#include "platform/services/OsServices.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Sequences.h"
-#include "platform/SpriteAtlas.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sequences.h"
+#include "platform/draw/SpriteAtlas.h"
 
 namespace platform {
 
@@ -115,7 +115,7 @@ public:
     Camera& GetCamera() { return camera_; }
     const Camera& GetCamera() const { return camera_; }
     Camera& AddCamera() { return extraCameras_.emplace_back(camera_); }
-    // The canvas's height now (1920 at 9:16, up to 2520 at 9:21; platform/CanvasSize.h).
+    // The canvas's height now (1920 at 9:16, up to 2520 at 9:21; platform/draw/CanvasSize.h).
     float CanvasHeight() const { return canvasHeight_; }
     // Lays the canvas out `height` pixels high (whole pixels, within the limits), at once and
     // while running: the scene's anchored objects follow (Scene::FollowCanvasHeight), every camera

@@ -3,7 +3,7 @@
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "rows/FallStaticBlocks.h"
 #include "rows/Score.h"
 #include "ui/SoundPlayer.h"

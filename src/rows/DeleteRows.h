@@ -2,7 +2,7 @@
 // After a landing: clears every full row, each cell with an explosion in its block's colour,
 // plays the row sound, shortens the fall interval, adds the points and arms the settling of the
 // blocks above. Cleared rows are left empty; closing the gaps is the settling's work.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "view/DrawTiles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // examined row holds no static block, every static block above it comes down one row.
 #include <optional>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

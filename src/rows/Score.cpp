@@ -7,9 +7,9 @@
 
 #include "core/GameManager.h"
 #include "core/Global.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
-#include "platform/UiControls.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiControls.h"
 
 namespace {
 // Points for one to four rows cleared by one landing; any other count scores nothing.

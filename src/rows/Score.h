@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Math.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/Math.h"
-#include "platform/ParticleEffect.h"
+#include "platform/draw/ParticleEffect.h"
 
 namespace config {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/SpriteAtlas.h"
+#include "platform/audio/Audio.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "ui/LangSO.h"
 
 struct GameContent {

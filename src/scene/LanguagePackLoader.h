@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/LanguagePacks.h"
-#include "platform/SpriteAtlas.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "ui/LangSO.h"
 
 std::vector<LangSO> LoadLanguagePacks(const std::vector<content::LanguagePackText>& texts,

@@ -7,7 +7,7 @@
 
 #include "controls/Buttons.h"
 #include "core/GameManager.h"
-#include "platform/VirtualJoystick.h"
+#include "platform/ui/VirtualJoystick.h"
 #include "scene/Layout.h"
 #include "scene/SceneParts.h"
 #include "ui/Options.h"

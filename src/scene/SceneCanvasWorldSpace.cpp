@@ -9,7 +9,7 @@
 #include "flow/MainMenu.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
-#include "platform/VirtualJoystick.h"
+#include "platform/ui/VirtualJoystick.h"
 #include "rows/Score.h"
 #include "scene/GameConfig.h"
 #include "scene/Layout.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "platform/Math.h"
-#include "platform/Scene.h"
-#include "platform/UiControls.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiControls.h"
 #include "scene/GameConfig.h"
 #include "scene/GameContent.h"
 

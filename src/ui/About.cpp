@@ -2,10 +2,10 @@
 
 #include "core/GameManager.h"
 #include "flow/PanelSwitch.h"
-#include "platform/AndroidBridge.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
 #include "ui/SoundPlayer.h"
 
 void About::Awake() {

@@ -3,7 +3,7 @@
 // share sheet, the maker's web site, and the way back to the main menu. The links make no sound.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -1,7 +1,7 @@
 #include "ui/AdMob_Banner.h"
 
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 void AdMob_Banner::Start() {
     GetEngine().Ads().Initialize([] {});

@@ -4,8 +4,8 @@
 // or removes the banner; with no ad (no network, no creative) the strip simply stays empty.
 #include <string>
 
-#include "platform/AdvertisingSdk.h"
-#include "platform/Component.h"
+#include "platform/services/AdvertisingSdk.h"
+#include "platform/scene/Component.h"
 
 class AdMob_Banner : public platform::Component {
 public:

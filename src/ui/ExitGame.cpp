@@ -4,7 +4,7 @@
 #include "flow/PanelSwitch.h"
 #include "flow/SaveGame.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "ui/SoundPlayer.h"
 
 void ExitGame::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }

@@ -3,9 +3,9 @@
 // of the sad face drawn in tiles.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Math.h"
-#include "platform/SpriteView.h"
+#include "platform/draw/SpriteView.h"
 
 class GameManager;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Notice.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Notice.h"
 #include "ui/LangSO.h"
 
 namespace platform {

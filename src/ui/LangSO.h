@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/SpriteAtlas.h"
+#include "platform/draw/SpriteAtlas.h"
 
 struct LangSO {
     std::string packName;

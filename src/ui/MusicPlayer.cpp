@@ -3,8 +3,8 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/UiControls.h"
+#include "platform/scene/Reflection.h"
+#include "platform/ui/UiControls.h"
 #include "ui/Options.h"
 
 void MusicPlayer::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }

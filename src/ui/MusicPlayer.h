@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 void NameGameAnimation::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 

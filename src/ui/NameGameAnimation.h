@@ -4,9 +4,9 @@
 // end it takes new colours, one per letter, and starts again.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Math.h"
-#include "platform/SpriteView.h"
+#include "platform/draw/SpriteView.h"
 
 class GameManager;
 

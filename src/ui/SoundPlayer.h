@@ -3,8 +3,8 @@
 // cutting off an effect that still sounds), and a random row-clearing clip that always sounds.
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

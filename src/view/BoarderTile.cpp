@@ -1,7 +1,7 @@
 #include "view/BoarderTile.h"
 
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void BoarderTile::Awake() { sr_boarderTile = GetObject().GetComponent<platform::SpriteView>(); }
 

@@ -3,9 +3,9 @@
 // of its kind at random.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Math.h"
-#include "platform/SpriteView.h"
+#include "platform/draw/SpriteView.h"
 
 class BoarderTile : public platform::Component {
 public:

@@ -1,7 +1,7 @@
 #include "view/DrawBoarder.h"
 
 #include "core/Global.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "view/BoarderTile.h"
 
 void DrawBoarder::Place(platform::Vec3 position, void (BoarderTile::*setSprite)()) {

@@ -3,9 +3,9 @@
 // bottom wall. The top stays open.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Scene.h"
-#include "platform/SpriteView.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/draw/SpriteView.h"
 
 class BoarderTile;
 

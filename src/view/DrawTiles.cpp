@@ -8,7 +8,7 @@
 #include "core/Global.h"
 #include "flow/GameOver.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "view/NextFigure.h"
 #include "view/Tile.h"
 

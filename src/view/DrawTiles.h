@@ -1,7 +1,7 @@
 #pragma once
 // Creates the field's tiles and brings them in line with the field; places each new figure.
-#include "platform/Component.h"
-#include "platform/Scene.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
 #include "view/Tile.h"
 
 class GameManager;

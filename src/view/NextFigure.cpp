@@ -5,7 +5,7 @@
 #include "core/BoardTables.h"
 #include "core/Global.h"
 #include "core/GameManager.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "view/Tile.h"
 
 namespace {

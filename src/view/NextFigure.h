@@ -4,8 +4,8 @@
 // centred on it whatever its shape (the box itself never moves).
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Scene.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
 
 class GameManager;
 

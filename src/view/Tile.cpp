@@ -1,7 +1,7 @@
 #include "view/Tile.h"
 
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void LitTiles::Lit(int cell) {
     std::size_t& place = place_[static_cast<std::size_t>(cell)];

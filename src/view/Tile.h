@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Math.h"
-#include "platform/ParticleEffect.h"
-#include "platform/SpriteView.h"
+#include "platform/draw/ParticleEffect.h"
+#include "platform/draw/SpriteView.h"
 
 // The board's tiles that show a block, by cell index (y * columns + x): the board's drawing walks
 // these rather than every cell to empty the tiles whose cell has emptied.

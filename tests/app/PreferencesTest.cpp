@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/native/SqlitePreferenceStore.h"
+#include "platform/store/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/CellCode.h"
 #include "flow/FlowFixture.h"
 #include "motion/MovingLeftRight.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 
 namespace flow_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "motion/MovingLeftRight.h"
-#include "platform/VirtualJoystick.h"
+#include "platform/ui/VirtualJoystick.h"
 #include "support/GameFixture.h"
 #include "ui/Options.h"
 

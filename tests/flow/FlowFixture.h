@@ -13,7 +13,7 @@
 #include "core/Global.h"
 #include "flow/MainMenu.h"
 #include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/GameFixture.h"
 
 namespace flow_test {

@@ -5,7 +5,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/GameOver.h"
 #include "flow/SaveGame.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "view/DrawTiles.h"
 #include "view/Tile.h"
 

@@ -8,7 +8,7 @@
 
 #include "flow/FlowFixture.h"
 #include "flow/GameOver.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "motion/MovingLeftRight.h"
 #include "view/DrawTiles.h"
 

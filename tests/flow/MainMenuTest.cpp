@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/FlowFixture.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "ui/Options.h"
 
 namespace flow_test {

@@ -6,7 +6,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/Pause.h"
 #include "flow/TimerAfterPause.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "scene/GameConfig.h"
 
 namespace flow_test {

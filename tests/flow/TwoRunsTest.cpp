@@ -13,7 +13,7 @@
 #include "flow/MainMenu.h"
 #include "flow/SaveGame.h"
 #include "platform/Engine.h"
-#include "platform/native/SqlitePreferenceStore.h"
+#include "platform/store/SqlitePreferenceStore.h"
 #include "support/SharedContent.h"
 
 namespace {

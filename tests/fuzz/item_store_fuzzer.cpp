@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ItemPreferenceStore.h"
-#include "platform/TextExcerpt.h"
+#include "platform/store/ItemPreferenceStore.h"
+#include "platform/services/TextExcerpt.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/GameManager.h"
 #include "flow/MainMenu.h"
 #include "platform/Engine.h"
-#include "platform/native/SqlitePreferenceStore.h"
+#include "platform/store/SqlitePreferenceStore.h"
 #include "soak/Invariants.h"
 #include "support/SharedContent.h"
 

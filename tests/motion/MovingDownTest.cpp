@@ -7,7 +7,7 @@
 #include "core/Global.h"
 #include "motion/MovingDown.h"
 #include "platform/Engine.h"
-#include "platform/Keyboard.h"
+#include "platform/input/Keyboard.h"
 #include "support/GameFixture.h"
 #include "view/DrawTiles.h"
 #include "view/Tile.h"

@@ -6,7 +6,7 @@
 
 #include "core/Global.h"
 #include "motion/MovingLeftRight.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "support/GameFixture.h"
 
 namespace {

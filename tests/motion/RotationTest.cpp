@@ -8,7 +8,7 @@
 #include "core/Global.h"
 #include "motion/RotationLeft.h"
 #include "motion/RotationRight.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "support/GameFixture.h"
 #include "view/DrawTiles.h"
 

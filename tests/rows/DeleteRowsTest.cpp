@@ -7,8 +7,8 @@
 
 #include "core/Global.h"
 #include "motion/MovingDown.h"
-#include "platform/Audio.h"
-#include "platform/ParticleEffect.h"
+#include "platform/audio/Audio.h"
+#include "platform/draw/ParticleEffect.h"
 #include "rows/DeleteRows.h"
 #include "rows/FallStaticBlocks.h"
 #include "support/GameFixture.h"

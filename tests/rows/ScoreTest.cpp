@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Global.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "rows/Score.h"
 #include "support/GameFixture.h"
 

@@ -10,7 +10,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/MainMenu.h"
-#include "platform/DrawList.h"
+#include "platform/draw/DrawList.h"
 #include "scene/Layout.h"
 #include "support/SharedContent.h"
 #include "view/Tile.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "platform/DrawList.h"
-#include "platform/VirtualJoystick.h"
+#include "platform/draw/DrawList.h"
+#include "platform/ui/VirtualJoystick.h"
 #include "scene/Layout.h"
 #include "support/GameFixture.h"
 #include "ui/Options.h"

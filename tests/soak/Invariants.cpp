@@ -9,8 +9,8 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/SpriteView.h"
+#include "platform/scene/Reflection.h"
+#include "platform/draw/SpriteView.h"
 #include "rows/Score.h"
 #include "view/Tile.h"
 

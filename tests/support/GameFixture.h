@@ -15,11 +15,11 @@
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/Grid.h"
-#include "platform/Keyboard.h"
-#include "platform/OsServices.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/SpriteView.h"
+#include "platform/input/Keyboard.h"
+#include "platform/services/OsServices.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/draw/SpriteView.h"
 #include "support/SharedContent.h"
 
 class DrawTiles;

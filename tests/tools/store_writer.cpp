@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/native/SqlitePreferenceStore.h"
+#include "platform/store/SqlitePreferenceStore.h"
 
 namespace {
 

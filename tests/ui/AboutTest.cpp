@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "flow/FlowFixture.h"
-#include "platform/UiControls.h"
-#include "platform/ShareSheetBridge.h"
+#include "platform/ui/UiControls.h"
+#include "platform/services/ShareSheetBridge.h"
 #include "ui/About.h"
 #include "ui/LangController.h"
 #include "ui/Options.h"

@@ -8,7 +8,7 @@
 
 #include "app/GameSession.h"
 #include "core/Global.h"
-#include "platform/AdvertisingSdk.h"
+#include "platform/services/AdvertisingSdk.h"
 #include "support/SharedContent.h"
 #include "ui/AdMob_Banner.h"
 

@@ -4,7 +4,7 @@
 
 #include "content/LanguagePacks.h"
 #include "flow/FlowFixture.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "scene/LanguagePackLoader.h"
 #include "ui/LangController.h"
 #include "ui/Options.h"

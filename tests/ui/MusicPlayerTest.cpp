@@ -9,7 +9,7 @@
 
 #include "content/MusicStream.h"
 #include "flow/FlowFixture.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "ui/MusicPlayer.h"
 #include "ui/Options.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "flow/FlowFixture.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 #include "ui/LangController.h"
 #include "ui/MusicPlayer.h"
 #include "ui/Options.h"

@@ -9,7 +9,7 @@
 
 #include "core/Global.h"
 #include "motion/MovingLeftRight.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "rows/DeleteRows.h"
 #include "support/GameFixture.h"
 #include "ui/SoundPlayer.h"

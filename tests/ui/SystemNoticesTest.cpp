@@ -7,7 +7,7 @@
 
 #include "flow/FlowFixture.h"
 #include "flow/MainMenu.h"
-#include "platform/Notice.h"
+#include "platform/ui/Notice.h"
 #include "ui/LangController.h"
 
 namespace flow_test {

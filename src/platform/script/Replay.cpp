@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/TextExcerpt.h"
-#include "platform/script/Json.h"
+#include "platform/services/TextExcerpt.h"
+#include "platform/Json.h"
 #include "platform/script/LineReader.h"
 #include "platform/script/ScriptState.h"
 

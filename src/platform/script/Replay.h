@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace platform {

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/TextExcerpt.h"
-#include "platform/VirtualJoystick.h"
-#include "platform/script/Json.h"
+#include "platform/scene/Reflection.h"
+#include "platform/services/TextExcerpt.h"
+#include "platform/ui/VirtualJoystick.h"
+#include "platform/Json.h"
 #include "platform/script/LineReader.h"
 #include "platform/script/ScriptState.h"
 

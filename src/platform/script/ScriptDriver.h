@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Reflection.h"
-#include "platform/script/Json.h"
+#include "platform/scene/Reflection.h"
+#include "platform/Json.h"
 
 namespace platform {
 

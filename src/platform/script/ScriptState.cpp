@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/HouseAds.h"
-#include "platform/Reflection.h"
-#include "platform/ShareSheetBridge.h"
-#include "platform/UiControls.h"
-#include "platform/VirtualJoystick.h"
+#include "platform/services/HouseAds.h"
+#include "platform/scene/Reflection.h"
+#include "platform/services/ShareSheetBridge.h"
+#include "platform/ui/UiControls.h"
+#include "platform/ui/VirtualJoystick.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace platform {

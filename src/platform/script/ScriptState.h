@@ -1,8 +1,8 @@
 #pragma once
 // What `print state` prints: the game's shared values, every kind of component's fields and what
 // a player sees of the scene, the preference store, the audio sources and the debug log.
-#include "platform/PreferenceStore.h"
-#include "platform/script/Json.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/Json.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 #include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {

@@ -2,8 +2,8 @@
 // The desktop's share sheet: what the game offers is put on the clipboard (SDL_SetClipboardText:
 // the system's clipboard where the video driver has one, SDL's own otherwise), and a notice over
 // the scene says so for a moment, in the player's language (SystemNotice::LinkCopied).
-#include "platform/Notice.h"
-#include "platform/ShareSheetBridge.h"
+#include "platform/ui/Notice.h"
+#include "platform/services/ShareSheetBridge.h"
 
 namespace platform::sdl {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/PngWriter.h"
+#include "platform/draw/PngWriter.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlError.h"
 

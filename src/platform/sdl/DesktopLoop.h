@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DrawList.h"
+#include "platform/draw/DrawList.h"
 #include "platform/Engine.h"
-#include "platform/FramePacer.h"
+#include "platform/scene/FramePacer.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"

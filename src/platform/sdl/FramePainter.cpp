@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/Engine.h"
-#include "platform/SpriteQuads.h"
+#include "platform/draw/SpriteQuads.h"
 #include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {

@@ -24,12 +24,12 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/CanvasSize.h"
-#include "platform/DrawList.h"
-#include "platform/SpriteAtlas.h"
-#include "platform/SpriteQuads.h"
+#include "platform/draw/CanvasSize.h"
+#include "platform/draw/DrawList.h"
+#include "platform/draw/SpriteAtlas.h"
+#include "platform/draw/SpriteQuads.h"
 #include "platform/sdl/TextCache.h"
-#include "platform/ViewGeometry.h"
+#include "platform/draw/ViewGeometry.h"
 
 namespace platform::sdl {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Keyboard.h"
-#include "platform/StickFilter.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/StickFilter.h"
 #include "platform/sdl/Input.h"
 
 namespace platform::sdl {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Keyboard.h"
-#include "platform/ViewGeometry.h"
+#include "platform/input/Keyboard.h"
+#include "platform/draw/ViewGeometry.h"
 
 namespace platform::sdl {
 

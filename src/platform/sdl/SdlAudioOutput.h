@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Audio.h"
-#include "platform/Mixer.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 
 namespace platform::sdl {
 

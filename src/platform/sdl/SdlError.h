@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 
 namespace platform::sdl {
 

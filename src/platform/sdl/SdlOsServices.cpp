@@ -17,9 +17,9 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "platform/Languages.h"
-#include "platform/Links.h"
-#include "platform/TextExcerpt.h"
+#include "platform/services/Languages.h"
+#include "platform/services/Links.h"
+#include "platform/services/TextExcerpt.h"
 
 extern char** environ;
 

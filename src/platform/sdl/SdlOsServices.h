@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/OsServices.h"
+#include "platform/services/OsServices.h"
 
 namespace platform::sdl {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 #include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {

@@ -11,7 +11,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 
 namespace platform::sdl {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
-#include "platform/TextExcerpt.h"
+#include "platform/services/TextExcerpt.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlError.h"
 #include "platform/sdl/X11WindowManager.h"

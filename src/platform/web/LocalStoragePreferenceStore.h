@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ItemPreferenceStore.h"
+#include "platform/store/ItemPreferenceStore.h"
 
 namespace platform::web {
 

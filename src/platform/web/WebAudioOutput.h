@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Mixer.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 
 namespace platform::web {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Keyboard.h"
-#include "platform/StickFilter.h"
-#include "platform/ViewGeometry.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/StickFilter.h"
+#include "platform/draw/ViewGeometry.h"
 
 namespace platform::web {
 

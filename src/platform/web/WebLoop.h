@@ -16,11 +16,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/DrawList.h"
+#include "platform/draw/DrawList.h"
 #include "platform/Engine.h"
-#include "platform/FramePacer.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ViewGeometry.h"
+#include "platform/scene/FramePacer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/draw/ViewGeometry.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebInput.h"

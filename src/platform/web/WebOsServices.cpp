@@ -7,8 +7,8 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/Languages.h"
-#include "platform/Links.h"
+#include "platform/services/Languages.h"
+#include "platform/services/Links.h"
 
 namespace platform::web {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Notice.h"
-#include "platform/OsServices.h"
-#include "platform/ShareSheetBridge.h"
+#include "platform/ui/Notice.h"
+#include "platform/services/OsServices.h"
+#include "platform/services/ShareSheetBridge.h"
 
 namespace platform::web {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/UiControls.h"
+#include "platform/ui/UiControls.h"
 
 namespace platform::web {
 

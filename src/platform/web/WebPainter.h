@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/AtlasPieces.h"
-#include "platform/DrawList.h"
-#include "platform/SpriteAtlas.h"
-#include "platform/SpriteQuads.h"
-#include "platform/ViewGeometry.h"
+#include "platform/draw/AtlasPieces.h"
+#include "platform/draw/DrawList.h"
+#include "platform/draw/SpriteAtlas.h"
+#include "platform/draw/SpriteQuads.h"
+#include "platform/draw/ViewGeometry.h"
 
 namespace platform::web {
 

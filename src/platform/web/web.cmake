@@ -41,4 +41,4 @@ add_dependencies(stackfall_web stackfall_web_fonts)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/content/ArtCanvas.cpp ${CMAKE_SOURCE_DIR}/src/content/SpriteArt.cpp
              ${CMAKE_SOURCE_DIR}/src/content/Flags.cpp ${CMAKE_SOURCE_DIR}/src/content/Synth.cpp
              ${CMAKE_SOURCE_DIR}/src/content/SoundSynth.cpp ${CMAKE_SOURCE_DIR}/src/content/MusicStream.cpp
-             ${CMAKE_SOURCE_DIR}/src/platform/Mixer.cpp APPEND PROPERTY COMPILE_OPTIONS "-O3;-finline-functions")
+             ${CMAKE_SOURCE_DIR}/src/platform/audio/Mixer.cpp APPEND PROPERTY COMPILE_OPTIONS "-O3;-finline-functions")

@@ -1,0 +1,26 @@
+// The floor the browser game is compared with (bench/browser/measure.mjs): an emscripten program that
+// clears its canvas once a frame and tells the page it is ready after the first frame, as the game does.
+#include <emscripten.h>
+
+EM_JS(void, frame_drawn, (int frames), {
+    var gl = Module.canvas.getContext('webgl');
+    if (gl) {
+        gl.clearColor(0.11, 0.13, 0.31, 1.0);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+    }
+    if (frames == 1) {
+        window.stackfall = { script: function() { return ""; }, firstFrameMs: performance.now(), frames: 1 };
+        document.body.dataset.stackfall = 'ready';
+    } else {
+        window.stackfall.frames = frames;
+    }
+});
+
+static int frames = 0;
+
+static void Frame(void) { frame_drawn(++frames); }
+
+int main(void) {
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

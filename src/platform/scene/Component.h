@@ -1,0 +1,49 @@
+#pragma once
+// A component: one behaviour of a scene object, with three phases: creation (Awake), scene start
+// (Start) and, for the few that ask for it, every frame (Update).
+#include <string_view>
+
+#include "platform/scene/Sequences.h"
+
+namespace platform {
+
+class Engine;
+class Reflection;
+class SceneObject;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual std::string_view TypeName() const = 0;
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual bool UpdatesEveryFrame() const { return false; }
+    // The application goes to the background (true) or comes back (false).
+    virtual void OnApplicationPause(bool /*isEnabled*/) {}
+    virtual void Reflect(Reflection& /*reflection*/) {}
+
+    // What the draw list makes of the component, found once when it joins its object.
+    enum class DrawRole : unsigned char { None, SpriteView, Image, Label, Particles, Custom };
+    DrawRole GetDrawRole() const { return drawRole_; }
+
+    SceneObject& GetObject() const { return *object_; }
+    // False for a component that belongs to no scene object (a label an overlay draws itself).
+    bool IsAttached() const { return object_ != nullptr; }
+    Engine& GetEngine() const;
+
+protected:
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+
+private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    DrawRole drawRole_ = DrawRole::None;
+};
+
+}  // namespace platform

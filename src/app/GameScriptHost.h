@@ -1,6 +1,6 @@
 #pragma once
 // The game's side of the script driver: the shared state, the board as JSON, the joystick in use.
-#include "platform/script/ScriptDriver.h"
+#include "platform/script/ScriptHost.h"
 
 class GameScriptHost : public platform::ScriptHost {
 public:

@@ -17,6 +17,7 @@
 #include "app/Warn.h"
 #include "platform/services/TextExcerpt.h"
 #include "platform/Json.h"
+#include "platform/script/ScriptDriver.h"
 #include "platform/script/ScriptState.h"
 
 platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& systemLanguage,

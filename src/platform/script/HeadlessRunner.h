@@ -1,7 +1,7 @@
 #pragma once
 // Frames with no window: run at once, one after another, in game time.
 #include "platform/Engine.h"
-#include "platform/script/ScriptDriver.h"
+#include "platform/script/FrameRunner.h"
 
 namespace platform {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
 #include <cfloat>
 #include <istream>
 #include <set>
@@ -14,6 +13,7 @@
 #include "platform/services/TextExcerpt.h"
 #include "platform/Json.h"
 #include "platform/script/LineReader.h"
+#include "platform/script/NumberText.h"
 #include "platform/script/ScriptState.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ constexpr float kLongestReplayStep = 3600.0f;
 // How far outside the canvas a pointer can be (a mouse held down and dragged off the window).
 constexpr float kPointerReach = 100000.0f;
 // The pointer ids the backends give: 0 the mouse, 1 and up each finger on the screen at once.
-constexpr long kPointerIdMax = 255;
+constexpr int kPointerIdMax = 255;
 // A joystick's push in handle ranges (1 the handle's full range; a script may push further, which the
 // joystick reads as full).
 constexpr float kJoystickPushMax = 1000.0f;
@@ -90,30 +90,13 @@ bool ReadPreference(const std::string& text, std::pair<std::string, PreferenceVa
     return true;
 }
 
-bool ReadWhole(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 20) return false;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoull(text.c_str(), &end, 10);
-    return *end == '\0' && errno != ERANGE;
-}
-
-bool ReadInt(const std::string& text, long min, long max, long& value) {
-    if (text.empty() || text.size() > 12) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return *end == '\0' && errno != ERANGE && value >= min && value <= max;
+// A replay's numbers, each within its range and a length (a longer word is refused unread).
+bool ReadInt(const std::string& text, int min, int max, int& value) {
+    return text.size() <= 12 && ParseInt(text, value) && value >= min && value <= max;
 }
 
 bool ReadFinite(const std::string& text, float min, float max, float& value) {
-    if (text.empty() || text.size() > 40) return false;
-    char* end = nullptr;
-    value = std::strtof(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(value) && value >= min && value <= max;
+    return text.size() <= 40 && ParseFloat(text, value) && value >= min && value <= max;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -134,7 +117,7 @@ json::Value ParseShallowJson(const std::string& text) {
 std::string CheckedCommand(const std::vector<std::string>& words, std::string& why) {
     const std::string& command = words[0];
     if (command == "frames") {
-        long count = 0;
+        int count = 0;
         float step = kDefaultStep;
         if (words.size() < 2 || words.size() > 3 || !ReadInt(words[1], 1, INT32_MAX, count)) {
             why = "a frames line is 'frames N [STEP]', N from 1 to " + std::to_string(INT32_MAX);
@@ -156,7 +139,7 @@ std::string CheckedCommand(const std::vector<std::string>& words, std::string& w
     if (command == "pointer") {
         float x = 0.0f;
         float y = 0.0f;
-        long id = 0;
+        int id = 0;
         const bool phaseOk = words.size() >= 2 && (words[1] == "down" || words[1] == "move" || words[1] == "up");
         if (words.size() != 5 || !phaseOk || !ReadFinite(words[2], -kPointerReach, kPointerReach, x) ||
             !ReadFinite(words[3], -kPointerReach, kPointerReach, y) || !ReadInt(words[4], 0, kPointerIdMax, id)) {
@@ -187,8 +170,8 @@ std::string CheckedCommand(const std::vector<std::string>& words, std::string& w
     }
     if (command == "canvas") {
         const std::size_t cross = words.size() == 2 ? words[1].find('x') : std::string::npos;
-        long width = 0;
-        long height = 0;
+        int width = 0;
+        int height = 0;
         if (cross == std::string::npos || !ReadInt(words[1].substr(0, cross), 1, 100000, width) ||
             !ReadInt(words[1].substr(cross + 1), 1, 100000, height)) {
             why = "a canvas line is 'canvas WxH', each from 1 to 100000";
@@ -296,7 +279,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
         const bool once = word != "pref" && word != "check" && word != "position";
         if (once && !seen.insert(word).second) return bad("a second '#@ " + word + "' line");
         if (word == "seed") {
-            if (!ReadWhole(value, replay.start.seed)) return bad("the seed is no whole number from 0 to 2^64-1");
+            if (!ParseWhole(value, replay.start.seed)) return bad("the seed is no whole number from 0 to 2^64-1");
         } else if (word == "system-language") {
             const json::Value text = ParseShallowJson(value);
             if (!text.is_string() || text.get<std::string>().size() > 64 ||
@@ -331,7 +314,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
         } else if (word == "check") {
             const std::vector<std::string> parts = Words(value);
             std::uint64_t frame = 0;
-            if (parts.size() != 2 || !ReadWhole(parts[0], frame) || parts[1].size() != 16 ||
+            if (parts.size() != 2 || !ParseWhole(parts[0], frame) || parts[1].size() != 16 ||
                 parts[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
                 return bad("a check line is '#@ check FRAME FINGERPRINT' (16 hexadecimal digits)");
             }
@@ -339,7 +322,7 @@ bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const Repl
             replay.checks[frame] = parts[1];
         } else if (word == "end") {
             std::uint64_t frame = 0;
-            if (!ReadWhole(value, frame)) return bad("an end line is '#@ end FRAME'");
+            if (!ParseWhole(value, frame)) return bad("an end line is '#@ end FRAME'");
             inBody = true;
             replay.endFrame = frame;
         } else if (word == "end-field" || word == "end-state") {

@@ -41,7 +41,8 @@
 
 #include "platform/Engine.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/script/ScriptDriver.h"
+#include "platform/script/FrameRunner.h"
+#include "platform/script/ScriptHost.h"
 
 namespace platform {
 

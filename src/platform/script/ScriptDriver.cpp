@@ -1,6 +1,5 @@
 #include "platform/script/ScriptDriver.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "platform/ui/VirtualJoystick.h"
 #include "platform/Json.h"
 #include "platform/script/LineReader.h"
+#include "platform/script/NumberText.h"
 #include "platform/script/ScriptState.h"
 
 namespace platform {
@@ -28,28 +28,6 @@ std::vector<std::string> SplitWords(const std::string& line) {
     std::string word;
     while (stream >> word) words.push_back(word);
     return words;
-}
-
-// A whole number in int's range, in decimal, nothing after it.
-bool ParseInt(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
-// A finite decimal, nothing after it: no infinity, no not-a-number (every timer and place the game
-// keeps would stay so for good), nothing past a float's range (which reads as infinity).
-bool ParseFloat(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const float parsed = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(parsed)) return false;
-    value = parsed;
-    return true;
 }
 
 // " (a figure index, 0 to 6)": what a value in `range` is, for a message.
@@ -158,10 +136,6 @@ private:
 };
 
 }  // namespace
-
-void FrameRunner::ShapeScreen(int width, int height, Engine& engine) {
-    engine.SetCanvasHeight(CanvasHeightFor(width, height));
-}
 
 ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err)
     : engine_(engine), host_(host), runner_(runner), out_(out), err_(err) {}

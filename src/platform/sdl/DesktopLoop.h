@@ -23,7 +23,7 @@
 #include "platform/draw/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/scene/FramePacer.h"
-#include "platform/script/ScriptDriver.h"
+#include "platform/script/FrameRunner.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/GameControllers.h"
 #include "platform/sdl/Input.h"

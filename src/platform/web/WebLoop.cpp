@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/script/ScriptDriver.h"
+
 namespace platform::web {
 
 namespace {

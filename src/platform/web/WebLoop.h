@@ -21,10 +21,14 @@
 #include "platform/scene/FramePacer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/draw/ViewGeometry.h"
-#include "platform/script/ScriptDriver.h"
+#include "platform/script/FrameRunner.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPainter.h"
+
+namespace platform {
+class ScriptHost;
+}
 
 namespace platform::web {
 

@@ -1,0 +1,12 @@
+#include "platform/script/FrameRunner.h"
+
+#include "platform/Engine.h"
+#include "platform/draw/CanvasSize.h"
+
+namespace platform {
+
+void FrameRunner::ShapeScreen(int width, int height, Engine& engine) {
+    engine.SetCanvasHeight(CanvasHeightFor(width, height));
+}
+
+}  // namespace platform

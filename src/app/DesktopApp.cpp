@@ -14,23 +14,19 @@
 #include <future>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "app/AppInfo.h"
-#include "app/GameScriptHost.h"
-#include "app/GameSession.h"
 #include "app/HeadlessApp.h"
 #include "app/PathOptions.h"
 #include "app/Preferences.h"
 #include "app/ReplayApp.h"
+#include "app/RunInput.h"
+#include "app/SessionWiring.h"
 #include "app/Warn.h"
-#include "core/GameManager.h"
-#include "platform/services/ShareSheetBridge.h"
 #include "platform/services/TextExcerpt.h"
-#include "platform/script/ScriptDriver.h"
 #include "platform/sdl/ClipboardShare.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePainter.h"
@@ -103,20 +99,14 @@ public:
     void OpenUrl(const std::string& url) override { openedUrls_.push_back(url); }
 };
 
-int RunScript(std::istream& script, GameSession& session, sdl::DesktopLoop& loop) {
-    GameScriptHost host;
-    platform::ScriptDriver driver(session.GetEngine(), host, loop, std::cout, std::cerr);
-    return driver.Run(script);
-}
-
 // The commands of --setup, run once the game has started; play then goes on live, in the record too.
-bool RunSetup(const std::string& path, GameSession& session, sdl::DesktopLoop& loop, platform::ReplayRecorder* record) {
+bool RunSetup(const std::string& path, WiredSession& session, sdl::DesktopLoop& loop) {
     std::ifstream setup(path);
     if (!setup) {
         Warn("cannot open the setup script " + platform::QuotedPath(path));
         return false;
     }
-    return RunRecordedScript(setup, session, loop, record, std::cout, std::cerr) == 0;
+    return RunRecordedScript(setup, session.Session(), loop, session.Recorder(), std::cout, std::cerr) == 0;
 }
 
 // The replay file, written a line at a time as the game is played (what was played before a
@@ -169,16 +159,6 @@ private:
     bool failed_ = false;
 };
 
-int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
-    loop.RunFrames(options.frames, kScriptedFrameStep);
-    std::string error;
-    if (!loop.Screenshot(*options.screenshotPath, error)) {
-        Warn(error);
-        return 1;
-    }
-    return 0;
-}
-
 // Before any thread starts: blocks from 128 KiB up (the art's canvases, the atlas, the renderer's
 // surfaces) are mapped and given back to the system as each is freed, and every thread allocates from
 // the one arena. Otherwise glibc raises that limit as big blocks are freed, and the art drawn on other
@@ -190,28 +170,149 @@ void KeepTheHeapSmall() {
 #endif
 }
 
+// The preference store and the replay being recorded: opened before anything else (a fault in
+// either ends the run before a window opens).
+struct DesktopStore {
+    std::unique_ptr<platform::PreferenceStore> preferences;
+    std::unique_ptr<RecordFile> record;
+};
+
+bool OpenStore(const AppOptions& options, const RunInput& input, DesktopStore& store) {
+    std::string error;
+    std::string storePath = options.prefsPath.value_or("");
+    const auto defaultPlace = [&storePath] {
+        DefaultPreferencePlace place = DesktopPreferencePlace();
+        storePath = place.path;
+        return place;
+    };
+    store.preferences = OpenRunPreferences(options, input, defaultPlace, error);
+    if (!store.preferences) {
+        Warn(error);
+        return false;
+    }
+    if (const std::string why = CheckWrittenFilesApart(options, storePath); !why.empty()) {
+        Warn(why);
+        return false;
+    }
+    if (options.recordPath) {
+        store.record = std::make_unique<RecordFile>(*options.recordPath);
+        if (const std::string why = store.record->Problem(); !why.empty()) {
+            Warn("cannot write the replay " + platform::QuotedPath(*options.recordPath) + ": " + why);
+            return false;
+        }
+    }
+    return true;
+}
+
+// SDL's video, the window and its renderer, and the texts' fonts (which need no art).
+struct DesktopWindow {
+    std::unique_ptr<sdl::SdlVideo> video;
+    std::unique_ptr<sdl::Window> window;
+    std::unique_ptr<sdl::TextCache> texts;  // until the painter takes them
+};
+
+bool OpenWindow(DesktopWindow& opened) {
+    std::string error;
+    opened.video = sdl::SdlVideo::Init(error);
+    if (!opened.video) {
+        Warn(error + " (set DISPLAY, or run under xvfb-run, or use --headless)");
+        return false;
+    }
+    opened.window = sdl::Window::Open(sdl::WindowSettings{}, error);
+    if (!opened.window) {
+        Warn(error);
+        return false;
+    }
+    const sdl::Window& window = *opened.window;
+    if (!window.SoftwareChoiceNote().empty()) Warn(window.SoftwareChoiceNote());
+    // A renderer named in SDL_RENDER_DRIVER that SDL does not offer here is passed over silently by
+    // SDL, which then takes its default: said, so that nobody trusts a picture to come from it.
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') {
+        const std::string given = window.RendererName();
+        if (SDL_strcasecmp(asked, given.c_str()) != 0) {
+            Warn("SDL_RENDER_DRIVER " + platform::QuotedExcerpt(asked) + " is not offered here; drawing with " +
+                 given);
+        }
+    }
+    opened.texts = MakeTexts(window);
+    return true;
+}
+
+// The painter of the window, from the art once it is drawn; nullptr after saying why.
+std::unique_ptr<sdl::FramePainter> MakePainter(DesktopWindow& opened, GameContent& content) {
+    for (const std::string& warning : content.warnings) Warn(warning);
+    std::string error;
+    std::unique_ptr<sdl::FramePainter> painter =
+        sdl::FramePainter::Create(opened.window->Renderer(), content.sprites, content.Sprite("background"),
+                                  std::move(opened.texts), error);
+    if (!painter) {
+        Warn(error);
+        return nullptr;
+    }
+    ReleaseLoadingMemory(content);
+    return painter;
+}
+
+// What the desktop answers and plays: the system (a replay's links noted, not opened), sound and
+// game controllers for live play only, sharing by the clipboard.
+struct DesktopServices {
+    std::unique_ptr<sdl::SdlOsServices> os;
+    // Scripted frames run faster than real time: their clips "play" in game time, silently.
+    std::unique_ptr<sdl::SdlAudioOutput> audio;
+    // Only live play takes input: then game controllers too, plugged in now or later.
+    std::unique_ptr<sdl::ControllerSubsystem> controllers;
+    // Sharing puts the link on the clipboard, with a notice over the game; in a replay, nowhere.
+    sdl::ClipboardShare clipboard;
+};
+
+void OpenServices(const AppOptions& options, const std::optional<std::string>& language, bool scripted,
+                  DesktopServices& services) {
+    services.os = options.replayPath
+                      ? std::make_unique<ReplayOsServices>(language, app_info::kApplicationId, app_info::kVersion,
+                                                           config::kStoreWebHost)
+                      : std::make_unique<sdl::SdlOsServices>(language, app_info::kApplicationId, app_info::kVersion,
+                                                             config::kStoreWebHost);
+    if (scripted) return;
+    std::string error;
+    services.audio = sdl::SdlAudioOutput::Open(error);
+    if (!services.audio) Warn("no audio device (" + error + "); running silent");
+    services.controllers = sdl::ControllerSubsystem::Init(error);
+    if (!services.controllers) Warn(error + "; play with the keyboard");
+}
+
+int RunScreenshot(const AppOptions& options, sdl::DesktopLoop& loop) {
+    loop.RunFrames(options.frames, kScriptedFrameStep);
+    std::string error;
+    if (!loop.Screenshot(*options.screenshotPath, error)) {
+        Warn(error);
+        return 1;
+    }
+    return 0;
+}
+
+// Live play (after the --setup commands, into the --record file), or its one screenshot.
+int RunLive(const AppOptions& options, DesktopStore& store, WiredSession& session, sdl::DesktopLoop& loop) {
+    if (store.record) {
+        RecordFile& record = *store.record;
+        session.Record([&record](const std::string& line) { record.Write(line); });
+    }
+    // Asked to end already (a signal while it started): no setup is waited for (one read from a pipe
+    // could wait for ever); the game ends at once, with its closing save.
+    if (options.setupPath && !loop.QuitRequested() && !RunSetup(*options.setupPath, session, loop)) return 2;
+    if (options.screenshotPath) return RunScreenshot(options, loop);
+    loop.Run();
+    store.preferences->Flush();  // the closing save, before anything is taken down
+    if (session.Recorder() != nullptr) session.Recorder()->End();
+    return 0;
+}
+
 }  // namespace
 
 int RunDesktop(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     KeepTheHeapSmall();
-    platform::Replay replay;
-    config::BoardSize board = options.board.value_or(config::BoardSize{});
-    if (options.replayPath) {
-        std::string error;
-        if (!LoadReplay(*options.replayPath, replay, error) || !ReplayBoard(replay.start, board, error)) {
-            Warn(error);
-            return 2;
-        }
-    }
-    std::ifstream script;
-    if (options.scriptPath) {
-        script.open(*options.scriptPath);
-        if (!script) {
-            Warn("cannot open script " + platform::QuotedPath(*options.scriptPath));
-            return 2;
-        }
-    }
+    RunInput input;
+    if (!OpenRunInput(options, input)) return 2;
     if (const std::string reason = sdl::MissingDisplayReason(); !reason.empty()) {
         if (options.backend == AppOptions::Backend::Default && options.scriptPath) {
             Warn(reason + "; running the script headless");
@@ -222,137 +323,32 @@ int RunDesktop(const AppOptions& options) {
     }
     // From here the game ends by its closing save, whatever asks it to end.
     sdl::CatchQuitSignals();
-    std::string error;
-    std::string storePath = options.prefsPath.value_or("");
-    const auto defaultPlace = [&storePath] {
-        DefaultPreferencePlace place = DesktopPreferencePlace();
-        storePath = place.path;
-        return place;
-    };
-    const std::unique_ptr<platform::PreferenceStore> preferences =
-        options.replayPath ? ReplayPreferences(replay.start) : OpenPreferences(options, defaultPlace, error);
-    if (!preferences) {
-        Warn(error);
-        return 2;
-    }
-    if (const std::string why = CheckWrittenFilesApart(options, storePath); !why.empty()) {
-        Warn(why);
-        return 2;
-    }
-    std::unique_ptr<RecordFile> record;
-    if (options.recordPath) {
-        record = std::make_unique<RecordFile>(*options.recordPath);
-        if (const std::string why = record->Problem(); !why.empty()) {
-            Warn("cannot write the replay " + platform::QuotedPath(*options.recordPath) + ": " + why);
-            return 2;
-        }
-    }
+    DesktopStore store;
+    if (!OpenStore(options, input, store)) return 2;
 
-    // The art is drawn on another core while SDL opens the window.
+    // The art is drawn on another core while SDL opens the window, and everything that does not
+    // need the art is made while it is being drawn.
     std::future<std::unique_ptr<GameContent>> loading =
         std::async(std::launch::async, [] { return LoadGameContent(SpritePixels::Drawn); });
-    const std::unique_ptr<sdl::SdlVideo> video = sdl::SdlVideo::Init(error);
-    if (!video) {
-        Warn(error + " (set DISPLAY, or run under xvfb-run, or use --headless)");
-        return 1;
-    }
-    const std::unique_ptr<sdl::Window> window = sdl::Window::Open(sdl::WindowSettings{}, error);
-    if (!window) {
-        Warn(error);
-        return 1;
-    }
-    if (!window->SoftwareChoiceNote().empty()) Warn(window->SoftwareChoiceNote());
-    // A renderer named in SDL_RENDER_DRIVER that SDL does not offer here is passed over silently by
-    // SDL, which then takes its default: said, so that nobody trusts a picture to come from it.
-    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') {
-        const std::string given = window->RendererName();
-        if (SDL_strcasecmp(asked, given.c_str()) != 0) {
-            Warn("SDL_RENDER_DRIVER " + platform::QuotedExcerpt(asked) + " is not offered here; drawing with " +
-                 given);
-        }
-    }
-
-    // Everything that does not need the art, while it is being drawn.
-    std::unique_ptr<sdl::TextCache> texts = MakeTexts(*window);
+    DesktopWindow window;
+    if (!OpenWindow(window)) return 1;
     const bool scripted = options.scriptPath || options.screenshotPath || options.replayPath;
-    // A scripted run answers as a headless one does, whatever the machine's language; a replay as
-    // the recorded game was answered.
-    const std::optional<std::string> language =
-        options.replayPath ? std::optional<std::string>(replay.start.systemLanguage)
-        : scripted         ? std::optional<std::string>(options.systemLanguage.value_or("English"))
-                           : options.systemLanguage;
-    const std::unique_ptr<sdl::SdlOsServices> osServices =
-        options.replayPath
-            ? std::make_unique<ReplayOsServices>(language, app_info::kApplicationId, app_info::kVersion,
-                                                 config::kStoreWebHost)
-            : std::make_unique<sdl::SdlOsServices>(language, app_info::kApplicationId, app_info::kVersion,
-                                                   config::kStoreWebHost);
-    sdl::SdlOsServices& os = *osServices;
-    // Scripted frames run faster than real time: their clips "play" in game time, silently.
-    std::unique_ptr<sdl::SdlAudioOutput> audio;
-    // Only live play takes input: then game controllers too, plugged in now or later.
-    std::unique_ptr<sdl::ControllerSubsystem> controllers;
-    if (!scripted) {
-        audio = sdl::SdlAudioOutput::Open(error);
-        if (!audio) Warn("no audio device (" + error + "); running silent");
-        controllers = sdl::ControllerSubsystem::Init(error);
-        if (!controllers) Warn(error + "; play with the keyboard");
-    }
-
+    const RunAnswers answers = AnswersFor(options, input.ReplayStartOrNull(), scripted);
+    DesktopServices services;
+    OpenServices(options, answers.systemLanguage, scripted, services);
     const std::unique_ptr<GameContent> content = loading.get();
-    for (const std::string& warning : content->warnings) Warn(warning);
-    const std::unique_ptr<sdl::FramePainter> painter =
-        sdl::FramePainter::Create(window->Renderer(), content->sprites, content->Sprite("background"),
-                                  std::move(texts), error);
-    if (!painter) {
-        Warn(error);
-        return 1;
-    }
-    ReleaseLoadingMemory(*content);
+    const std::unique_ptr<sdl::FramePainter> painter = MakePainter(window, *content);
+    if (!painter) return 1;
 
-    // Sharing puts the link on the clipboard, with a notice over the game; in a replay, nowhere.
-    sdl::ClipboardShare clipboard;
-    platform::ShareSheetBridge bridge(options.replayPath ? nullptr : &clipboard);
-    // A recorded game judges "is a clip still playing" in game time, as its replay will.
-    std::unique_ptr<platform::GameTimeAnsweredAudioOutput> recordedAudio;
-    if (record && audio) recordedAudio = std::make_unique<platform::GameTimeAnsweredAudioOutput>(*audio);
-
-    platform::EngineServices services;
-    services.preferences = preferences.get();
-    services.os = &os;
-    services.audio = recordedAudio ? static_cast<platform::AudioOutput*>(recordedAudio.get())
-                                   : audio.get();  // nullptr: silent, in game time
-    services.bridge = &bridge;
-    const std::uint64_t seed = options.replayPath ? replay.start.seed
-                               : scripted         ? ScriptSeed(options)
-                                                  : LiveSeed(options);
-    const platform::ReplayStart replayStart = MakeReplayStart(seed, os.SystemLanguage(), *preferences, board);
-    GameSession session(services, seed, *content, board);
-    clipboard.ShowNoticesOn(&session.GetEngine().Notices());
-    if (recordedAudio) recordedAudio->FollowClock(session.GetEngine().Clock());
-
-    sdl::DesktopLoop loop(*window, *painter, session.GetEngine(), &os,
+    WiredSession session(*content, SessionParts{*store.preferences, *services.os, services.audio.get(),
+                                                store.record != nullptr,
+                                                options.replayPath ? nullptr : &services.clipboard, answers.seed,
+                                                input.board, store.record != nullptr});
+    services.clipboard.ShowNoticesOn(&session.GetEngine().Notices());
+    sdl::DesktopLoop loop(*window.window, *painter, session.GetEngine(), services.os.get(),
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);
     loop.ReportFirstFrameSince(start);
-    if (options.scriptPath) return RunScript(script, session, loop);
-    if (options.replayPath) {
-        loop.PaceFrames(true);  // at the recorded game's own pace, to be watched
-        return PlayReplay(replay, session, loop);
-    }
-    GameScriptHost host;
-    std::unique_ptr<platform::ReplayRecorder> recorder;
-    if (record) {
-        recorder = std::make_unique<platform::ReplayRecorder>(
-            session.GetEngine(), host, replayStart, [&record](const std::string& line) { record->Write(line); });
-    }
-    // Asked to end already (a signal while it started): no setup is waited for (one read from a pipe
-    // could wait for ever); the game ends at once, with its closing save.
-    if (options.setupPath && !loop.QuitRequested() && !RunSetup(*options.setupPath, session, loop, recorder.get())) {
-        return 2;
-    }
-    if (options.screenshotPath) return RunScreenshot(options, loop);
-    loop.Run();
-    preferences->Flush();  // the closing save, before anything is taken down
-    if (recorder) recorder->End();
-    return 0;
+    if (options.replayPath) loop.PaceFrames(true);  // at the recorded game's own pace, to be watched
+    if (options.scriptPath || options.replayPath) return RunScripted(input, session, loop);
+    return RunLive(options, store, session, loop);
 }

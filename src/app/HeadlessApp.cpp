@@ -1,69 +1,34 @@
 #include "app/HeadlessApp.h"
 
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "app/AppServices.h"
-#include "app/GameScriptHost.h"
-#include "app/GameSession.h"
-#include "app/Preferences.h"
-#include "app/ReplayApp.h"
+#include "app/AppInfo.h"
+#include "app/RunInput.h"
+#include "app/SessionWiring.h"
 #include "app/Warn.h"
 #include "platform/script/HeadlessRunner.h"
-#include "platform/services/TextExcerpt.h"
-#include "platform/script/ScriptDriver.h"
-
-namespace {
-
-int RunReplay(const AppOptions& options) {
-    platform::Replay replay;
-    std::string error;
-    if (!LoadReplay(*options.replayPath, replay, error)) {
-        Warn(error);
-        return 2;
-    }
-    config::BoardSize board;
-    if (!ReplayBoard(replay.start, board, error)) {
-        Warn(error);
-        return 2;
-    }
-    AppOptions recorded = options;
-    recorded.systemLanguage = replay.start.systemLanguage;
-    AppServices services(recorded, ReplayPreferences(replay.start), AppServices::Audio::Silent);
-    const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
-    for (const std::string& warning : content->warnings) Warn(warning);
-    GameSession session(services.Services(), replay.start.seed, *content, board);
-    platform::HeadlessRunner runner(session.GetEngine());
-    return PlayReplay(replay, session, runner);
-}
-
-}  // namespace
 
 int RunHeadless(const AppOptions& options) {
-    if (options.replayPath) return RunReplay(options);
-    std::ifstream file;
-    if (options.scriptPath) {
-        file.open(*options.scriptPath);
-        if (!file) {
-            Warn("cannot open script " + platform::QuotedPath(*options.scriptPath));
-            return 2;
-        }
-    }
+    RunInput input;
+    if (!OpenRunInput(options, input)) return 2;
     std::string error;
-    std::unique_ptr<platform::PreferenceStore> preferences = OpenPreferences(options, nullptr, error);
+    const std::unique_ptr<platform::PreferenceStore> preferences = OpenRunPreferences(options, input, nullptr, error);
     if (!preferences) {
         Warn(error);
         return 2;
     }
-    AppServices services(options, std::move(preferences), AppServices::Audio::Silent);
+    // The system answers as the options (or the replay) say; a link opened is noted, not opened.
+    const RunAnswers answers = AnswersFor(options, input.ReplayStartOrNull(), true);
+    platform::RecordingOsServices os;
+    os.systemLanguage = *answers.systemLanguage;
+    os.applicationId = app_info::kApplicationId;
+    os.applicationVersion = app_info::kVersion;
     const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
-    GameSession session(services.Services(), ScriptSeed(options), *content, options.board.value_or(config::BoardSize{}));
-    GameScriptHost host;
+    // No sound (clips last their length in game time), no share target, nothing recorded.
+    WiredSession session(*content,
+                         SessionParts{*preferences, os, nullptr, false, nullptr, answers.seed, input.board, false});
     platform::HeadlessRunner runner(session.GetEngine());
-    platform::ScriptDriver driver(session.GetEngine(), host, runner, std::cout, std::cerr);
-    return driver.Run(options.scriptPath ? static_cast<std::istream&>(file) : std::cin);
+    return RunScripted(input, session, runner);
 }

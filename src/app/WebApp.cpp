@@ -8,13 +8,10 @@
 #include <utility>
 
 #include "app/AppInfo.h"
-#include "app/GameScriptHost.h"
-#include "app/GameSession.h"
-#include "app/ReplayApp.h"
+#include "app/SessionWiring.h"
 #include "app/Warn.h"
 #include "content/SpriteArt.h"
 #include "platform/draw/AtlasPieces.h"
-#include "platform/services/ShareSheetBridge.h"
 #include "platform/script/Replay.h"
 #include "platform/web/LocalStoragePreferenceStore.h"
 #include "platform/web/WebAudioOutput.h"
@@ -36,15 +33,11 @@ struct WebGame {
     std::unique_ptr<web::LocalStoragePreferenceStore> preferences;
     std::unique_ptr<web::WebOsServices> os;
     std::unique_ptr<web::WebAudioOutput> audio;
-    std::unique_ptr<platform::GameTimeAnsweredAudioOutput> answered;
     web::WebShare share;
-    std::unique_ptr<platform::ShareSheetBridge> bridge;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<WiredSession> session;
     std::unique_ptr<web::WebLoop> loop;
-    GameScriptHost host;
     std::string printed;
     // With ?record: the game's replay, kept as text until the page asks for it.
-    std::unique_ptr<platform::ReplayRecorder> recorder;
     std::string replay;
 };
 
@@ -60,22 +53,22 @@ EM_JS(void, sf_failed, (const char* reason), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_script(const char* text) {
     if (gGame == nullptr) return "";
-    platform::ReplayRecorder* recorder = gGame->recorder.get();
+    platform::ReplayRecorder* recorder = gGame->session->Recorder();
     std::function<void(const std::string&)> hearLine;
     if (recorder != nullptr) {
         hearLine = [recorder](const std::string& line) {
             if (const std::string why = recorder->ScriptLineRunning(line); !why.empty()) Warn(why);
         };
     }
-    gGame->printed = gGame->loop->RunScript(text, gGame->host, std::move(hearLine));
+    gGame->printed = gGame->loop->RunScript(text, gGame->session->Host(), std::move(hearLine));
     return gGame->printed.c_str();
 }
 
 // The replay of the game played since the page opened with ?record (empty without it): the
 // recording ends with it, and what the game shows then is its end.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sf_replay() {
-    if (gGame == nullptr || !gGame->recorder) return "";
-    gGame->recorder->End();
+    if (gGame == nullptr || gGame->session->Recorder() == nullptr) return "";
+    gGame->session->Recorder()->End();
     return gGame->replay.c_str();
 }
 
@@ -103,36 +96,25 @@ int StartWebGame(const AppOptions& options) {
     }
     game->painter->DrawPiecesOf(game->art.get());
 
+    const RunAnswers answers = AnswersFor(options, nullptr, false);
     game->preferences = std::make_unique<web::LocalStoragePreferenceStore>();
-    game->os = std::make_unique<web::WebOsServices>(options.systemLanguage, app_info::kApplicationId,
+    game->os = std::make_unique<web::WebOsServices>(answers.systemLanguage, app_info::kApplicationId,
                                                     app_info::kVersion, config::kStoreWebHost);
     game->audio = web::WebAudioOutput::Open();
     if (!game->audio) Warn("the browser has no Web Audio; running silent");
     // "Is a clip still playing" is answered in game time, as a headless run answers it: the browser
     // plays nothing until the player's first touch, click or key, and the test hook's frames run
     // faster than the sound; what the game decides by it follows from its frames alone.
-    if (game->audio) game->answered = std::make_unique<platform::GameTimeAnsweredAudioOutput>(*game->audio);
-    game->bridge = std::make_unique<platform::ShareSheetBridge>(&game->share);
-
-    platform::EngineServices services;
-    services.preferences = &game->preferences->Store();
-    services.os = game->os.get();
-    services.audio = game->answered.get();  // nullptr: silent, in game time
-    services.bridge = game->bridge.get();
-    const std::uint64_t seed = LiveSeed(options);
-    const config::BoardSize board = options.board.value_or(config::BoardSize{});
-    const platform::ReplayStart replayStart =
-        MakeReplayStart(seed, game->os->SystemLanguage(), game->preferences->Store(), board);
-    game->session = std::make_unique<GameSession>(services, seed, *game->content, board);
+    game->session = std::make_unique<WiredSession>(
+        *game->content, SessionParts{game->preferences->Store(), *game->os, game->audio.get(), true, &game->share,
+                                     answers.seed, options.board.value_or(config::BoardSize{}),
+                                     options.recordPath.has_value()});
     game->share.ShowNoticesOn(&game->session->GetEngine().Notices());
-    if (game->answered) game->answered->FollowClock(game->session->GetEngine().Clock());
     game->loop = std::make_unique<web::WebLoop>(game->session->GetEngine(), *game->painter,
                                                game->preferences->Store(), game->audio.get());
     if (options.recordPath) {
         WebGame* kept = game.get();
-        game->recorder = std::make_unique<platform::ReplayRecorder>(
-            game->session->GetEngine(), game->host, replayStart,
-            [kept](const std::string& line) { kept->replay += line; });
+        game->session->Record([kept](const std::string& line) { kept->replay += line; });
     }
     gGame = game.release();
     gGame->loop->Start();

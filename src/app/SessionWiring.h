@@ -1,0 +1,74 @@
+#pragma once
+// One game session wired for every entry point (the desktop, the browser, a headless run): each
+// hands in only what its backend gives (the preference store, the OS answers, the audio output, the
+// share target) and the seed and board the game plays; the wiring adds what every session has: the
+// share sheet's bridge, "is a clip still playing" answered in game time where asked, what a
+// recording starts from, the started session, the game's side of the script driver and, when asked,
+// the recorder.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/GameScriptHost.h"
+#include "app/GameSession.h"
+#include "platform/audio/Audio.h"
+#include "platform/script/Replay.h"
+#include "platform/services/ShareSheetBridge.h"
+#include "scene/GameConfig.h"
+#include "scene/GameContent.h"
+
+// The seed a run plays and the system language it answers (nothing: the system's own). A replay
+// plays the recorded game's; a scripted run (a script, a screenshot, a headless run) --seed N, else
+// seed 1, and --system-language, else English, whatever the machine's language; live play --seed N,
+// else a fresh seed, and --system-language, else the system's.
+struct RunAnswers {
+    std::uint64_t seed = 1;
+    std::optional<std::string> systemLanguage;
+};
+RunAnswers AnswersFor(const AppOptions& options, const platform::ReplayStart* replay, bool scripted);
+
+// What an entry point hands in; the store, the OS answers, the audio output and the share target
+// must outlive the session.
+struct SessionParts {
+    platform::PreferenceStore& preferences;
+    platform::OsServices& os;
+    platform::AudioOutput* audio = nullptr;  // nullptr: silent, in game time
+    // "Is a clip still playing" answered in game time (platform::GameTimeAnsweredAudioOutput), so
+    // that what the game decides by it follows from its frames alone (a recorded game, the browser).
+    bool audioAnsweredInGameTime = false;
+    platform::ShareTarget* share = nullptr;  // nullptr: sharing goes nowhere
+    std::uint64_t seed = 1;
+    config::BoardSize board;
+    // The game may be recorded (Record): what it starts from is taken before the scene's first start
+    // writes anything to the store.
+    bool recordable = false;
+};
+
+class WiredSession {
+public:
+    // `content` must outlive the session.
+    WiredSession(const GameContent& content, const SessionParts& parts);
+    WiredSession(const WiredSession&) = delete;
+    WiredSession& operator=(const WiredSession&) = delete;
+
+    GameSession& Session() { return session_; }
+    platform::Engine& GetEngine() { return session_.GetEngine(); }
+    GameScriptHost& Host() { return host_; }
+
+    // Records the game from now on (only for a session wired `recordable`), each line handed to
+    // `write` as it is made.
+    platform::ReplayRecorder& Record(platform::ReplayRecorder::Sink write);
+    // The recorder, nullptr when the game is not recorded.
+    platform::ReplayRecorder* Recorder() { return recorder_.get(); }
+
+private:
+    std::unique_ptr<platform::GameTimeAnsweredAudioOutput> answered_;
+    platform::ShareSheetBridge bridge_;
+    std::optional<platform::ReplayStart> start_;
+    GameSession session_;
+    GameScriptHost host_;
+    std::unique_ptr<platform::ReplayRecorder> recorder_;
+};

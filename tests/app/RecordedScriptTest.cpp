@@ -15,6 +15,7 @@
 #include "platform/Json.h"
 #include "platform/script/Replay.h"
 #include "platform/script/ScriptState.h"
+#include "support/HeadlessReplay.h"
 #include "support/SharedContent.h"
 
 namespace {
@@ -78,19 +79,11 @@ TEST(RecordedScript, EachLineIsRecordedOnceInItsPlaceAndReplaysToTheSameEnd) {
     EXPECT_NE(score, std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("#@ end 3"), std::string::npos) << recorded;
 
-    platform::Replay replay;
-    std::istringstream text(recorded);
-    std::string error;
-    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
-    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
-    platform::RecordingOsServices replayOs;
-    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
-    platform::HeadlessRunner runner(session.GetEngine());
-    testing::internal::CaptureStdout();
-    const int status = PlayReplay(replay, session, runner);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), liveField + "\n" + liveState + "\n");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(session.GetEngine().Clock().frame, 58u);
+    HeadlessReplay played;
+    ASSERT_NO_FATAL_FAILURE(PlayHeadless(recorded, platform::RecordingOsServices{}, played));
+    EXPECT_EQ(played.printed, liveField + "\n" + liveState + "\n");
+    EXPECT_EQ(played.status, 0) << played.said;
+    EXPECT_EQ(played.frames, 58u);
 }
 
 // A setup line that sets what no position holds (the store's host, a link) is said as it runs and

@@ -26,6 +26,7 @@
 #include "platform/script/Replay.h"
 #include "scene/Layout.h"
 #include "support/GameFixture.h"
+#include "support/HeadlessReplay.h"
 #include "support/SharedContent.h"
 #include "ui/Options.h"
 
@@ -266,20 +267,11 @@ TEST(CanvasHeightReplay, AGameOnATallCanvasReplaysToTheSameEnd) {
     }
     EXPECT_NE(recorded.find("\ncanvas 1080x2340\n"), std::string::npos) << recorded;
 
-    platform::Replay replay;
-    std::istringstream text(recorded);
-    std::string error;
-    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
-    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
-    platform::RecordingOsServices replayOs;
-    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
-    platform::HeadlessRunner runner(session.GetEngine());
-    testing::internal::CaptureStdout();
-    const int status = PlayReplay(replay, session, runner);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(printed.substr(0, printed.find('\n')), liveEnd);
-    EXPECT_EQ(session.GetEngine().CanvasHeight(), 2340.0f);
+    HeadlessReplay played;
+    ASSERT_NO_FATAL_FAILURE(PlayHeadless(recorded, platform::RecordingOsServices{}, played));
+    EXPECT_EQ(played.status, 0) << played.said;
+    EXPECT_EQ(played.printed.substr(0, played.printed.find('\n')), liveEnd);
+    EXPECT_EQ(played.canvasHeight, 2340.0f);
 }
 
 }  // namespace

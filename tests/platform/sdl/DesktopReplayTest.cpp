@@ -22,6 +22,7 @@
 #include "platform/script/ScriptState.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "support/HeadlessReplay.h"
 #include "support/SharedContent.h"
 
 namespace {
@@ -151,24 +152,15 @@ TEST(DesktopReplayTest, ALiveGameRecordedReplaysHeadlessToTheSameEnd) {
     EXPECT_NE(recorded.find("#@ check 150 "), std::string::npos);
     EXPECT_GT(liveFrames, 150u);
 
-    platform::Replay replay;
-    std::istringstream text(recorded);
-    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
-    EXPECT_EQ(replay.start.seed, 4242u);
-    EXPECT_EQ(replay.start.systemLanguage, "German");
-    EXPECT_EQ(replay.endState, liveState);
-
-    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
-    EXPECT_EQ(again->Entries(), start.preferences);
-    platform::RecordingOsServices replayOs = GermanOs();
-    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
-    platform::HeadlessRunner runner(session.GetEngine());
-    testing::internal::CaptureStdout();
-    const int status = PlayReplay(replay, session, runner);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(printed, liveField + "\n" + liveState + "\n");
-    EXPECT_EQ(session.GetEngine().Clock().frame, liveFrames);
+    HeadlessReplay played;
+    ASSERT_NO_FATAL_FAILURE(PlayHeadless(recorded, GermanOs(), played));
+    EXPECT_EQ(played.replay.start.seed, 4242u);
+    EXPECT_EQ(played.replay.start.systemLanguage, "German");
+    EXPECT_EQ(played.replay.endState, liveState);
+    EXPECT_EQ(played.startPreferences, start.preferences);
+    EXPECT_EQ(played.status, 0) << played.said;
+    EXPECT_EQ(played.printed, liveField + "\n" + liveState + "\n");
+    EXPECT_EQ(played.frames, liveFrames);
 }
 
 // A game started by a setup script (--setup), with SDL's default renderer: while the setup's frames
@@ -239,23 +231,12 @@ TEST(DesktopReplayTest, WhatHappensWhileTheSetupRunsIsRecordedInItsPlace) {
     }
     EXPECT_EQ(recorded.find("screenshot"), std::string::npos) << recorded;
 
-    platform::Replay replay;
-    std::istringstream text(recorded);
-    std::string error;
-    ASSERT_TRUE(platform::ReadReplay(text, replay, error)) << error;
-    const std::unique_ptr<platform::MemoryPreferenceStore> again = ReplayPreferences(replay.start);
-    platform::RecordingOsServices replayOs = GermanOs();
-    GameSession session(platform::EngineServices{again.get(), &replayOs, nullptr}, replay.start.seed, content);
-    platform::HeadlessRunner runner(session.GetEngine());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = PlayReplay(replay, session, runner);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 0) << said;
-    EXPECT_EQ(printed, liveField + "\n" + liveState + "\n");
-    EXPECT_EQ(session.GetEngine().Clock().frame, liveFrames);
-    EXPECT_EQ(session.GetEngine().CanvasHeight(), liveCanvas);
+    HeadlessReplay played;
+    ASSERT_NO_FATAL_FAILURE(PlayHeadless(recorded, GermanOs(), played));
+    EXPECT_EQ(played.status, 0) << played.said;
+    EXPECT_EQ(played.printed, liveField + "\n" + liveState + "\n");
+    EXPECT_EQ(played.frames, liveFrames);
+    EXPECT_EQ(played.canvasHeight, liveCanvas);
 }
 
 }  // namespace

@@ -340,10 +340,15 @@ int RunDesktop(const AppOptions& options) {
     const std::unique_ptr<sdl::FramePainter> painter = MakePainter(window, *content);
     if (!painter) return 1;
 
-    WiredSession session(*content, SessionParts{*store.preferences, *services.os, services.audio.get(),
-                                                store.record != nullptr,
-                                                options.replayPath ? nullptr : &services.clipboard, answers.seed,
-                                                input.board, store.record != nullptr});
+    const bool recorded = store.record != nullptr;
+    WiredSession session(*content, SessionParts{.preferences = *store.preferences,
+                                                .os = *services.os,
+                                                .audio = services.audio.get(),
+                                                .audioAnsweredInGameTime = recorded,  // as its replay will
+                                                .share = options.replayPath ? nullptr : &services.clipboard,
+                                                .seed = answers.seed,
+                                                .board = input.board,
+                                                .recordable = recorded});
     services.clipboard.ShowNoticesOn(&session.GetEngine().Notices());
     sdl::DesktopLoop loop(*window.window, *painter, session.GetEngine(), services.os.get(),
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);

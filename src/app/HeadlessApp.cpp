@@ -27,8 +27,14 @@ int RunHeadless(const AppOptions& options) {
     const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
     // No sound (clips last their length in game time), no share target, nothing recorded.
-    WiredSession session(*content,
-                         SessionParts{*preferences, os, nullptr, false, nullptr, answers.seed, input.board, false});
+    WiredSession session(*content, SessionParts{.preferences = *preferences,
+                                                .os = os,
+                                                .audio = nullptr,
+                                                .audioAnsweredInGameTime = false,
+                                                .share = nullptr,
+                                                .seed = answers.seed,
+                                                .board = input.board,
+                                                .recordable = false});
     platform::HeadlessRunner runner(session.GetEngine());
     return RunScripted(input, session, runner);
 }

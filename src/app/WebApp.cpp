@@ -106,9 +106,14 @@ int StartWebGame(const AppOptions& options) {
     // plays nothing until the player's first touch, click or key, and the test hook's frames run
     // faster than the sound; what the game decides by it follows from its frames alone.
     game->session = std::make_unique<WiredSession>(
-        *game->content, SessionParts{game->preferences->Store(), *game->os, game->audio.get(), true, &game->share,
-                                     answers.seed, options.board.value_or(config::BoardSize{}),
-                                     options.recordPath.has_value()});
+        *game->content, SessionParts{.preferences = game->preferences->Store(),
+                                     .os = *game->os,
+                                     .audio = game->audio.get(),
+                                     .audioAnsweredInGameTime = true,
+                                     .share = &game->share,
+                                     .seed = answers.seed,
+                                     .board = options.board.value_or(config::BoardSize{}),
+                                     .recordable = options.recordPath.has_value()});
     game->share.ShowNoticesOn(&game->session->GetEngine().Notices());
     game->loop = std::make_unique<web::WebLoop>(game->session->GetEngine(), *game->painter,
                                                game->preferences->Store(), game->audio.get());

@@ -36,8 +36,14 @@ inline void PlayHeadless(const std::string& recorded, platform::RecordingOsServi
     ASSERT_TRUE(ReplayBoard(played.replay.start, board, error)) << error;
     const std::unique_ptr<platform::MemoryPreferenceStore> preferences = ReplayPreferences(played.replay.start);
     played.startPreferences = preferences->Entries();
-    WiredSession session(SharedGameContent(), SessionParts{*preferences, os, nullptr, false, nullptr,
-                                                           played.replay.start.seed, board, false});
+    WiredSession session(SharedGameContent(), SessionParts{.preferences = *preferences,
+                                                           .os = os,
+                                                           .audio = nullptr,
+                                                           .audioAnsweredInGameTime = false,
+                                                           .share = nullptr,
+                                                           .seed = played.replay.start.seed,
+                                                           .board = board,
+                                                           .recordable = false});
     platform::HeadlessRunner runner(session.GetEngine());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -27,10 +27,11 @@ bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& 
 // The preferences the recorded game started with, in memory: a replay never touches a player's file.
 std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platform::ReplayStart& start);
 
-// Runs a script on `session` through `frames` (a desktop --setup), printing to `out` and saying a
-// bad line on `err`. A game that `recorder` (nullptr: none) records goes on being recorded as the
-// lines run: each line as ReplayRecorder::ScriptLineRunning takes it, and whatever else reaches
-// the game meanwhile (the window's events, a player's keys) in its place between the frames.
+// Runs a script on `session` through `frames` (a --script run, a desktop --setup), printing to `out`
+// and saying a bad line on `err`. A game that `recorder` (nullptr: none) records goes on being
+// recorded as the lines run: each line as ReplayRecorder::ScriptLineRunning takes it, and whatever
+// else reaches the game meanwhile (the window's events, a player's keys) in its place between the
+// frames.
 // Returns the driver's status: 0, or 2 after a line it cannot run.
 int RunRecordedScript(std::istream& script, GameSession& session, platform::FrameRunner& frames,
                       platform::ReplayRecorder* recorder, std::ostream& out, std::ostream& err);

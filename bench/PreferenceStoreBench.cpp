@@ -115,7 +115,7 @@ void BM_ItemStoreSaveAfterALanding(benchmark::State& state) {
         for (int x = 0; x < columns; ++x) keys.push_back("field_" + std::to_string(x) + "_" + std::to_string(y));
     }
     platform::MemoryItemStorage storage;
-    platform::ItemPreferenceStore store(storage);
+    platform::ItemPreferenceStore store(storage, "preferences");
     for (const std::string& key : keys) store.SetInt(key, 0);
     store.Flush();
     std::vector<int> cells(keys.size(), 0);
@@ -178,14 +178,14 @@ void BM_ItemStoreLoadOfASavedGame(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0));
     platform::MemoryItemStorage storage;
     {
-        platform::ItemPreferenceStore store(storage);
+        platform::ItemPreferenceStore store(storage, "preferences");
         for (int y = 0; y < columns * 2; ++y) {
             for (int x = 0; x < columns; ++x) store.SetInt("field_" + std::to_string(x) + "_" + std::to_string(y), 11);
         }
         store.Flush();
     }
     for (auto _ : state) {
-        platform::ItemPreferenceStore store(storage);
+        platform::ItemPreferenceStore store(storage, "preferences");
         benchmark::DoNotOptimize(store.Entries().size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(storage.items.begin()->second.size()));

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
 #include "platform/services/OsServices.h"
@@ -110,6 +111,7 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int events = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    platform::SetProgramNames(app_info::ProgramNames());  // as the game does
     std::string error;
     std::unique_ptr<GameContent> content = LoadGameContent();
     const auto video = platform::sdl::SdlVideo::Init(error);

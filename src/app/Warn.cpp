@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AppInfo.h"
 #include "platform/services/TextExcerpt.h"
 
 void Warn(const std::string& message) {
@@ -11,7 +12,7 @@ void Warn(const std::string& message) {
         const std::size_t end = std::min(message.find('\n', start), message.size());
         // The pieces from outside are escaped and cut where the message is made; this is the last guard.
         const std::string line = platform::MessageLine(message.substr(start, end - start));
-        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
+        std::fprintf(stderr, "%s: %s\n", app_info::kProgramName, line.c_str());
         start = end + 1;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AppInfo.h"
 #include "app/AppOptions.h"
 #include "app/HeadlessApp.h"
 #include "app/PathOptions.h"
@@ -34,6 +35,7 @@ void OpenClosedStandardStreams() {
 
 int main(int argc, char** argv) {
     OpenClosedStandardStreams();
+    platform::SetProgramNames(app_info::ProgramNames());
     std::string error;
     const auto options = ParseAppOptions(argc, argv, error);
     if (!options) {

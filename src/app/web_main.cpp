@@ -2,11 +2,13 @@
 // start), then the game, which goes on running on the page's animation frames after main returns.
 #include <string>
 
+#include "app/AppInfo.h"
 #include "app/AppOptions.h"
 #include "app/Warn.h"
 #include "app/WebApp.h"
 
 int main(int argc, char** argv) {
+    platform::SetProgramNames(app_info::ProgramNames());
     std::string error;
     std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
     if (!options) {

@@ -31,14 +31,16 @@ bool SameValue(const platform::PreferenceValue& a, const platform::PreferenceVal
     return a == b;
 }
 
+constexpr const char* kItem = "preferences";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     platform::MemoryItemStorage storage;
-    storage.items[platform::ItemPreferenceStore::kDefaultItem] = text;
-    platform::ItemPreferenceStore store(storage);
-    const auto aside = storage.items.find(std::string(platform::ItemPreferenceStore::kDefaultItem) + ".damaged-1");
+    storage.items[kItem] = text;
+    platform::ItemPreferenceStore store(storage, kItem);
+    const auto aside = storage.items.find(std::string(kItem) + ".damaged-1");
     if (aside != storage.items.end()) {
         Check(aside->second == text, "the damaged item was not copied aside as it was");
         Check(store.Entries().empty(), "a damaged item left values behind");
@@ -47,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.SetFloat("timeMoveDelay", size % 3 == 0 ? std::nanf("") : 0.8f / static_cast<float>(size + 1));
     store.SetString("language", text.substr(0, 16));
     store.Flush();
-    const auto written = storage.items.at(platform::ItemPreferenceStore::kDefaultItem);
-    platform::ItemPreferenceStore again(storage);
+    const auto written = storage.items.at(kItem);
+    platform::ItemPreferenceStore again(storage, kItem);
     Check(!again.HasUnsaved(), "reading the written item changed it");
     Check(storage.items.size() == (aside != storage.items.end() ? 2u : 1u), "reading the written item moved it aside");
     auto before = store.Entries();
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     again.SetInt("isGameProcess", 0);
     again.Flush();
-    platform::ItemPreferenceStore third(storage);
+    platform::ItemPreferenceStore third(storage, kItem);
     Check(third.Entries().size() == after.size(), "the kept entries changed");
     return 0;
 }

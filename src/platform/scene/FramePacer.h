@@ -10,13 +10,30 @@
 // come early (the browser's animation frames jitter about the period; the desktop waits exactly).
 // `grid`: the frames keep to a grid of periods (the desktop, whose waits end a little late); else
 // each frame is due a period after the one before (the browser's animation frames).
+#include <algorithm>
 #include <optional>
 
 namespace platform {
 
 class FramePacer {
 public:
+    static constexpr int kFallbackFrameRate = 60;  // when the game sets none
+    static constexpr float kLongestStep = 0.1f;    // seconds; a stalled frame does not become a leap
+
     FramePacer(double tolerance, bool grid) : tolerance_(tolerance), grid_(grid) {}
+
+    // The game's frame period in seconds, for its target frame rate (FrameClock::targetFrameRate).
+    static double PeriodOf(int targetFrameRate) {
+        return 1.0 / (targetFrameRate > 0 ? targetFrameRate : kFallbackFrameRate);
+    }
+    // The frame to run at `now`, if one is due (Due, then Ran): its step, the seconds since the frame
+    // before, within 0 and kLongestStep (`firstStep` for the first frame); none while no frame is due.
+    std::optional<float> Step(double now, double period, bool inputWaiting, float firstStep) {
+        if (!Due(now, period, inputWaiting)) return std::nullopt;
+        const std::optional<double> since = Ran(now, period);
+        const float step = since ? static_cast<float>(*since) : firstStep;
+        return std::clamp(step, 0.0f, kLongestStep);
+    }
 
     // Whether a frame runs now: none has run yet, its period has passed, or input waits and the
     // frame taken by the last input frame is not still to come.

@@ -2,21 +2,16 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 
-#include "platform/services/TextExcerpt.h"
 #include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {
 
 void ClipboardShare::Share(const ShareRequest& request) {
-    if (SDL_SetClipboardText(request.text.c_str()) != 0) {
-        const std::string line = MessageLine(std::string("cannot put the link on the clipboard: ") + SdlError());
-        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
-        return;
-    }
-    if (board_ != nullptr) board_->Tell(SystemNotice::LinkCopied);
+    const bool copied = SDL_SetClipboardText(request.text.c_str()) == 0;
+    LinkCopied(copied, copied ? std::nullopt : std::optional<std::string>(SdlError()));
 }
 
 }  // namespace platform::sdl

@@ -13,8 +13,6 @@
 namespace platform::sdl {
 
 namespace {
-constexpr int kFallbackFrameRate = 60;        // when the game sets none
-constexpr float kLongestStep = 0.1f;          // seconds; a stalled frame does not become a leap
 constexpr int kCanvasWidth = static_cast<int>(Engine::kCanvasWidth);
 
 bool FirstFrameReportWanted() {
@@ -44,8 +42,8 @@ bool DesktopLoop::QuitRequested() const {
 bool DesktopLoop::StoppedByWatcher() const { return closeRequested_ || QuitSignalled(); }
 
 DesktopLoop::Clock::duration DesktopLoop::FramePeriod() const {
-    const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(FramePacer::PeriodOf(engine_.Clock().targetFrameRate)));
 }
 
 void DesktopLoop::Run() {
@@ -55,10 +53,9 @@ void DesktopLoop::Run() {
         const Clock::time_point now = Clock::now();
         const double period = std::chrono::duration<double>(FramePeriod()).count();
         // Input handled since the last frame runs its frame at once (FramePacer).
-        if (pacer_.Due(seconds(now), period, engine_.InputWaiting())) {
-            const std::optional<double> since = pacer_.Ran(seconds(now), period);
-            const float step = since ? static_cast<float>(*since) : static_cast<float>(period);
-            engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
+        if (const std::optional<float> step =
+                pacer_.Step(seconds(now), period, engine_.InputWaiting(), static_cast<float>(period))) {
+            engine_.RunFrame(*step);
             if (!QuitRequested()) PresentIfChanged();
             continue;
         }

@@ -12,13 +12,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <utility>
 
 #include "platform/services/Languages.h"
 #include "platform/services/Links.h"
+#include "platform/services/ProgramNames.h"
 #include "platform/services/TextExcerpt.h"
 
 extern char** environ;
@@ -105,8 +106,6 @@ std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, co
     return page;
 }
 
-bool IsOpenableUrl(std::string_view url) { return platform::IsOpenableUrl(url); }
-
 std::string FindOnPath(std::string_view name) {
     const char* path = std::getenv("PATH");
     if (path == nullptr || name.empty() || name.find('/') != std::string_view::npos) return {};
@@ -145,27 +144,22 @@ pid_t StartXdgOpen(const std::string& url) {
 SdlOsServices::SdlOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost, SchemeHandlerLookup hasHandler)
     : SystemOsServices(std::move(languageOverride), std::move(applicationId), std::move(version),
-                       std::move(storeWebHost)),
+                       std::move(storeWebHost), RefusedLinks::NotReported),
       hasHandler_(std::move(hasHandler)) {}
 
 std::string SdlOsServices::SystemLanguage() const {
     return languageOverride_ ? *languageOverride_ : PreferredSystemLanguage();
 }
 
-void SdlOsServices::OpenUrl(const std::string& url) {
-    openedUrls_.push_back(url);
-    if (!IsOpenableUrl(url)) {
-        std::fprintf(stderr, "stackfall: not opening a link that is not http, https or market\n");
-        return;
-    }
+bool SdlOsServices::Open(const std::string& url) {
     const std::string opened = DesktopUrl(url, storeWebHost_, hasHandler_);
     const pid_t opener = StartXdgOpen(opened);
     if (opener < 0) {
-        std::fprintf(stderr, "stackfall: cannot open %s: no xdg-open could be started\n", Excerpt(opened, kPathExcerptLength).c_str());
-        unopenedUrls_.push_back(url);
-        return;
+        WriteMessage("cannot open " + Excerpt(opened, kPathExcerptLength) + ": no xdg-open could be started");
+        return false;
     }
     openings_.push_back(Opening{opener, url});
+    return true;
 }
 
 std::vector<std::string> SdlOsServices::TakeUnopenedUrls() {
@@ -177,9 +171,9 @@ std::vector<std::string> SdlOsServices::TakeUnopenedUrls() {
             continue;
         }
         if (ended == it->opener && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-            std::fprintf(stderr, "stackfall: no browser could open %s (xdg-open ended with %s %d)\n",
-                         Excerpt(it->url, kPathExcerptLength).c_str(), WIFEXITED(status) ? "status" : "signal",
-                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+            WriteMessage("no browser could open " + Excerpt(it->url, kPathExcerptLength) + " (xdg-open ended with " +
+                         (WIFEXITED(status) ? "status " : "signal ") +
+                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)) + ")");
             unopenedUrls_.push_back(it->url);
         }
         it = openings_.erase(it);

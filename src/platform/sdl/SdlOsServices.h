@@ -34,8 +34,6 @@ bool XdgSchemeHandlerExists(std::string_view scheme);
 // the store's web page "https://" + `storeWebHost` + "/store/apps/details?id=" + ID when no
 // program takes "market:" links (and a host is given); any other link is opened as it is.
 std::string DesktopUrl(const std::string& url, std::string_view storeWebHost, const SchemeHandlerLookup& hasHandler);
-// The links the desktop opens at all: http, https and market, with no space or control character.
-bool IsOpenableUrl(std::string_view url);
 // The path of the program `name` on PATH (the first executable file of that name), or empty.
 std::string FindOnPath(std::string_view name);
 // Starts xdg-open (found on PATH) with `url` as its one argument, no shell, its input and output
@@ -50,10 +48,12 @@ public:
                   std::string storeWebHost = {}, SchemeHandlerLookup hasHandler = XdgSchemeHandlerExists);
 
     std::string SystemLanguage() const override;
-    void OpenUrl(const std::string& url) override;
     // Also the links whose xdg-open has ended with a failure since the last call (each opener is
     // looked at without waiting; one still running has found its browser).
     std::vector<std::string> TakeUnopenedUrls() override;
+
+protected:
+    bool Open(const std::string& url) override;
 
 private:
     struct Opening {

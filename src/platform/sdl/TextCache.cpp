@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/services/ProgramNames.h"
 #include "platform/services/TextExcerpt.h"
 #include "platform/sdl/SdlError.h"
 
@@ -14,7 +15,12 @@ namespace platform::sdl {
 namespace {
 constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr std::uint64_t kKeepFrames = 600;  // drawn frames a text stays cached after its last use
+
+void DestroyTexture(RenderedText& text) { SDL_DestroyTexture(text.texture); }
+
+void CloseFont(TTF_Font*& font) {
+    if (font != nullptr) TTF_CloseFont(font);
+}
 
 bool IsFile(const std::string& path) {
     std::error_code ignored;
@@ -109,36 +115,28 @@ std::optional<FontFiles> FindFontFiles(std::string* note) {
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) {
-        const std::string line = MessageLine(std::string("cannot start SDL_ttf: ") + TtfError() + "; texts are not drawn");
-        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
+        WriteMessage(MessageLine(std::string("cannot start SDL_ttf: ") + TtfError() + "; texts are not drawn"));
     }
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.rendered.texture);
-    for (auto& [key, open] : fonts_) {
-        if (open.font != nullptr) TTF_CloseFont(open.font);
-    }
+    texts_.ForEach(DestroyTexture);
+    fonts_.ForEach(CloseFont);
     if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     const FontKey key{pixelSize, bold};
-    if (const auto it = fonts_.find(key); it != fonts_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.font;
-    }
+    if (TTF_Font* const* open = fonts_.Find(key)) return *open;
     // At SDL_ttf's 72 dots per inch a point is a pixel: the size is the em height in pixels.
     TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
     if (font == nullptr && !reportedFailure_) {
         // The file's name may come from STACKFALL_FONT, and SDL_ttf's words may quote it.
-        const std::string line = MessageLine("cannot open font " + QuotedPath(bold ? files_.bold : files_.regular) +
-                                             ": " + TtfError());
-        std::fprintf(stderr, "stackfall: %s\n", line.c_str());
+        WriteMessage(MessageLine("cannot open font " + QuotedPath(bold ? files_.bold : files_.regular) + ": " +
+                                 TtfError()));
         reportedFailure_ = true;
     }
-    fonts_.emplace(key, OpenFont{font, frame_});
-    return font;
+    return fonts_.Keep(key, font);
 }
 
 std::optional<RenderedText> TextCache::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -164,35 +162,15 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
                                    TextAlign align) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     TextKey key{text, pixelSize, bold, wrapWidth, align};
-    if (const auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.rendered;
-    }
+    if (const RenderedText* kept = texts_.Find(key)) return kept;
     const std::optional<RenderedText> rendered = Render(text, pixelSize, bold, wrapWidth, align);
     if (!rendered) return nullptr;
-    const auto [it, inserted] = texts_.emplace(std::move(key), Entry{*rendered, frame_});
-    return &it->second.rendered;
+    return &texts_.Keep(std::move(key), *rendered);
 }
 
 void TextCache::EndFrame() {
-    ++frame_;
-    if (frame_ < kKeepFrames) return;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + kKeepFrames < frame_) {
-            SDL_DestroyTexture(it->second.rendered.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (it->second.lastUsed + kKeepFrames < frame_) {
-            if (it->second.font != nullptr) TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame(DestroyTexture);
+    fonts_.EndFrame(CloseFont);
 }
 
 }  // namespace platform::sdl

@@ -4,13 +4,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 
+#include "platform/draw/KeptWhileDrawn.h"
 #include "platform/ui/UiControls.h"
 
 namespace platform::sdl {
@@ -42,22 +41,15 @@ public:
     // breaks; the spaces at a break dropped, so a centred line is centred by its letters);
     // nullptr when it cannot be rendered. Valid until the next EndFrame.
     const RenderedText* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
-    // End of a drawn frame: drops the texts that have not been drawn for a while.
+    // End of a drawn frame: drops the texts (and the fonts' sizes) that have not been drawn for a
+    // while (KeptWhileDrawn).
     void EndFrame();
-    std::size_t Size() const { return texts_.size(); }
+    std::size_t Size() const { return texts_.Size(); }
     int RenderCount() const { return renderCount_; }  // how many texts were rendered so far
 
 private:
     using FontKey = std::pair<int, bool>;  // pixel size, bold
     using TextKey = std::tuple<std::string, int, bool, int, TextAlign>;
-    struct Entry {
-        RenderedText rendered;
-        std::uint64_t lastUsed = 0;
-    };
-    struct OpenFont {
-        TTF_Font* font = nullptr;  // nullptr: the file could not be opened at this size
-        std::uint64_t lastUsed = 0;
-    };
     TTF_Font* Font(int pixelSize, bool bold);
     std::optional<RenderedText> Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                        TextAlign align);
@@ -65,9 +57,9 @@ private:
     SDL_Renderer* renderer_;
     FontFiles files_;
     bool ttfStarted_ = false;
-    std::map<FontKey, OpenFont> fonts_;  // one per size: a resized window leaves old sizes behind
-    std::map<TextKey, Entry> texts_;
-    std::uint64_t frame_ = 0;
+    // One per size (nullptr: the file could not be opened at it): a resized window leaves old sizes behind.
+    KeptWhileDrawn<FontKey, TTF_Font*> fonts_;
+    KeptWhileDrawn<TextKey, RenderedText> texts_;
     int renderCount_ = 0;
     bool reportedFailure_ = false;
 };

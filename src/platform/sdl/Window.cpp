@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/services/ProgramNames.h"
 #include "platform/services/TextExcerpt.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlError.h"
@@ -118,8 +119,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     int width = settings.width;
     int height = settings.height;
     FitToScreen(width, height);
-    SDL_Window* window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(Program().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         error = std::string("cannot open the window: ") + SdlError();
         return nullptr;

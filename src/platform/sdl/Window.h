@@ -28,8 +28,8 @@ private:
     SdlVideo() = default;
 };
 
+// The window is titled with the program's title (ProgramNames).
 struct WindowSettings {
-    const char* title = "Stackfall";
     int width = 540;  // points; made smaller to fit the usable screen height
     int height = 960;
 };

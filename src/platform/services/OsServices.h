@@ -28,25 +28,36 @@ public:
 };
 
 // What every system's answers share: the application's id and version as given, the links opened so
-// far, and the quit request. A backend answers the language and opens the links.
+// far, the rule of which links are opened at all (http, https and market links, with no space or
+// control character: any other is refused, said on standard error), and the quit request. A backend
+// answers the language and opens the links that pass.
 class SystemOsServices : public OsServices {
 public:
     std::string ApplicationId() const override { return applicationId_; }
     std::string ApplicationVersion() const override { return version_; }
+    void OpenUrl(const std::string& url) override;
     const std::vector<std::string>& OpenedUrls() const override { return openedUrls_; }
     std::vector<std::string> TakeUnopenedUrls() override { return std::exchange(unopenedUrls_, {}); }
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
 
 protected:
+    // Whether a refused link counts as a link not opened (the player is told) or only as not asked.
+    enum class RefusedLinks { NotReported, Reported };
+
     // `languageOverride` replaces the language the system reports; `storeWebHost` is where a store link
     // opens as a web page.
     SystemOsServices(std::optional<std::string> languageOverride, std::string applicationId, std::string version,
-                     std::string storeWebHost)
+                     std::string storeWebHost, RefusedLinks refused)
         : languageOverride_(std::move(languageOverride)),
           applicationId_(std::move(applicationId)),
           version_(std::move(version)),
-          storeWebHost_(std::move(storeWebHost)) {}
+          storeWebHost_(std::move(storeWebHost)),
+          refused_(refused) {}
+
+    // Opens a link that passed the rule; false when it was not opened at once (it is reported as not
+    // opened). The backend says why on standard error.
+    virtual bool Open(const std::string& url) = 0;
 
     std::optional<std::string> languageOverride_;
     std::string applicationId_;
@@ -55,6 +66,9 @@ protected:
     std::vector<std::string> openedUrls_;
     std::vector<std::string> unopenedUrls_;  // found not opened, not yet taken
     bool quitRequested_ = false;
+
+private:
+    RefusedLinks refused_;
 };
 
 // Fixed answers and a record of requests: the headless runs and the tests use it.

@@ -18,9 +18,8 @@
 // It writes down every call made through it, in order, with its arguments and its result, and
 // every text handed on: `print state` shows them (docs/headless.md), the same on every backend.
 // Where a text goes is the backend's: the headless runs keep it only (no target), the desktop
-// puts it on the clipboard and says so (platform/sdl/ClipboardShare.h), and the browser backend
-// will hand it to the Web Share API with a ShareTarget of its own (navigator.share with the text
-// and the chooser's title).
+// puts it on the clipboard and says so (platform/ui/ClipboardShareTarget.h), and the browser
+// hands it to the Web Share API (navigator.share), else to the clipboard as the desktop does.
 #include <map>
 #include <string>
 #include <string_view>

@@ -14,7 +14,6 @@ namespace {
 
 using json::Value;
 
-constexpr std::size_t kSkippedShown = 5;
 constexpr std::size_t kExcerptLength = 24;
 constexpr int kMostAsideItems = 1000;
 
@@ -150,18 +149,9 @@ void ItemPreferenceStore::Load() {
         unusable_.emplace(member.key, std::string(member.text));
         problems.emplace(member.key, problem);
     }
-    std::vector<std::string> shown;
-    const std::size_t skipped = problems.size();
-    for (const auto& [key, problem] : problems) {
-        if (shown.size() == kSkippedShown) break;
-        shown.push_back(QuotedExcerpt(key, kExcerptLength) + " (" + problem + ")");
-    }
-    if (skipped == 0) return;
-    std::string warning = name_ + ": skipped " + std::to_string(skipped) + (skipped == 1 ? " entry" : " entries") +
-                          " that cannot be used: ";
-    for (std::size_t i = 0; i < shown.size(); ++i) warning += (i == 0 ? "" : "; ") + shown[i];
-    if (skipped > shown.size()) warning += "; and " + std::to_string(skipped - shown.size()) + " more";
-    Warn(warning);
+    SkippedEntries skipped;
+    for (const auto& [key, problem] : problems) skipped.Note(key, problem);
+    if (skipped.Count() > 0) Warn(skipped.Warning(name_, "entry", "entries"));
 }
 
 void ItemPreferenceStore::MoveAside(const std::string& text, const std::string& reason) {

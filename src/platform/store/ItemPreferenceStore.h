@@ -69,12 +69,11 @@ public:
 class ItemPreferenceStore final : public MemoryPreferenceStore {
 public:
     using WarningHandler = std::function<void(const std::string&)>;
-    static constexpr const char* kDefaultItem = "stackfall.preferences";
     // Flushes with something to write skipped after a refused write before the next try.
     static constexpr int kFlushesBetweenRetries = 60;
 
     // Reads the item `name` of `storage` (which must outlive the store); warnings go to `warn`.
-    ItemPreferenceStore(ItemStorage& storage, std::string name = kDefaultItem, WarningHandler warn = {});
+    ItemPreferenceStore(ItemStorage& storage, std::string name, WarningHandler warn = {});
 
     void Flush() override;
     // True when the values are kept only in memory for now (no storage, or writes refused).

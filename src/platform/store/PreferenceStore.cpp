@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/services/TextExcerpt.h"
+
 namespace platform {
 
 void PreferenceStore::ReportCondition(StoreCondition condition) {
@@ -12,6 +14,18 @@ void PreferenceStore::ReportCondition(StoreCondition condition) {
 }
 
 std::vector<StoreCondition> PreferenceStore::TakeConditions() { return std::exchange(pending_, {}); }
+
+void SkippedEntries::Note(std::string_view key, const std::string& problem) {
+    if (++count_ <= kShown) shown_.push_back(QuotedExcerpt(key, kKeyExcerptLength) + " (" + problem + ")");
+}
+
+std::string SkippedEntries::Warning(const std::string& place, std::string_view one, std::string_view many) const {
+    std::string warning = place + ": skipped " + std::to_string(count_) + " " + std::string(count_ == 1 ? one : many) +
+                          " that cannot be used: ";
+    for (std::size_t i = 0; i < shown_.size(); ++i) warning += (i == 0 ? "" : "; ") + shown_[i];
+    if (count_ > shown_.size()) warning += "; and " + std::to_string(count_ - shown_.size()) + " more";
+    return warning;
+}
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

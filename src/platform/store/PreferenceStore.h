@@ -53,6 +53,24 @@ private:
     std::vector<StoreCondition> pending_;
 };
 
+// The entries a store skipped as it read them (unusable ones), said in one warning: the first few,
+// each as its key (quoted, escaped, cut) and what is wrong with it, and how many more there were.
+class SkippedEntries {
+public:
+    static constexpr std::size_t kShown = 5;
+    static constexpr std::size_t kKeyExcerptLength = 24;
+
+    void Note(std::string_view key, const std::string& problem);
+    std::size_t Count() const { return count_; }
+    // "PLACE: skipped 2 ENTRIES that cannot be used: "a" (why); "b" (why)", then "; and N more" past
+    // the ones shown; `one` and `many` name what the store keeps ("entry", "entries").
+    std::string Warning(const std::string& place, std::string_view one, std::string_view many) const;
+
+private:
+    std::vector<std::string> shown_;
+    std::size_t count_ = 0;
+};
+
 // The values kept in memory; the base of the stores that also keep them on disk.
 class MemoryPreferenceStore : public PreferenceStore {
 public:

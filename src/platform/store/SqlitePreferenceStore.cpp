@@ -55,7 +55,6 @@ constexpr const char* kSelectFileId = "PRAGMA user_version";
 constexpr const char* kTypeInt = "int";
 constexpr const char* kTypeFloat = "float";
 constexpr const char* kTypeText = "text";
-constexpr std::size_t kSkippedRowsShown = 5;
 constexpr std::size_t kValueExcerptLength = 24;
 constexpr int kMostAsideFiles = 1000;
 
@@ -459,14 +458,6 @@ std::string ReadRow(sqlite3_stmt* statement, std::string& key, PreferenceValue& 
     return ReadValue(statement, value);
 }
 
-std::string SkippedRowsWarning(const std::string& path, const std::vector<std::string>& shown, std::size_t count) {
-    std::string warning = ShownPath(path) + ": skipped " + std::to_string(count) + (count == 1 ? " row" : " rows") +
-                          " that cannot be used: ";
-    for (std::size_t i = 0; i < shown.size(); ++i) warning += (i == 0 ? "" : "; ") + shown[i];
-    if (count > shown.size()) warning += "; and " + std::to_string(count - shown.size()) + " more";
-    return warning;
-}
-
 // ---- statements ------------------------------------------------------------------------------
 
 // Runs SQL that returns no rows (or whose rows do not matter).
@@ -862,20 +853,19 @@ SqlitePreferenceStore::Attached SqlitePreferenceStore::CheckSchemaIsTheStores(st
 }
 
 SqlitePreferenceStore::Attached SqlitePreferenceStore::LoadRows(std::string& reason, std::vector<std::string>& notes) {
-    std::vector<std::string> shown;
-    std::size_t skipped = 0;
+    SkippedEntries skipped;
     const int result = ForEachRow(database_.get(), kSelectRows, [&](sqlite3_stmt* row) {
         std::string key;
         PreferenceValue value;
         const std::string problem = ReadRow(row, key, value);
         if (problem.empty()) {
             values_.insert_or_assign(std::move(key), std::move(value));
-        } else if (++skipped <= kSkippedRowsShown) {
-            shown.push_back(QuotedExcerpt(key, kValueExcerptLength) + " (" + problem + ")");
+        } else {
+            skipped.Note(key, problem);
         }
     });
     if (result != SQLITE_DONE) return Failure(result, "cannot read its rows", reason);
-    if (skipped > 0) notes.push_back(SkippedRowsWarning(path_, shown, skipped));
+    if (skipped.Count() > 0) notes.push_back(skipped.Warning(ShownPath(path_), "row", "rows"));
 
     long long largeRows = 0;
     long long largest = 0;

@@ -2,17 +2,18 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/services/ProgramNames.h"
 
 namespace platform::web {
 
 namespace {
 // Reaching localStorage itself throws where the browser forbids it (storage switched off); a full
 // storage is still read, and refuses only writes.
-EM_JS(int, sf_storage_available, (), {
+EM_JS(int, sf_storage_available, (const char* name), {
     try {
-        window.localStorage.getItem("stackfall.preferences");
+        window.localStorage.getItem(UTF8ToString(name));
         return 1;
     } catch (e) {
         return 0;
@@ -42,7 +43,7 @@ EM_JS(int, sf_storage_set, (const char* name, const char* text, int length), {
 });
 }  // namespace
 
-LocalStorage::LocalStorage() : available_(sf_storage_available() != 0) {}
+LocalStorage::LocalStorage(const std::string& name) : available_(sf_storage_available(name.c_str()) != 0) {}
 
 std::optional<std::string> LocalStorage::Get(const std::string& name) const {
     int length = 0;
@@ -58,7 +59,6 @@ bool LocalStorage::Set(const std::string& name, const std::string& text) {
 }
 
 LocalStoragePreferenceStore::LocalStoragePreferenceStore()
-    : store_(storage_, ItemPreferenceStore::kDefaultItem,
-             [](const std::string& warning) { std::fprintf(stderr, "stackfall: %s\n", warning.c_str()); }) {}
+    : storage_(Program().storageItem), store_(storage_, Program().storageItem, WriteMessage) {}
 
 }  // namespace platform::web

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/services/ProgramNames.h"
+
 namespace platform::web {
 
 namespace {
@@ -14,8 +16,9 @@ EM_JS(int, sf_audio_available, (), {
 // The context is made at the player's first touch, click or key (and resumed at any later one while
 // the browser holds it suspended). An audio worklet plays the mixer's blocks, which the page renders
 // when the worklet asks; where there is no worklet (an older browser, a page not served securely) a
-// ScriptProcessorNode pulls them.
-EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames), {
+// ScriptProcessorNode pulls them. `mark` begins each of its lines on the console (MessageMark).
+EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames, const char* mark), {
+    var said = UTF8ToString(mark);
     SF.audioPath = "none";
     SF.audioRendered = 0;
     function render(frames) {
@@ -74,12 +77,12 @@ EM_JS(void, sf_audio_listen, (int rate, int blockFrames, int lowFrames), {
                 }
             }
             if (!SF.audio) {
-                console.warn("stackfall: the browser gives no audio; the game is silent");
+                console.warn(said + "the browser gives no audio; the game is silent");
                 kinds.forEach(function (kind) { window.removeEventListener(kind, unlock, true); });
                 return;
             }
             if (SF.audio.sampleRate != rate) {
-                console.warn("stackfall: the audio plays at " + SF.audio.sampleRate + " Hz, not " + rate + " Hz");
+                console.warn(said + "the audio plays at " + SF.audio.sampleRate + " Hz, not " + rate + " Hz");
             }
             workletNode(SF.audio);
         }
@@ -108,7 +111,7 @@ std::unique_ptr<WebAudioOutput> WebAudioOutput::Open() {
     if (sf_audio_available() == 0) return nullptr;
     std::unique_ptr<WebAudioOutput> output(new WebAudioOutput());
     gOutput = output.get();
-    sf_audio_listen(kRate, kBlockFrames, kLowFrames);
+    sf_audio_listen(kRate, kBlockFrames, kLowFrames, MessageMark().c_str());
     return output;
 }
 

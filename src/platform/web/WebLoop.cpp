@@ -13,8 +13,6 @@
 namespace platform::web {
 
 namespace {
-constexpr int kFallbackFrameRate = 60;  // when the game sets none
-constexpr float kLongestStep = 0.1f;    // seconds; a stalled frame does not become a leap
 // An animation frame a little early still runs the game's frame: a 60 Hz display keeps a 60 Hz game
 // at every frame, a 120 Hz one runs it at every second.
 constexpr double kEarlyFraction = 0.1;
@@ -202,8 +200,7 @@ void WebLoop::Start() {
 }
 
 double WebLoop::FramePeriod() const {
-    const int rate = engine_.Clock().targetFrameRate > 0 ? engine_.Clock().targetFrameRate : kFallbackFrameRate;
-    return 1.0 / rate;
+    return FramePacer::PeriodOf(engine_.Clock().targetFrameRate);
 }
 
 void WebLoop::FitCanvas() {
@@ -237,10 +234,8 @@ void WebLoop::Tick() {
     // Input heard since the last animation frame runs its frame in this one (FramePacer).
     const double now = emscripten_get_now() / 1000.0;
     const double period = FramePeriod();
-    if (pacer_.Due(now, period, engine_.InputWaiting())) {
-        const std::optional<double> since = pacer_.Ran(now, period);
-        const float step = since ? static_cast<float>(*since) : kFirstStep;
-        engine_.RunFrame(std::clamp(step, 0.0f, kLongestStep));
+    if (const std::optional<float> step = pacer_.Step(now, period, engine_.InputWaiting(), kFirstStep)) {
+        engine_.RunFrame(*step);
         ++frames_;
     }
     if (engine_.Os().QuitRequested()) {

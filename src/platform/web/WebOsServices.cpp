@@ -2,13 +2,13 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
 
 #include "platform/services/Languages.h"
 #include "platform/services/Links.h"
+#include "platform/services/ProgramNames.h"
 
 namespace platform::web {
 
@@ -74,7 +74,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_share_copied(int copied) {
 WebOsServices::WebOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost)
     : SystemOsServices(std::move(languageOverride), std::move(applicationId), std::move(version),
-                       std::move(storeWebHost)) {}
+                       std::move(storeWebHost), RefusedLinks::Reported) {}
 
 std::string WebOsServices::SystemLanguage() const {
     if (languageOverride_) return *languageOverride_;
@@ -86,18 +86,11 @@ std::string WebOsServices::SystemLanguage() const {
     return FirstNamedLanguage(tags);
 }
 
-void WebOsServices::OpenUrl(const std::string& url) {
-    openedUrls_.push_back(url);
-    if (!IsOpenableUrl(url)) {
-        std::fprintf(stderr, "stackfall: not opening a link that is not http, https or market\n");
-        unopenedUrls_.push_back(url);
-        return;
-    }
+bool WebOsServices::Open(const std::string& url) {
     const std::string page = StoreWebUrl(url, storeWebHost_);
-    if (sf_open_url(page.c_str()) == 0) {
-        std::fprintf(stderr, "stackfall: the browser did not open %s\n", page.c_str());
-        unopenedUrls_.push_back(url);
-    }
+    if (sf_open_url(page.c_str()) != 0) return true;
+    WriteMessage("the browser did not open " + page);
+    return false;
 }
 
 WebShare::WebShare() { gShare = this; }
@@ -108,14 +101,6 @@ WebShare::~WebShare() {
 
 void WebShare::Share(const ShareRequest& request) {
     sf_share(request.text.c_str());
-}
-
-void WebShare::Copied(bool copied) {
-    if (!copied) {
-        std::fprintf(stderr, "stackfall: cannot put the link on the clipboard\n");
-        return;
-    }
-    if (board_ != nullptr) board_->Tell(SystemNotice::LinkCopied);
 }
 
 }  // namespace platform::web

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Notice.h"
 #include "platform/services/OsServices.h"
-#include "platform/services/ShareSheetBridge.h"
+#include "platform/ui/ClipboardShareTarget.h"
 
 namespace platform::web {
 
@@ -21,26 +20,24 @@ public:
                   std::string storeWebHost);
 
     std::string SystemLanguage() const override;
-    void OpenUrl(const std::string& url) override;
+
+protected:
+    bool Open(const std::string& url) override;
 };
 
 // The browser's share target: the system's share sheet where the browser has one (navigator.share);
 // else, or when it fails for another reason than the player closing it, the link goes on the
-// clipboard and a notice says so in the player's language, as on the desktop.
-class WebShare : public ShareTarget {
+// clipboard and a notice says so in the player's language, as on the desktop (ClipboardShareTarget).
+class WebShare : public ClipboardShareTarget {
 public:
     WebShare();
     ~WebShare() override;
     WebShare(const WebShare&) = delete;
     WebShare& operator=(const WebShare&) = delete;
 
-    void ShowNoticesOn(NoticeBoard* board) { board_ = board; }
     void Share(const ShareRequest& request) override;
     // The browser put the text of the latest share on the clipboard (or could not).
-    void Copied(bool copied);
-
-private:
-    NoticeBoard* board_ = nullptr;
+    void Copied(bool copied) { LinkCopied(copied); }
 };
 
 }  // namespace platform::web

@@ -11,7 +11,6 @@
 namespace platform::web {
 
 namespace {
-constexpr std::uint64_t kKeepFrames = 600;  // drawn frames a text stays cached after its last use
 constexpr std::size_t kMostQuadsPerDraw = 16383;  // the index buffer's 16-bit indices reach this far
 
 // The context, the one shader (position in output pixels, texture coordinates, colour; the texel
@@ -163,9 +162,7 @@ WebPainter::WebPainter(const SpriteAtlas& atlas, Color bars)
       atlasHeight_(static_cast<float>(atlas.pixels.height)) {}
 
 WebPainter::~WebPainter() {
-    for (const auto& [key, text] : texts_) {
-        if (text.handle >= 0) sf_text_free(text.handle);
-    }
+    texts_.ForEach(FreeText);
 }
 
 void WebPainter::AddQuad(const PixelRect& dst, float u0, float v0, float u1, float v1, Color tint) {
@@ -194,17 +191,13 @@ const WebPainter::Text* WebPainter::TextFor(const DrawItem& item, const CanvasMa
     const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * mapping.scale)));
     const int wrapWidth = label.wrap ? std::max(box.w, 1) : 0;
     TextKey key{label.Text(), pixelSize, label.bold, wrapWidth, AlignCode(label.align)};
-    if (const auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
+    if (const Text* kept = texts_.Find(key)) return kept;
     int size[2] = {0, 0};
     Text made;
     made.handle = sf_text_make(label.Text().c_str(), pixelSize, label.bold ? 1 : 0, wrapWidth, AlignCode(label.align), size);
     made.width = size[0];
     made.height = size[1];
-    made.lastUsed = frame_;
-    return &texts_.emplace(std::move(key), made).first->second;
+    return &texts_.Keep(std::move(key), made);
 }
 
 void WebPainter::DrawPiecesOf(AtlasPieces* pieces) { pieces_ = pieces; }
@@ -271,17 +264,10 @@ void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int o
     EndFrame();
 }
 
-void WebPainter::EndFrame() {
-    ++frame_;
-    if (frame_ < kKeepFrames) return;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + kKeepFrames < frame_) {
-            if (it->second.handle >= 0) sf_text_free(it->second.handle);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+void WebPainter::FreeText(Text& text) {
+    if (text.handle >= 0) sf_text_free(text.handle);
 }
+
+void WebPainter::EndFrame() { texts_.EndFrame(FreeText); }
 
 }  // namespace platform::web

@@ -5,7 +5,6 @@
 // canvas in our font (white, tinted when drawn, as on the desktop) into a texture of its own, kept
 // while it is drawn. The bars beside the canvas take the colour of the background's edge.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -13,6 +12,7 @@
 
 #include "platform/draw/AtlasPieces.h"
 #include "platform/draw/DrawList.h"
+#include "platform/draw/KeptWhileDrawn.h"
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteQuads.h"
 #include "platform/draw/ViewGeometry.h"
@@ -30,7 +30,7 @@ public:
 
     // Clears the whole canvas (the bars too) and draws the list into the letterboxed canvas area.
     void Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight, float canvasHeight);
-    std::size_t CachedTexts() const { return texts_.size(); }
+    std::size_t CachedTexts() const { return texts_.Size(); }
 
     // The atlas given to Create may come with only some of its pieces drawn: each frame draws at once
     // the pieces of what it shows, and DrawMore the others, one a call; each piece is uploaded once
@@ -47,7 +47,6 @@ private:
         int handle = -1;  // the browser's texture, -1: nothing to draw
         int width = 0;
         int height = 0;
-        std::uint64_t lastUsed = 0;
     };
     using TextKey = std::tuple<std::string, int, bool, int, int>;
 
@@ -56,6 +55,7 @@ private:
     void Submit(int texture);
     const Text* TextFor(const DrawItem& item, const CanvasMapping& mapping);
     void EndFrame();
+    static void FreeText(Text& text);
     void Upload(const std::vector<SpriteId>& sprites);
 
     const SpriteAtlas& atlas_;
@@ -65,8 +65,7 @@ private:
     std::vector<Vertex> vertices_;
     int batchTexture_ = 0;  // 0: the atlas
     std::vector<SpriteQuad> quads_;
-    std::map<TextKey, Text> texts_;
-    std::uint64_t frame_ = 0;
+    KeptWhileDrawn<TextKey, Text> texts_;
     AtlasPieces* pieces_ = nullptr;
     std::vector<SpriteId> drawn_;
 };

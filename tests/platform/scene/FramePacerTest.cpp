@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -123,6 +124,35 @@ TEST(FramePacer, StepsAddUpToTheTimeThatPassedAndARestartHasNone) {
     pacer.RanElsewhere(2.0);
     EXPECT_FALSE(pacer.Due(2.01, kPeriod, false));
     EXPECT_TRUE(pacer.Due(2.01, kPeriod, true));
+}
+
+// What both live loops run: the step of each frame due, a stall kept from becoming a leap.
+TEST(FramePacer, AFrameDueRunsItsStepWithinTheLongestStep) {
+    struct Look {
+        double now;
+        bool inputWaiting;
+        std::optional<float> step;  // none: no frame runs
+    };
+    const float first = 0.02f;
+    const Look looks[] = {
+        {1.0, false, first},                                     // the first frame: the loop's first step
+        {1.01, false, std::nullopt},                             // before its period
+        {1.0 + kPeriod, false, static_cast<float>(kPeriod)},     // a period later
+        {1.0 + kPeriod + 0.005, true, 0.005f},                   // input at once
+        {5.0, false, FramePacer::kLongestStep},                  // after a stall
+    };
+    FramePacer pacer(0.0, true);
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.now);
+        const std::optional<float> step = pacer.Step(look.now, kPeriod, look.inputWaiting, first);
+        ASSERT_EQ(step.has_value(), look.step.has_value());
+        if (step) {
+            EXPECT_NEAR(*step, *look.step, 1e-6);
+        }
+    }
+    EXPECT_DOUBLE_EQ(FramePacer::PeriodOf(30), 1.0 / 30.0);
+    EXPECT_DOUBLE_EQ(FramePacer::PeriodOf(-1), 1.0 / 60.0) << "a game that sets no frame rate";
+    EXPECT_DOUBLE_EQ(FramePacer::PeriodOf(0), 1.0 / 60.0);
 }
 
 }  // namespace

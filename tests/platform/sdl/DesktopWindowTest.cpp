@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/AppInfo.h"
 #include "platform/sdl/SdlTestSupport.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/SdlOsServices.h"
@@ -12,6 +13,7 @@ namespace {
 using platform::sdl::DesktopLoop;
 
 TEST(DesktopWindow, OpensPortraitResizableAndTitled) {
+    platform::SetProgramNames(app_info::ProgramNames());  // as the program hands them in
     const platform::SpriteAtlas sheet = sdltest::TestSheet();
     sdltest::Desktop desktop(sheet);
     ASSERT_TRUE(desktop.window);

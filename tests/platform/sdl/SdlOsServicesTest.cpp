@@ -160,16 +160,9 @@ TEST(DesktopOs, AStoreLinkFallsBackToTheStoresWebPageWithNoProgramForIt) {
     }
 }
 
+// Which links are opened at all is the engine's rule (OsServicesTest); here, that a refused one never
+// reaches xdg-open.
 TEST(DesktopOs, OnlyWebAndStoreLinksAreOpened) {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://stackfall.example/", true},  {"http://stackfall.example/", true},
-        {"market://details?id=x", true},       {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},        {"--help", false},
-        {"https://a.example/ b", false},       {"https://a.example/\nb", false},
-        {"", false},                            {"HTTPS://stackfall.example/", false},
-    };
-    for (const auto& [url, opened] : cases) EXPECT_EQ(platform::sdl::IsOpenableUrl(url), opened) << url;
-
     FakeTools tools;
     tools.Add("xdg-open", "");
     platform::sdl::SdlOsServices os(std::nullopt, "id", "1");

@@ -17,7 +17,7 @@ namespace {
 using platform::ItemPreferenceStore;
 using platform::MemoryItemStorage;
 
-constexpr const char* kItem = ItemPreferenceStore::kDefaultItem;
+constexpr const char* kItem = "stackfall.preferences";  // the browser's
 
 struct Opened {
     std::vector<std::string> warnings;

@@ -8,6 +8,8 @@
 
 #include "platform/draw/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/services/ProgramNames.h"
+#include "platform/ui/ClipboardShareTarget.h"
 #include "platform/ui/Notice.h"
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/ui/UiControls.h"
@@ -164,6 +166,46 @@ TEST_F(Notices, TheStoresConditionsAndUnopenedLinksReachTheBoardAfterAFrame) {
     os_.OpenUrl("https://stackfall.example/privacy");
     Frames(1);
     EXPECT_EQ(CurrentText(), "said: linkNotOpened") << "every time";
+}
+
+// The desktop's clipboard and the browser's fallback to it: a link copied is told, a failure only said.
+TEST_F(Notices, ALinkPutOnTheClipboardIsToldAndOneThatIsNotIsSaid) {
+    class Clipboard final : public ClipboardShareTarget {
+    public:
+        void Share(const ShareRequest&) override { LinkCopied(copied, why); }
+        bool copied = true;
+        std::optional<std::string> why;
+    };
+    struct Case {
+        const char* what;
+        bool copied;
+        std::optional<std::string> why;
+        bool board;
+        const char* told;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"copied", true, std::nullopt, true, "said: linkCopied", ""},
+        {"copied, no board yet", true, std::nullopt, false, "(none)", ""},
+        {"refused", false, std::nullopt, true, "(none)", "game: cannot put the link on the clipboard\n"},
+        {"refused, with the system's words", false, std::string("no \x1b clipboard"), true, "(none)",
+         "game: cannot put the link on the clipboard: no \\x1B clipboard\n"},
+    };
+    const ProgramNames before = Program();
+    SetProgramNames({"game", "Game", "item"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clipboard clipboard;
+        clipboard.copied = c.copied;
+        clipboard.why = c.why;
+        if (c.board) clipboard.ShowNoticesOn(&engine_.Notices());
+        testing::internal::CaptureStderr();
+        clipboard.Share(ShareRequest{"https://stackfall.example/", "", "text/plain"});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(CurrentText(), c.told);
+        Frames(20);
+    }
+    SetProgramNames(before);
 }
 
 TEST(NoticeBoard, WithoutTheGamesWordsANoticeNamesWhatHappened) {

@@ -58,31 +58,44 @@ move_figure() {
 
 # Waits (a bound on liveness, not a measure of speed) until the saved game is no longer BEFORE and
 # the main menu shows: the background notice saved the game as it stood and paused it.
+# The bounds are in seconds of the clock, long enough for a machine whose every core is busy (the
+# sanitizers' build, many tests at once), and a failure says what the game was doing.
+liveness_bound=90
 wait_for_leaving_saved() {
-    local before="$1" what="$2"
-    for _ in $(seq 600); do
-        [ "$(saved)" != "$before" ] && break
+    local before="$1" what="$2" until=$((SECONDS + liveness_bound))
+    while [ "$SECONDS" -lt "$until" ]; do
+        [ "$(saved)" != "$before" ] && return 0
         sleep 0.05
     done
-    [ "$(saved)" != "$before" ] || fail "$what: the game as it stood was not saved"
+    [ "$(saved)" != "$before" ] || fail "$what: the game as it stood was not saved within $liveness_bound s ($(what_the_game_shows))"
 }
 wait_for_menu() {
-    for _ in $(seq 300); do
+    local until=$((SECONDS + liveness_bound))
+    while [ "$SECONDS" -lt "$until" ]; do
         shows_menu && return 0
         sleep 0.1
     done
-    fail "$1: the game did not pause (no main menu)"
+    fail "$1: the game did not pause within $liveness_bound s ($(what_the_game_shows))"
+}
+# For a failure: whether the game still runs, which window has the focus, the menu or the board,
+# the saved game's score, and the game's last words.
+what_the_game_shows() {
+    local alive=ended shown=board
+    [ -n "$game" ] && kill -0 "$game" 2> /dev/null && alive=running
+    shows_menu && shown="the main menu"
+    echo "the game $alive, the focus on '$(xdotool getactivewindow getwindowname 2> /dev/null || echo none)'," \
+        "showing $shown, saved score $(saved_score), its output: $(tail -c 600 "$work/game.err" 2> /dev/null | tr '\n' ' ')"
 }
 
 # Waits (a bound on liveness, not a measure of speed) until a game with a score above 0 is saved.
 wait_for_saved_score() {
-    local score
-    for _ in $(seq 600); do
+    local score until=$((SECONDS + liveness_bound))
+    while [ "$SECONDS" -lt "$until" ]; do
         score="$(saved_score)"
         [ "$score" != none ] && [ "$score" -gt 0 ] && return 0
         sleep 0.05
     done
-    fail "$1: no game saved (score $score)"
+    fail "$1: no game saved within $liveness_bound s (score $score; $(what_the_game_shows))"
 }
 
 # Plays the test position as a player would, the window focused: the straight line turned upright,

@@ -349,7 +349,6 @@ int RunDesktop(const AppOptions& options) {
                                                 .seed = answers.seed,
                                                 .board = input.board,
                                                 .recordable = recorded});
-    services.clipboard.ShowNoticesOn(&session.GetEngine().Notices());
     sdl::DesktopLoop loop(*window.window, *painter, session.GetEngine(), services.os.get(),
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);
     loop.ReportFirstFrameSince(start);

@@ -49,6 +49,7 @@ WiredSession::WiredSession(const GameContent& content, const SessionParts& parts
       start_(StartOf(parts)),
       session_(Services(parts, answered_.get(), bridge_), parts.seed, content, parts.board) {
     if (answered_) answered_->FollowClock(session_.GetEngine().Clock());
+    if (parts.share != nullptr) parts.share->ShowNoticesOn(&session_.GetEngine().Notices());
 }
 
 platform::ReplayRecorder& WiredSession::Record(platform::ReplayRecorder::Sink write) {

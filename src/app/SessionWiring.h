@@ -2,7 +2,7 @@
 // One game session wired for every entry point (the desktop, the browser, a headless run): each
 // hands in only what its backend gives (the preference store, the OS answers, the audio output, the
 // share target) and the seed and board the game plays; the wiring adds what every session has: the
-// share sheet's bridge, "is a clip still playing" answered in game time where asked, what a
+// share sheet's bridge (the target's notices on the session's board), "is a clip still playing" answered in game time where asked, what a
 // recording starts from, the started session, the game's side of the script driver and, when asked,
 // the recorder.
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/script/Replay.h"
 #include "platform/services/ShareSheetBridge.h"
+#include "platform/ui/ClipboardShareTarget.h"
 #include "scene/GameConfig.h"
 #include "scene/GameContent.h"
 
@@ -39,7 +40,8 @@ struct SessionParts {
     // "Is a clip still playing" answered in game time (platform::GameTimeAnsweredAudioOutput), so
     // that what the game decides by it follows from its frames alone (a recorded game, the browser).
     bool audioAnsweredInGameTime = false;
-    platform::ShareTarget* share = nullptr;  // nullptr: sharing goes nowhere
+    // Where sharing goes, its notices on the session's board; nullptr: nowhere.
+    platform::ClipboardShareTarget* share = nullptr;
     std::uint64_t seed = 1;
     config::BoardSize board;
     // The game may be recorded (Record): what it starts from is taken before the scene's first start

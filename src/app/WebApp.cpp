@@ -114,7 +114,6 @@ int StartWebGame(const AppOptions& options) {
                                      .seed = answers.seed,
                                      .board = options.board.value_or(config::BoardSize{}),
                                      .recordable = options.recordPath.has_value()});
-    game->share.ShowNoticesOn(&game->session->GetEngine().Notices());
     game->loop = std::make_unique<web::WebLoop>(game->session->GetEngine(), *game->painter,
                                                game->preferences->Store(), game->audio.get());
     if (options.recordPath) {

@@ -1,5 +1,6 @@
 // The one wiring of a session for every entry point: the seed and language each kind of run answers,
-// a recording that starts from the store as the player left it, and the share target handed in.
+// a recording that starts from the store as the player left it, and the share target handed in with
+// its notices on the session's board.
 #include "app/SessionWiring.h"
 
 #include <gtest/gtest.h>
@@ -72,13 +73,17 @@ TEST(SessionWiring, ARecordingStartsFromTheStoreAsItWasBeforeTheGameStarted) {
     EXPECT_EQ(recorded.find("\"language\""), std::string::npos) << "a default the start wrote: " << recorded;
 }
 
-class KeptShares : public platform::ShareTarget {
+// A clipboard that takes every link.
+class KeptShares : public platform::ClipboardShareTarget {
 public:
-    void Share(const platform::ShareRequest& request) override { texts.push_back(request.text); }
+    void Share(const platform::ShareRequest& request) override {
+        texts.push_back(request.text);
+        LinkCopied(true);
+    }
     std::vector<std::string> texts;
 };
 
-TEST(SessionWiring, SharingReachesTheTargetHandedIn) {
+TEST(SessionWiring, SharingReachesTheTargetHandedInAndItsNoticeTheBoard) {
     platform::MemoryPreferenceStore preferences;
     platform::RecordingOsServices os;
     os.applicationId = "io.stackfall.game";
@@ -96,6 +101,9 @@ TEST(SessionWiring, SharingReachesTheTargetHandedIn) {
     session.Session().Manager().script_about->Button_ShareTheGame();
     session.GetEngine().RunFrame(1.0f / 30.0f);
     EXPECT_EQ(shares.texts, std::vector<std::string>{"https://play.google.com/store/apps/details?id=io.stackfall.game"});
+    const platform::Notice* notice = session.GetEngine().Notices().Current();
+    ASSERT_NE(notice, nullptr) << "the link copied is told";
+    EXPECT_EQ(notice->icon, "notice_clipboard");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/LangController.h"
 
 #include "core/GameManager.h"
+#include "flow/PreferenceKeys.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "platform/ui/UiControls.h"
@@ -90,7 +91,7 @@ void LangController::Awake() {
     gameManager = world != nullptr ? world->GetComponent<GameManager>() : nullptr;
 }
 
-void LangController::Start() { Translate(GetEngine().Preferences().GetString("language")); }
+void LangController::Start() { Translate(GetEngine().Preferences().GetString(pref::kLanguage)); }
 
 platform::Notice LangController::NoticeFor(platform::SystemNotice what) const {
     const LangSO* pack = lang != nullptr ? lang : (languages.empty() ? nullptr : languages.front());

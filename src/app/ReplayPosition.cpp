@@ -11,9 +11,11 @@
 
 #include "app/AppOptions.h"
 #include "app/GameScriptHost.h"
+#include "core/BoardTables.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/LoadGame.h"
+#include "flow/PreferenceKeys.h"
 #include "flow/SaveGame.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
@@ -29,7 +31,7 @@ namespace json = platform::json;
 
 namespace {
 
-constexpr int kFigureCount = 7;
+using tables::kFigureCount;
 constexpr int kScoreMax = 99999999;  // the eight digits the game shows
 constexpr float kSecondsMax = 1000000.0f;
 
@@ -176,8 +178,8 @@ bool ReadIndex(const std::string& text, std::size_t at, std::size_t stop, int& v
 
 // "field_X_Y" of a cell of a board `columns` x `rows`.
 bool IsCellKey(const std::string& key, int columns, int rows, int* x = nullptr, int* y = nullptr) {
-    constexpr std::size_t kPrefix = 6;  // "field_"
-    if (key.compare(0, kPrefix, "field_") != 0) return false;
+    constexpr std::size_t kPrefix = pref::kCellPrefix.size();
+    if (key.compare(0, kPrefix, pref::kCellPrefix) != 0) return false;
     const std::size_t gap = key.find('_', kPrefix);
     int column = 0;
     int row = 0;

@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "flow/PanelSwitch.h"
 #include "flow/Pause.h"
+#include "motion/MovingDown.h"
 #include "motion/MovingLeftRight.h"
 #include "motion/RotationLeft.h"
 #include "motion/RotationRight.h"
@@ -42,8 +43,7 @@ void Buttons::Button_MoveLeft_Enter() {
 }
 
 void Buttons::Button_MoveLeft_Exit() {
-    Global::isPressedLeftKey = false;
-    gameManager->script_movingLR->timerLeft = 0.0f;
+    gameManager->script_movingLR->LetGoLeft();
     SetLook(image_buttonLeft, spr_buttonLeft_unpressed_strong);
 }
 
@@ -56,8 +56,7 @@ void Buttons::Button_MoveRight_Enter() {
 }
 
 void Buttons::Button_MoveRight_Exit() {
-    Global::isPressedRightKey = false;
-    gameManager->script_movingLR->timerRight = 0.0f;
+    gameManager->script_movingLR->LetGoRight();
     SetLook(image_buttonRight, spr_buttonRight_unpressed_strong);
 }
 
@@ -67,8 +66,7 @@ void Buttons::Button_MoveDownFastFall_Enter() {
 }
 
 void Buttons::Button_MoveDownFastFall_Exit() {
-    Global::isPressedDownKey = false;
-    gameManager->timerFastFall = 0.0f;
+    gameManager->script_movingDown->LetGoFastFall();
     SetLook(image_buttonDown, spr_buttonDown_unpressed_strong);
 }
 

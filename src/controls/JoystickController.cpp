@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "motion/MovingDown.h"
 #include "motion/MovingLeftRight.h"
 #include "motion/RotationRight.h"
 #include "platform/scene/Reflection.h"
@@ -52,18 +53,9 @@ void JoystickController::ReleaseIfLetGo() {
 // Each test on its own: a diagonal keeps whatever was held on its two sides.
 void JoystickController::ReleaseStep(float horizontal, float vertical) {
     MovingLeftRight& moving = *gameManager->script_movingLR;
-    if (horizontal >= 0.0f) {
-        Global::isPressedLeftKey = false;
-        moving.timerLeft = 0.0f;
-    }
-    if (horizontal <= 0.0f) {
-        Global::isPressedRightKey = false;
-        moving.timerRight = 0.0f;
-    }
-    if (vertical >= 0.0f) {
-        Global::isPressedDownKey = false;
-        gameManager->timerFastFall = 0.0f;
-    }
+    if (horizontal >= 0.0f) moving.LetGoLeft();
+    if (horizontal <= 0.0f) moving.LetGoRight();
+    if (vertical >= 0.0f) gameManager->script_movingDown->LetGoFastFall();
     if (vertical <= 0.0f) isJoystickRotateFigure = false;
     isTouchJoystick = false;
 }

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/Arrays.h"
+#include "core/BoardTables.h"
 #include "core/CellCode.h"
 #include "core/Global.h"
 #include "controls/Buttons.h"
@@ -9,6 +10,7 @@
 #include "flow/LoadGame.h"
 #include "flow/MainMenu.h"
 #include "flow/Pause.h"
+#include "flow/PreferenceKeys.h"
 #include "flow/SaveGame.h"
 #include "flow/TimerAfterPause.h"
 #include "motion/MovingDown.h"
@@ -87,7 +89,7 @@ void GameManager::Start() {
     script_drawTiles->StartDrawGameField();
     script_arrays->FiguresInitialization();
     script_arrays->FieldArreyGameOverInitialization();
-    script_nextFigure->NextFigureTileInit(GetEngine().GameRandom().Range(0, 7));
+    script_nextFigure->NextFigureTileInit(GetEngine().GameRandom().Range(0, tables::kFigureCount));
 }
 
 void GameManager::Update() {
@@ -125,7 +127,7 @@ void GameManager::NewGame() {
     script_score->WriteScore(0);
     Global::timeMoveDelay = timeDelay;
     Global::timeMoveDelayFastFall = timeDelayFastFall;
-    GetEngine().Preferences().SetInt("isGameProcess", 1);
+    GetEngine().Preferences().SetInt(pref::kIsGameProcess, 1);
     Global::isGame = true;
     // The new game replaces the saved one at once: the mark of a game in progress is never written
     // without the field, score and fall interval of that same game.

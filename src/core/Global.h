@@ -3,11 +3,12 @@
 // explicitly: flags start false, numbers 0, grids absent until GameManager creates them.
 #include <array>
 
+#include "core/BoardTables.h"
 #include "core/Grid.h"
 
 class Tile;
 
-using FigureTable = std::array<std::array<std::array<int, 7>, 2>, 4>;  // [column offset][row][figure]
+using FigureTable = std::array<std::array<std::array<int, tables::kFigureCount>, 2>, 4>;  // [column offset][row][figure]
 
 struct Global {
     static bool isPause;

@@ -12,7 +12,6 @@ public:
 
     int SizeX() const { return sizeX_; }
     int SizeY() const { return sizeY_; }
-    bool Exists() const { return !cells_.empty(); }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < sizeX_ && y < sizeY_; }
 
     T& operator()(int x, int y) { return cells_[Index(x, y)]; }

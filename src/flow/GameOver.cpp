@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "flow/MainMenu.h"
 #include "flow/PanelSwitch.h"
+#include "flow/PreferenceKeys.h"
 #include "flow/SaveGame.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
@@ -15,8 +16,7 @@ void GameOver::Awake() { gameManager = GetObject().GetComponent<GameManager>(); 
 
 void GameOver::GameEnd() {
     GameManager& gm = *gameManager;
-    platform::PreferenceStore& store = GetEngine().Preferences();
-    store.SetInt("isGameProcess", 0);
+    GetEngine().Preferences().SetInt(pref::kIsGameProcess, 0);
     Global::isPause = true;
     GetEngine().Log().Write("GAME OVER");
     flow::Show(gm.GO_panelGameOver);
@@ -26,10 +26,7 @@ void GameOver::GameEnd() {
     gm.ClearBufferFieldStatic();
     gm.script_arrays->FieldArreyGameOverInitialization();
     gm.script_drawTiles->DrawGameOverField();
-    if (store.GetInt("bestResult") < Global::score) {
-        store.SetInt("bestResult", Global::score);
-        gm.script_mainMenu->SetBestResult(Global::score);
-    }
+    gm.script_mainMenu->RecordBestResult(Global::score);
 }
 
 void GameOver::Button_ReturnToMainMenu() {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "flow/PreferenceKeys.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -38,14 +39,14 @@ void KeyLoader::Awake() {
     const auto setDefault = [&store](std::string_view key, int value) {
         if (!store.HasKey(key)) store.SetInt(key, value);
     };
-    if (!store.HasKey("language")) SetLanguage();
-    setDefault("control", 0);
-    setDefault("isGameProcess", 0);
-    setDefault("isMusic", 1);
-    setDefault("isSound", 1);
-    setDefault("bestResult", 0);
+    if (!store.HasKey(pref::kLanguage)) SetLanguage();
+    setDefault(pref::kControl, 0);
+    setDefault(pref::kIsGameProcess, 0);
+    setDefault(pref::kIsMusic, 1);
+    setDefault(pref::kIsSound, 1);
+    setDefault(pref::kBestResult, 0);
 }
 
 void KeyLoader::SetLanguage() {
-    GetEngine().Preferences().SetString("language", LanguageCodeFor(GetEngine().Os().SystemLanguage()));
+    GetEngine().Preferences().SetString(pref::kLanguage, LanguageCodeFor(GetEngine().Os().SystemLanguage()));
 }

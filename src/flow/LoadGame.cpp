@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "core/BoardTables.h"
 #include "core/CellCode.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "flow/PreferenceKeys.h"
 #include "flow/SaveGame.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
@@ -13,18 +15,14 @@
 #include "view/DrawTiles.h"
 #include "view/NextFigure.h"
 
-namespace {
-constexpr int kFigureCount = 7;
-}  // namespace
-
 void LoadGame::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 
-int LoadGame::LoadableFigure(int stored) { return stored >= 0 && stored < kFigureCount ? stored : 0; }
+int LoadGame::LoadableFigure(int stored) { return tables::IsFigure(stored) ? stored : 0; }
 
 int LoadGame::LoadableCell(int stored) {
-    const bool falling = stored >= cell::FallingCode(0) && stored <= cell::FallingCode(kFigureCount - 1);
+    const bool falling = stored >= cell::FallingCode(0) && stored <= cell::FallingCode(tables::kFigureCount - 1);
     const bool fixed = stored >= cell::FallingCode(0) + cell::kStaticOffset &&
-                       stored <= cell::FallingCode(kFigureCount - 1) + cell::kStaticOffset;
+                       stored <= cell::FallingCode(tables::kFigureCount - 1) + cell::kStaticOffset;
     return falling || fixed ? stored : cell::kEmpty;
 }
 
@@ -34,16 +32,16 @@ float LoadGame::LoadableFallInterval(float stored, float startingInterval) {
 
 void LoadGame::Load() {
     platform::PreferenceStore& store = GetEngine().Preferences();
-    Global::score = Score::LoadableScore(store.GetInt("currentScore"));
+    Global::score = Score::LoadableScore(store.GetInt(pref::kCurrentScore));
     gameManager->script_score->WriteScore(Global::score);
     gameManager->script_fallStaticBlocks->isFallStaticBlocks = false;
     gameManager->script_fallStaticBlocks->maxDeletingRows = 4;
-    Global::timeMoveDelay = LoadableFallInterval(store.GetFloat("timeMoveDelay"), gameManager->timeDelay);
+    Global::timeMoveDelay = LoadableFallInterval(store.GetFloat(pref::kTimeMoveDelay), gameManager->timeDelay);
     Global::timeMoveDelayFastFall = gameManager->timeDelayFastFall;
     FieldArrayInitializationLoading();
     gameManager->ClearBufferField();
     gameManager->ClearBufferFieldStatic();
-    gameManager->script_nextFigure->NextFigureTileInit(LoadableFigure(store.GetInt("nextFigure")));
+    gameManager->script_nextFigure->NextFigureTileInit(LoadableFigure(store.GetInt(pref::kNextFigure)));
     gameManager->script_drawTiles->DrawField();
     gameManager->script_drawTiles->DrawStaticBlocks();
     Global::isGame = true;

@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "flow/LoadGame.h"
 #include "flow/PanelSwitch.h"
+#include "flow/PreferenceKeys.h"
 #include "flow/SaveGame.h"
 #include "flow/TimerAfterPause.h"
 #include "platform/Engine.h"
@@ -21,14 +22,13 @@ void MainMenu::Awake() {
 
 void MainMenu::Start() {
     SetStartPanels();
-    SetBestResult(Score::LoadableScore(GetEngine().Preferences().GetInt("bestResult")));
+    SetBestResult(Score::LoadableScore(GetEngine().Preferences().GetInt(pref::kBestResult)));
 }
 
 void MainMenu::SetStartPanels() {
     GameManager& gm = *gameManager;
-    flow::Show(gm.GO_panelMainMenu);
-    flow::Show(gm.GO_gameName);
-    if (GetEngine().Preferences().GetInt("isGameProcess") == 1 && gm.script_saveGame->SavedBoardMatches()) {
+    flow::ShowMainMenu(gm);
+    if (GetEngine().Preferences().GetInt(pref::kIsGameProcess) == 1 && gm.script_saveGame->SavedBoardMatches()) {
         flow::Show(gm.GO_panelMainMenu_buttonLoadGame);
     } else {
         flow::Hide(gm.GO_panelMainMenu_buttonLoadGame);
@@ -39,12 +39,18 @@ void MainMenu::SetStartPanels() {
     flow::Hide(gm.GO_panelOptions_Audio);
     flow::Hide(gm.GO_panelOptions_Language);
     flow::Hide(gm.GO_panelOptions_Controls);
+    flow::HidePlayScreen(gm);
     for (platform::SceneObject* panel :
-         {gm.GO_panelAbout, gm.GO_panelGameButtons, gm.GO_panelScore, gm.GO_panelExitGame,
-          gm.GO_panelTimerCounterAfterPause, gm.GO_panelGameOver, gm.GO_world_field, gm.GO_world_boarder,
-          gm.GO_world_nextFigure}) {
+         {gm.GO_panelAbout, gm.GO_panelExitGame, gm.GO_panelTimerCounterAfterPause, gm.GO_panelGameOver}) {
         flow::Hide(panel);
     }
+}
+
+void MainMenu::RecordBestResult(int score) {
+    platform::PreferenceStore& store = GetEngine().Preferences();
+    if (store.GetInt(pref::kBestResult) >= score) return;
+    store.SetInt(pref::kBestResult, score);
+    SetBestResult(score);
 }
 
 void MainMenu::SetBestResult(int score) {
@@ -56,15 +62,9 @@ void MainMenu::SetBestResult(int score) {
 }
 
 void MainMenu::ShowGame(bool withCountdown) {
-    GameManager& gm = *gameManager;
-    flow::Show(gm.GO_world_field);
-    flow::Show(gm.GO_world_boarder);
-    flow::Show(gm.GO_world_nextFigure);
-    flow::Show(gm.GO_panelGameButtons);
-    flow::Show(gm.GO_panelScore);
-    if (withCountdown) flow::Show(gm.GO_panelTimerCounterAfterPause);
-    flow::Hide(gm.GO_panelMainMenu);
-    flow::Hide(gm.GO_gameName);
+    flow::ShowPlayScreen(*gameManager);
+    if (withCountdown) flow::Show(gameManager->GO_panelTimerCounterAfterPause);
+    flow::HideMainMenu(*gameManager);
 }
 
 void MainMenu::Button_NewGame() {
@@ -90,8 +90,7 @@ void MainMenu::Button_LoadGame() {
 void MainMenu::OpenScreen(platform::SceneObject* panel) {
     gameManager->script_soundPlayer->Sound();
     flow::Show(panel);
-    flow::Hide(gameManager->GO_panelMainMenu);
-    flow::Hide(gameManager->GO_gameName);
+    flow::HideMainMenu(*gameManager);
 }
 
 void MainMenu::Button_Options() { OpenScreen(gameManager->GO_panelOptions); }

@@ -21,6 +21,9 @@ public:
     void SetStartPanels();
     // Shows `score` right-aligned with leading zeros; a score that does not fit changes nothing.
     void SetBestResult(int score);
+    // A score above the stored best result becomes the best result: stored, and shown here. An
+    // equal or lower one changes nothing and writes nothing.
+    void RecordBestResult(int score);
 
     void Button_NewGame();
     void Button_Continue();

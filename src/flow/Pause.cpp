@@ -19,20 +19,11 @@ void Pause::Paused() {
     gm.script_soundPlayer->Sound();
     Global::isPause = true;
     gm.script_timerAfterPause->StopCounterTimerAfterPause();
-    flow::Show(gm.GO_panelMainMenu);
-    flow::Show(gm.GO_gameName);
+    flow::ShowMainMenu(gm);
     flow::Show(gm.GO_panelMainMenu_buttonContinue);
     flow::Hide(gm.GO_panelMainMenu_buttonLoadGame);
-    flow::Hide(gm.GO_panelScore);
-    flow::Hide(gm.GO_panelGameButtons);
-    flow::Hide(gm.GO_world_boarder);
-    flow::Hide(gm.GO_world_field);
-    flow::Hide(gm.GO_world_nextFigure);
-    platform::PreferenceStore& store = GetEngine().Preferences();
-    if (store.GetInt("bestResult") < Global::score) {
-        store.SetInt("bestResult", Global::score);
-        gm.script_mainMenu->SetBestResult(Global::score);
-    }
+    flow::HidePlayScreen(gm);
+    gm.script_mainMenu->RecordBestResult(Global::score);
 }
 
 void Pause::PressEscape() {
@@ -48,13 +39,10 @@ void Pause::PressEscape() {
 void Pause::EscapeInMenus() {
     GameManager& gm = *gameManager;
     if (flow::IsShown(gm.GO_panelMainMenu)) {
-        flow::Hide(gm.GO_panelMainMenu);
-        flow::Hide(gm.GO_gameName);
+        flow::HideMainMenu(gm);
         flow::Show(gm.GO_panelExitGame);
     } else if (flow::IsShown(gm.GO_panelExitGame)) {
-        flow::Hide(gm.GO_panelExitGame);
-        flow::Show(gm.GO_panelMainMenu);
-        flow::Show(gm.GO_gameName);
+        flow::BackToMainMenu(gm, gm.GO_panelExitGame);
     } else if (flow::IsShown(gm.GO_panelOptions)) {
         gm.script_options->Button_Back();
     } else if (flow::IsShown(gm.GO_panelAbout)) {

@@ -49,6 +49,11 @@ void MovingDown::ReleaseDown() {
     if (keys.WasReleasedThisFrame(Key::DownArrow) || keys.WasReleasedThisFrame(Key::S)) Global::isPressedDownKey = false;
 }
 
+void MovingDown::LetGoFastFall() {
+    Global::isPressedDownKey = false;
+    gameManager->timerFastFall = 0.0f;
+}
+
 void MovingDown::MoveDown() {
     gameManager->script_soundPlayer->Sound();
     gameManager->ClearBufferField();

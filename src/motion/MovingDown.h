@@ -19,6 +19,9 @@ public:
     // The release half of PressDown: the frame loop runs it also while play stands (a pause, the
     // countdown, a game over), so that a key let go then is let go.
     void ReleaseDown();
+    // The fast fall let go by an on-screen button or the joystick: not held, and its step timer
+    // back to 0 (a key let go keeps the timer).
+    void LetGoFastFall();
     void MoveDown();
     bool IsCheckBottom() const;
     void SetFigureToStatic();

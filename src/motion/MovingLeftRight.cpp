@@ -44,13 +44,7 @@ void MovingLeftRight::PressRight() {
     } else {
         ReleaseRight();
     }
-    if (Global::isPressedRightKey) {
-        timerRight += GetEngine().Clock().deltaTime;
-        if (timerRight >= Global::timeMoveDelayLR) {
-            timerRight = 0.0f;
-            MoveRight();
-        }
-    }
+    RepeatWhileHeld(Global::isPressedRightKey, timerRight, &MovingLeftRight::MoveRight);
 }
 
 void MovingLeftRight::PressLeft() {
@@ -64,23 +58,32 @@ void MovingLeftRight::PressLeft() {
     } else {
         ReleaseLeft();
     }
-    if (Global::isPressedLeftKey) {
-        timerLeft += GetEngine().Clock().deltaTime;
-        if (timerLeft >= Global::timeMoveDelayLR) {
-            timerLeft = 0.0f;
-            MoveLeft();
-        }
+    RepeatWhileHeld(Global::isPressedLeftKey, timerLeft, &MovingLeftRight::MoveLeft);
+}
+
+void MovingLeftRight::RepeatWhileHeld(bool held, float& timer, void (MovingLeftRight::*move)()) {
+    if (!held) return;
+    timer += GetEngine().Clock().deltaTime;
+    if (timer >= Global::timeMoveDelayLR) {
+        timer = 0.0f;
+        (this->*move)();
     }
 }
 
 void MovingLeftRight::ReleaseRight() {
-    if (!WentUp(GetEngine().Keys(), platform::Key::RightArrow, platform::Key::D)) return;
+    if (WentUp(GetEngine().Keys(), platform::Key::RightArrow, platform::Key::D)) LetGoRight();
+}
+
+void MovingLeftRight::ReleaseLeft() {
+    if (WentUp(GetEngine().Keys(), platform::Key::LeftArrow, platform::Key::A) && Global::isPressedLeftKey) LetGoLeft();
+}
+
+void MovingLeftRight::LetGoRight() {
     Global::isPressedRightKey = false;
     timerRight = 0.0f;
 }
 
-void MovingLeftRight::ReleaseLeft() {
-    if (!WentUp(GetEngine().Keys(), platform::Key::LeftArrow, platform::Key::A) || !Global::isPressedLeftKey) return;
+void MovingLeftRight::LetGoLeft() {
     Global::isPressedLeftKey = false;
     timerLeft = 0.0f;
 }

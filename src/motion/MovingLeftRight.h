@@ -18,6 +18,10 @@ public:
     // countdown, a game over), so that a key let go then is let go.
     void ReleaseRight();
     void ReleaseLeft();
+    // A held move let go (by a key, an on-screen button or the joystick): not held, and its repeat
+    // timer back to 0.
+    void LetGoRight();
+    void LetGoLeft();
     // One move attempt each; the move sound plays whether or not the figure moves.
     void MoveRight();
     void MoveLeft();
@@ -32,4 +36,7 @@ public:
 private:
     // Shifts every falling cell by `dx` columns (-1 or +1) through the buffer field.
     void ShiftFigure(int dx);
+    // While `held`: the frame's time added to `timer`, and one more `move` once it reaches the
+    // repeat interval (the timer then back to 0).
+    void RepeatWhileHeld(bool held, float& timer, void (MovingLeftRight::*move)());
 };

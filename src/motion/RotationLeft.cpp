@@ -1,7 +1,6 @@
 #include "motion/RotationLeft.h"
 
 #include "core/GameManager.h"
-#include "core/Global.h"
 #include "motion/RotationTables.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
@@ -9,27 +8,15 @@
 void RotationLeft::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 
 void RotationLeft::PressLeftRotation() {
-    if (Global::isPause) return;
-    const platform::Keyboard& keys = GetEngine().Keys();
     using platform::Key;
-    if (keys.WasPressedThisFrame(Key::LeftControl) || keys.WasPressedThisFrame(Key::RightAlt) ||
-        keys.WasPressedThisFrame(Key::Q)) {
-        RotateLeft();
-    }
+    if (rotation::TurnKeyWentDown(GetEngine().Keys(), {Key::LeftControl, Key::RightAlt, Key::Q})) RotateLeft();
 }
 
 void RotationLeft::RotateLeft() {
-    rotation::Attempt(*gameManager, [this](int code, int n, int m) {
-        switch (code) {
-            case 1: RotateLeftFigure1(n, m); break;
-            case 3: RotateLeftFigure3(n, m); break;
-            case 4: RotateLeftFigure4(n, m); break;
-            case 5: RotateLeftFigure5(n, m); break;
-            case 6: RotateLeftFigure6(n, m); break;
-            case 7: RotateLeftFigure7(n, m); break;
-            default: break;  // the square (2) and the unused codes 8 and 9 do not turn
-        }
-    });
+    static constexpr rotation::FigureTurns<RotationLeft> kTurns = {
+        &RotationLeft::RotateLeftFigure1, nullptr, &RotationLeft::RotateLeftFigure3, &RotationLeft::RotateLeftFigure4,
+        &RotationLeft::RotateLeftFigure5, &RotationLeft::RotateLeftFigure6, &RotationLeft::RotateLeftFigure7};
+    rotation::Attempt(*gameManager, *this, kTurns);
 }
 
 void RotationLeft::RotateLeftFigure1(int n, int m) { rotation::ApplyTable(rotation::kLeftL, n, m, *gameManager); }

@@ -1,7 +1,6 @@
 #include "motion/RotationRight.h"
 
 #include "core/GameManager.h"
-#include "core/Global.h"
 #include "motion/RotationTables.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
@@ -9,27 +8,15 @@
 void RotationRight::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
 
 void RotationRight::PressRightRotation() {
-    if (Global::isPause) return;
-    const platform::Keyboard& keys = GetEngine().Keys();
     using platform::Key;
-    if (keys.WasPressedThisFrame(Key::LeftAlt) || keys.WasPressedThisFrame(Key::RightControl) ||
-        keys.WasPressedThisFrame(Key::E)) {
-        RotateRight();
-    }
+    if (rotation::TurnKeyWentDown(GetEngine().Keys(), {Key::LeftAlt, Key::RightControl, Key::E})) RotateRight();
 }
 
 void RotationRight::RotateRight() {
-    rotation::Attempt(*gameManager, [this](int code, int n, int m) {
-        switch (code) {
-            case 1: RotateRightFigure1(n, m); break;
-            case 3: RotateRightFigure3(n, m); break;
-            case 4: RotateRightFigure4(n, m); break;
-            case 5: RotateRightFigure5(n, m); break;
-            case 6: RotateRightFigure6(n, m); break;
-            case 7: RotateRightFigure7(n, m); break;
-            default: break;  // the square (2) and the unused codes 8 and 9 do not turn
-        }
-    });
+    static constexpr rotation::FigureTurns<RotationRight> kTurns = {
+        &RotationRight::RotateRightFigure1, nullptr, &RotationRight::RotateRightFigure3, &RotationRight::RotateRightFigure4,
+        &RotationRight::RotateRightFigure5, &RotationRight::RotateRightFigure6, &RotationRight::RotateRightFigure7};
+    rotation::Attempt(*gameManager, *this, kTurns);
 }
 
 void RotationRight::RotateRightFigure1(int n, int m) { rotation::ApplyTable(rotation::kRightL, n, m, *gameManager); }

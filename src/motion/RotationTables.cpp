@@ -194,6 +194,14 @@ bool ApplyTable(const Table& table, int n, int m, GameManager& manager) {
     return true;
 }
 
+bool TurnKeyWentDown(const platform::Keyboard& keys, std::initializer_list<platform::Key> directionKeys) {
+    if (Global::isPause) return false;
+    for (const platform::Key key : directionKeys) {
+        if (keys.WasPressedThisFrame(key)) return true;
+    }
+    return false;
+}
+
 void Attempt(GameManager& manager, const std::function<void(int code, int n, int m)>& turnFigure) {
     manager.script_soundPlayer->Sound();
     Global::isRotating = true;

@@ -12,6 +12,10 @@
 #include <optional>
 #include <span>
 
+#include "core/BoardTables.h"
+#include "core/CellCode.h"
+#include "platform/input/Keyboard.h"
+
 class GameManager;
 
 namespace rotation {
@@ -129,5 +133,26 @@ bool ApplyTable(const Table& table, int n, int m, GameManager& manager);
 // looked for and turned, the figure's own operation called with the anchor's code and position
 // (when a figure is falling), and the field redrawn in every case.
 void Attempt(GameManager& manager, const std::function<void(int code, int n, int m)>& turnFigure);
+
+// A direction's turn of each figure, by figure index (0 L, 1 square, 2 J, 3 straight line, 4 S,
+// 5 Z, 6 T): the component's operation for the figure anchored at (n, m), none for the square.
+template <class Rotation>
+using FigureTurns = std::array<void (Rotation::*)(int n, int m), tables::kFigureCount>;
+
+// One turn attempt (above) by the falling figure's operation in `turns`; the falling codes no
+// figure has (8 and 9) do not turn.
+template <class Rotation>
+void Attempt(GameManager& manager, Rotation& rotation, const FigureTurns<Rotation>& turns) {
+    Attempt(manager, [&rotation, &turns](int code, int n, int m) {
+        const int figure = cell::FigureOfFalling(code);
+        if (!tables::IsFigure(figure)) return;
+        const auto turn = turns[static_cast<std::size_t>(figure)];
+        if (turn != nullptr) (rotation.*turn)(n, m);
+    });
+}
+
+// A key handler's question, every frame while the game runs: whether play goes on (no pause) and
+// one of the direction's keys went down this frame.
+bool TurnKeyWentDown(const platform::Keyboard& keys, std::initializer_list<platform::Key> directionKeys);
 
 }  // namespace rotation

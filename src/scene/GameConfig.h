@@ -2,6 +2,7 @@
 // The values the scene gives the game: board size, step intervals, colours. One place for all.
 #include <array>
 
+#include "core/BoardTables.h"
 #include "platform/Math.h"
 #include "platform/draw/ParticleEffect.h"
 
@@ -53,7 +54,7 @@ inline constexpr const char* kHouseBannerLink = "https://stackfall.example/more-
 // green, rose, violet. Every pair differs by a CIEDE2000 of at least 30 for normal vision and 15
 // under simulated protan, deutan and tritan vision, and each has at least 3.5:1 contrast against
 // the board (tools: palette_check.py 202656 and the seven values).
-inline constexpr std::array<platform::Color, 7> kFigureColors = {
+inline constexpr std::array<platform::Color, tables::kFigureCount> kFigureColors = {
     platform::Color::Rgb(0xFCA680), platform::Color::Rgb(0xFAE007), platform::Color::Rgb(0x54B4E7),
     platform::Color::Rgb(0x21FDCD), platform::Color::Rgb(0x1E910A), platform::Color::Rgb(0xFE1679),
     platform::Color::Rgb(0x8E5DF9)};

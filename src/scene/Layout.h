@@ -38,7 +38,6 @@ inline constexpr float kCentreX = kCanvasWidth * 0.5f;
 
 // How the parts follow a taller canvas (see the table above).
 using platform::Anchor;
-inline constexpr Anchor kAnchorMiddle{0.5f, 0.5f};
 inline constexpr Anchor kAnchorBottom{1.0f, 1.0f};
 inline constexpr Anchor kAnchorStretch{0.0f, 1.0f};     // every panel, the background
 inline constexpr Anchor kJoystickBandAnchor{0.5f, 1.0f};  // from the board's foot to the canvas's
@@ -93,9 +92,7 @@ inline constexpr Rect kPauseButton{kBoardRight + 28.0f, kHeaderTop + 12.0f, 156.
 // ---- on-screen controls ------------------------------------------------------------------------
 
 inline constexpr float kControlSize = 176.0f;
-inline constexpr float kControlGap = 24.0f;
 inline constexpr float kControlsTop = 1674.0f;
-inline constexpr float kControlsMargin = 24.0f;
 // The three layouts of the on-screen buttons: where each control's left edge stands, in the order
 // move left, fast fall, move right, turn left, turn right.
 //   0: moves and fast fall for the left thumb, turns for the right;

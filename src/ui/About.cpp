@@ -53,9 +53,7 @@ void About::Button_MySite() { GetEngine().Os().OpenUrl(str_urlMySite); }
 void About::Button_Back() {
     gameManager->script_soundPlayer->Sound();
     if (!flow::IsShown(gameManager->GO_panelAbout)) return;
-    flow::Hide(gameManager->GO_panelAbout);
-    flow::Show(gameManager->GO_panelMainMenu);
-    flow::Show(gameManager->GO_gameName);
+    flow::BackToMainMenu(*gameManager, gameManager->GO_panelAbout);
 }
 
 void About::Reflect(platform::Reflection& r) {

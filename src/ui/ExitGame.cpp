@@ -31,9 +31,7 @@ void ExitGame::Button_Yes() {
 void ExitGame::Button_No() {
     gameManager->script_soundPlayer->Sound();
     DrawSadSmileTiles();
-    flow::Hide(gameManager->GO_panelExitGame);
-    flow::Show(gameManager->GO_panelMainMenu);
-    flow::Show(gameManager->GO_gameName);
+    flow::BackToMainMenu(*gameManager, gameManager->GO_panelExitGame);
 }
 
 void ExitGame::Reflect(platform::Reflection& r) {

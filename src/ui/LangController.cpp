@@ -1,6 +1,7 @@
 #include "ui/LangController.h"
 
 #include "core/GameManager.h"
+#include "flow/PreferenceKeys.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "platform/ui/UiControls.h"
@@ -18,49 +19,20 @@ struct TranslateStep {
     LangSO::TextField text;
 };
 
-#define STACKFALL_TEXT(label, text) {TranslateStep::Kind::Text, #label, &LangController::label, &LangSO::text}
-
-// The labels in the order they are written; the options title and the audio heading share the
-// main menu's Options text and the Audio button's text.
+// The labels in the order of the table in ui/LangTexts.h (the options title and the audio heading
+// share the main menu's Options text and the Audio button's text).
 const std::vector<TranslateStep>& Steps() {
+#define STACKFALL_STEP(kind, label, text) {TranslateStep::Kind::kind, #label, &LangController::label, &LangSO::text},
+#define STACKFALL_TEXT_STEP(label, text) STACKFALL_STEP(Text, label, text)
+#define STACKFALL_VERSION_STEP(label, text) STACKFALL_STEP(Version, label, text)
+#define STACKFALL_FLAG_STEP(image) {TranslateStep::Kind::Flag, #image, nullptr, nullptr},
     static const std::vector<TranslateStep> steps = {
-        STACKFALL_TEXT(text_panelMainMenu_buttonContinue, str_panelMainMenu_buttonContinue),
-        STACKFALL_TEXT(text_panelMainMenu_buttonLoadGame, str_panelMainMenu_buttonLoadGame),
-        STACKFALL_TEXT(text_panelMainMenu_buttonNewGame, str_panelMainMenu_buttonNewGame),
-        STACKFALL_TEXT(text_panelMainMenu_buttonOptions, str_panelMainMenu_buttonOptions),
-        STACKFALL_TEXT(text_panelMainMenu_buttonAbout, str_panelMainMenu_buttonAbout),
-        STACKFALL_TEXT(text_panelMainMenu_buttonExit, str_panelMainMenu_buttonExit),
-        STACKFALL_TEXT(text_panelMainMenu_bestResult, str_panelMainMenu_bestResult),
-        {TranslateStep::Kind::Version, "text_panelMainMenu_versionInfo", &LangController::text_panelMainMenu_versionInfo,
-         &LangSO::str_panelMainMenu_version},
-        STACKFALL_TEXT(text_panelOptions_options, str_panelMainMenu_buttonOptions),
-        STACKFALL_TEXT(text_panelOptions_buttonAudio, str_panelOptions_buttonAudio),
-        STACKFALL_TEXT(text_panelOptions_buttonLanguage, str_panelOptions_buttonLanguage),
-        STACKFALL_TEXT(text_panelOptions_buttonControl, str_panelOptions_buttonControl),
-        STACKFALL_TEXT(text_panelOptions_buttonBack, str_panelOptions_buttonBack),
-        STACKFALL_TEXT(text_panelOptions_panelAudio_audio, str_panelOptions_buttonAudio),
-        STACKFALL_TEXT(text_panelOptions_panelAudio_music, str_panelOptions_panelAudio_music),
-        STACKFALL_TEXT(text_panelOptions_panelAudio_sound, str_panelOptions_panelAudio_sound),
-        STACKFALL_TEXT(text_panelOptions_panelAudio_soundtrack, str_panelOptions_panelAudio_soundtrack),
-        STACKFALL_TEXT(text_panelOptions_panelLanguage_language, str_panelOptions_panelLanguage_language),
-        {TranslateStep::Kind::Flag, "image_flagIcon", nullptr, nullptr},
-        STACKFALL_TEXT(text_panelOptions_panelControl_control, str_panelOptions_panelControl_control),
-        STACKFALL_TEXT(text_panelOptions_panelControl_fixedJoystick, str_panelOptions_panelControl_fixedJoystick),
-        STACKFALL_TEXT(text_panelOptions_panelControl_floatedJoystick, str_panelOptions_panelControl_floatedJoystick),
-        STACKFALL_TEXT(text_panelOptions_panelControl_dynamicJoystick, str_panelOptions_panelControl_dynamicJoystick),
-        STACKFALL_TEXT(text_panelAbout_about, str_panelAbout_about),
-        STACKFALL_TEXT(text_panelAbout_createdByTarvik, str_panelAbout_createdByTarvik),
-        STACKFALL_TEXT(text_panelAbout_gameDescription, str_panelAbout_gameDescription),
-        STACKFALL_TEXT(text_panelAbout_buttonPrivacyPolicy, str_panelAbout_buttonPrivacyPolicy),
-        STACKFALL_TEXT(text_panelAbout_buttonRateTheGame, str_panelAbout_buttonRateTheGame),
-        STACKFALL_TEXT(text_panelAbout_buttonShareTheGame, str_panelAbout_buttonShareTheGame),
-        STACKFALL_TEXT(text_panelAbout_buttonBack, str_panelAbout_buttonBack),
-        STACKFALL_TEXT(text_panelExitGame_ExitQuestion, str_panelExitGame_ExitQuestion),
-        STACKFALL_TEXT(text_panelExitGame_buttonYes, str_panelExitGame_buttonYes),
-        STACKFALL_TEXT(text_panelExitGame_buttonNo, str_panelExitGame_buttonNo),
-        STACKFALL_TEXT(text_panelGameOver_tapAnywhere, str_panelGameOver_tapAnywhere),
-        STACKFALL_TEXT(text_panelGameOver_GameOver, str_panelGameOver_GameOver),
-    };
+        STACKFALL_LANG_TEXTS(STACKFALL_LANG_NONE, STACKFALL_TEXT_STEP, STACKFALL_VERSION_STEP, STACKFALL_TEXT_STEP,
+                             STACKFALL_FLAG_STEP)};
+#undef STACKFALL_STEP
+#undef STACKFALL_TEXT_STEP
+#undef STACKFALL_VERSION_STEP
+#undef STACKFALL_FLAG_STEP
     return steps;
 }
 
@@ -90,7 +62,7 @@ void LangController::Awake() {
     gameManager = world != nullptr ? world->GetComponent<GameManager>() : nullptr;
 }
 
-void LangController::Start() { Translate(GetEngine().Preferences().GetString("language")); }
+void LangController::Start() { Translate(GetEngine().Preferences().GetString(pref::kLanguage)); }
 
 platform::Notice LangController::NoticeFor(platform::SystemNotice what) const {
     const LangSO* pack = lang != nullptr ? lang : (languages.empty() ? nullptr : languages.front());

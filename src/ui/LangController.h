@@ -9,6 +9,7 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/Notice.h"
 #include "ui/LangSO.h"
+#include "ui/LangTexts.h"
 
 namespace platform {
 class Image;
@@ -41,40 +42,10 @@ public:
     const LangSO* lang = nullptr;
     platform::Image* image_flagIcon = nullptr;
 
-    platform::TextLabel* text_panelMainMenu_buttonContinue = nullptr;
-    platform::TextLabel* text_panelMainMenu_buttonLoadGame = nullptr;
-    platform::TextLabel* text_panelMainMenu_buttonNewGame = nullptr;
-    platform::TextLabel* text_panelMainMenu_buttonOptions = nullptr;
-    platform::TextLabel* text_panelMainMenu_buttonAbout = nullptr;
-    platform::TextLabel* text_panelMainMenu_buttonExit = nullptr;
-    platform::TextLabel* text_panelMainMenu_bestResult = nullptr;
-    platform::TextLabel* text_panelMainMenu_versionInfo = nullptr;
-    platform::TextLabel* text_panelOptions_options = nullptr;
-    platform::TextLabel* text_panelOptions_buttonAudio = nullptr;
-    platform::TextLabel* text_panelOptions_buttonLanguage = nullptr;
-    platform::TextLabel* text_panelOptions_buttonControl = nullptr;
-    platform::TextLabel* text_panelOptions_buttonBack = nullptr;
-    platform::TextLabel* text_panelOptions_panelAudio_audio = nullptr;
-    platform::TextLabel* text_panelOptions_panelAudio_music = nullptr;
-    platform::TextLabel* text_panelOptions_panelAudio_sound = nullptr;
-    platform::TextLabel* text_panelOptions_panelAudio_soundtrack = nullptr;
-    platform::TextLabel* text_panelOptions_panelLanguage_language = nullptr;
-    platform::TextLabel* text_panelOptions_panelControl_control = nullptr;
-    platform::TextLabel* text_panelOptions_panelControl_fixedJoystick = nullptr;
-    platform::TextLabel* text_panelOptions_panelControl_floatedJoystick = nullptr;
-    platform::TextLabel* text_panelOptions_panelControl_dynamicJoystick = nullptr;
-    platform::TextLabel* text_panelAbout_about = nullptr;
-    platform::TextLabel* text_panelAbout_createdByTarvik = nullptr;
-    platform::TextLabel* text_panelAbout_gameDescription = nullptr;
-    platform::TextLabel* text_panelAbout_buttonPrivacyPolicy = nullptr;
-    platform::TextLabel* text_panelAbout_buttonRateTheGame = nullptr;
-    platform::TextLabel* text_panelAbout_buttonShareTheGame = nullptr;
-    platform::TextLabel* text_panelAbout_buttonBack = nullptr;
-    platform::TextLabel* text_panelExitGame_ExitQuestion = nullptr;
-    platform::TextLabel* text_panelExitGame_buttonYes = nullptr;
-    platform::TextLabel* text_panelExitGame_buttonNo = nullptr;
-    platform::TextLabel* text_panelGameOver_tapAnywhere = nullptr;
-    platform::TextLabel* text_panelGameOver_GameOver = nullptr;
+    // The labels of the table in ui/LangTexts.h, set in the scene.
+#define STACKFALL_LABEL(label, text) platform::TextLabel* label = nullptr;
+    STACKFALL_LANG_TEXTS(STACKFALL_LANG_NONE, STACKFALL_LABEL, STACKFALL_LABEL, STACKFALL_LABEL, STACKFALL_LANG_NONE)
+#undef STACKFALL_LABEL
 
     using LabelField = platform::TextLabel* LangController::*;
     // Every label by its name, in the order Translate writes them.

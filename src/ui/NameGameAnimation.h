@@ -12,8 +12,6 @@ class GameManager;
 
 class NameGameAnimation : public platform::Component {
 public:
-    static constexpr int kLetterGroups = 15;
-
     std::string_view TypeName() const override { return "NameGameAnimation"; }
     void Awake() override;
     void Start() override;

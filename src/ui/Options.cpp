@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/PanelSwitch.h"
+#include "flow/PreferenceKeys.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "platform/ui/UiControls.h"
@@ -47,16 +48,16 @@ void Options::Awake() {
 void Options::Start() {
     SetAudio();
     isStart = true;
-    ChangeToggleControl(LoadableControl(GetEngine().Preferences().GetInt("control")));
+    ChangeToggleControl(LoadableControl(GetEngine().Preferences().GetInt(pref::kControl)));
 }
 
 void Options::Click() { gameManager->script_soundPlayer->Sound(); }
 
 void Options::SetAudio() {
     const platform::PreferenceStore& store = GetEngine().Preferences();
-    Global::isSound = store.GetInt("isSound") == 1;
+    Global::isSound = store.GetInt(pref::kIsSound) == 1;
     SetChecked(image_checkmarkSound, Global::isSound);
-    Global::isMusic = store.GetInt("isMusic") == 1;
+    Global::isMusic = store.GetInt(pref::kIsMusic) == 1;
     SetChecked(image_checkmarkMusic, Global::isMusic);
     if (!Global::isMusic) {
         str_soundtrackName = NoTrackTitle();
@@ -68,7 +69,7 @@ void Options::SetAudio() {
 void Options::ChangeToggleSound() {
     Global::isSound = !Global::isSound;
     SetChecked(image_checkmarkSound, Global::isSound);
-    GetEngine().Preferences().SetInt("isSound", Global::isSound ? 1 : 0);
+    GetEngine().Preferences().SetInt(pref::kIsSound, Global::isSound ? 1 : 0);
     Click();
 }
 
@@ -76,11 +77,11 @@ void Options::ChangeToggleMusic() {
     Global::isMusic = !Global::isMusic;
     platform::PreferenceStore& store = GetEngine().Preferences();
     if (!Global::isMusic) {
-        store.SetInt("isMusic", 0);
+        store.SetInt(pref::kIsMusic, 0);
         SetChecked(image_checkmarkMusic, false);
         gameManager->script_musicPlayer->StopPlaying();
     } else {
-        store.SetInt("isMusic", 1);
+        store.SetInt(pref::kIsMusic, 1);
         SetChecked(image_checkmarkMusic, true);
         SetLabel(text_soundtrackName, str_soundtrackName);
     }
@@ -88,7 +89,7 @@ void Options::ChangeToggleMusic() {
 }
 
 void Options::ChangeTougleLanguage(const std::string& langCode) {
-    GetEngine().Preferences().SetString("language", langCode);
+    GetEngine().Preferences().SetString(pref::kLanguage, langCode);
     gameManager->script_langController->Translate(langCode);
     Click();
 }
@@ -104,7 +105,7 @@ void Options::ChangeToggleControl(int numberControl) {
         platform::Toggle* toggle = i < toggle_controls.size() ? toggle_controls[i] : nullptr;
         if (static_cast<int>(i) == numberControl) {
             if (toggle != nullptr) toggle->SetIsOn(true);
-            GetEngine().Preferences().SetInt("control", numberControl);
+            GetEngine().Preferences().SetInt(pref::kControl, numberControl);
         } else if (toggle != nullptr) {
             toggle->SetIsOn(false);
         }
@@ -123,7 +124,7 @@ void Options::ChangeToggleControl(int numberControl) {
 }
 
 void Options::SetLanguage() {
-    const std::string stored = GetEngine().Preferences().GetString("language");
+    const std::string stored = GetEngine().Preferences().GetString(pref::kLanguage);
     std::size_t index = 0;
     const std::vector<std::string>& codes = LanguageCodes();
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -158,9 +159,7 @@ void Options::Button_Back() {
     GameManager& gm = *gameManager;
     Click();
     if (flow::IsShown(gm.GO_panelOptions_Buttons)) {
-        flow::Hide(gm.GO_panelOptions);
-        flow::Show(gm.GO_panelMainMenu);
-        flow::Show(gm.GO_gameName);
+        flow::BackToMainMenu(gm, gm.GO_panelOptions);
         return;
     }
     for (platform::SceneObject* page : {gm.GO_panelOptions_Audio, gm.GO_panelOptions_Language, gm.GO_panelOptions_Controls}) {

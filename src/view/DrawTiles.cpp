@@ -105,7 +105,7 @@ void DrawTiles::SetFigureOnField() {
     }
     if (!Global::isPause) {
         DrawField();
-        gameManager->script_nextFigure->SetRandomNextFigure(GetEngine().GameRandom().Range(0, 7));
+        gameManager->script_nextFigure->SetRandomNextFigure(GetEngine().GameRandom().Range(0, tables::kFigureCount));
     }
 }
 

@@ -341,7 +341,7 @@ int RunDesktop(const AppOptions& options) {
     if (!painter) return 1;
 
     const bool recorded = store.record != nullptr;
-    WiredSession session(*content, SessionParts{.preferences = *store.preferences,
+    WiredSession session(*content, SessionSetup{.preferences = *store.preferences,
                                                 .os = *services.os,
                                                 .audio = services.audio.get(),
                                                 .audioAnsweredInGameTime = recorded,  // as its replay will

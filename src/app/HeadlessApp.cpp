@@ -27,7 +27,7 @@ int RunHeadless(const AppOptions& options) {
     const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown
     for (const std::string& warning : content->warnings) Warn(warning);
     // No sound (clips last their length in game time), no share target, nothing recorded.
-    WiredSession session(*content, SessionParts{.preferences = *preferences,
+    WiredSession session(*content, SessionSetup{.preferences = *preferences,
                                                 .os = os,
                                                 .audio = nullptr,
                                                 .audioAnsweredInGameTime = false,

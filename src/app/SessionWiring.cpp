@@ -21,35 +21,35 @@ RunAnswers AnswersFor(const AppOptions& options, const platform::ReplayStart* re
 
 namespace {
 
-std::unique_ptr<platform::GameTimeAnsweredAudioOutput> AnsweredAudio(const SessionParts& parts) {
-    if (!parts.audioAnsweredInGameTime || parts.audio == nullptr) return nullptr;
-    return std::make_unique<platform::GameTimeAnsweredAudioOutput>(*parts.audio);
+std::unique_ptr<platform::GameTimeAnsweredAudioOutput> AnsweredAudio(const SessionSetup& setup) {
+    if (!setup.audioAnsweredInGameTime || setup.audio == nullptr) return nullptr;
+    return std::make_unique<platform::GameTimeAnsweredAudioOutput>(*setup.audio);
 }
 
-platform::EngineServices Services(const SessionParts& parts, platform::AudioOutput* answered,
+platform::EngineServices Services(const SessionSetup& setup, platform::AudioOutput* answered,
                                   platform::AndroidBridge& bridge) {
     platform::EngineServices services;
-    services.preferences = &parts.preferences;
-    services.os = &parts.os;
-    services.audio = answered != nullptr ? answered : parts.audio;  // nullptr: silent, in game time
+    services.preferences = &setup.preferences;
+    services.os = &setup.os;
+    services.audio = answered != nullptr ? answered : setup.audio;  // nullptr: silent, in game time
     services.bridge = &bridge;
     return services;
 }
 
-std::optional<platform::ReplayStart> StartOf(const SessionParts& parts) {
-    if (!parts.recordable) return std::nullopt;
-    return MakeReplayStart(parts.seed, parts.os.SystemLanguage(), parts.preferences, parts.board);
+std::optional<platform::ReplayStart> StartOf(const SessionSetup& setup) {
+    if (!setup.recordable) return std::nullopt;
+    return MakeReplayStart(setup.seed, setup.os.SystemLanguage(), setup.preferences, setup.board);
 }
 
 }  // namespace
 
-WiredSession::WiredSession(const GameContent& content, const SessionParts& parts)
-    : answered_(AnsweredAudio(parts)),
-      bridge_(parts.share),
-      start_(StartOf(parts)),
-      session_(Services(parts, answered_.get(), bridge_), parts.seed, content, parts.board) {
+WiredSession::WiredSession(const GameContent& content, const SessionSetup& setup)
+    : answered_(AnsweredAudio(setup)),
+      bridge_(setup.share),
+      start_(StartOf(setup)),
+      session_(Services(setup, answered_.get(), bridge_), setup.seed, content, setup.board) {
     if (answered_) answered_->FollowClock(session_.GetEngine().Clock());
-    if (parts.share != nullptr) parts.share->ShowNoticesOn(&session_.GetEngine().Notices());
+    if (setup.share != nullptr) setup.share->ShowNoticesOn(&session_.GetEngine().Notices());
 }
 
 platform::ReplayRecorder& WiredSession::Record(platform::ReplayRecorder::Sink write) {

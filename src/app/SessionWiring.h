@@ -33,7 +33,7 @@ RunAnswers AnswersFor(const AppOptions& options, const platform::ReplayStart* re
 
 // What an entry point hands in; the store, the OS answers, the audio output and the share target
 // must outlive the session.
-struct SessionParts {
+struct SessionSetup {
     platform::PreferenceStore& preferences;
     platform::OsServices& os;
     platform::AudioOutput* audio = nullptr;  // nullptr: silent, in game time
@@ -52,7 +52,7 @@ struct SessionParts {
 class WiredSession {
 public:
     // `content` must outlive the session.
-    WiredSession(const GameContent& content, const SessionParts& parts);
+    WiredSession(const GameContent& content, const SessionSetup& setup);
     WiredSession(const WiredSession&) = delete;
     WiredSession& operator=(const WiredSession&) = delete;
 

@@ -106,7 +106,7 @@ int StartWebGame(const AppOptions& options) {
     // plays nothing until the player's first touch, click or key, and the test hook's frames run
     // faster than the sound; what the game decides by it follows from its frames alone.
     game->session = std::make_unique<WiredSession>(
-        *game->content, SessionParts{.preferences = game->preferences->Store(),
+        *game->content, SessionSetup{.preferences = game->preferences->Store(),
                                      .os = *game->os,
                                      .audio = game->audio.get(),
                                      .audioAnsweredInGameTime = true,

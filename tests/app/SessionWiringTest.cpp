@@ -55,7 +55,7 @@ TEST(SessionWiring, ARecordingStartsFromTheStoreAsItWasBeforeTheGameStarted) {
     preferences.SetInt("bestResult", 300);
     platform::RecordingOsServices os;
     os.systemLanguage = "English";
-    WiredSession session(SharedGameContent(), SessionParts{.preferences = preferences,
+    WiredSession session(SharedGameContent(), SessionSetup{.preferences = preferences,
                                                            .os = os,
                                                            .audio = nullptr,
                                                            .audioAnsweredInGameTime = false,
@@ -88,7 +88,7 @@ TEST(SessionWiring, SharingReachesTheTargetHandedInAndItsNoticeTheBoard) {
     platform::RecordingOsServices os;
     os.applicationId = "io.stackfall.game";
     KeptShares shares;
-    WiredSession session(SharedGameContent(), SessionParts{.preferences = preferences,
+    WiredSession session(SharedGameContent(), SessionSetup{.preferences = preferences,
                                                            .os = os,
                                                            .audio = nullptr,
                                                            .audioAnsweredInGameTime = false,

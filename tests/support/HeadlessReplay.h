@@ -36,7 +36,7 @@ inline void PlayHeadless(const std::string& recorded, platform::RecordingOsServi
     ASSERT_TRUE(ReplayBoard(played.replay.start, board, error)) << error;
     const std::unique_ptr<platform::MemoryPreferenceStore> preferences = ReplayPreferences(played.replay.start);
     played.startPreferences = preferences->Entries();
-    WiredSession session(SharedGameContent(), SessionParts{.preferences = *preferences,
+    WiredSession session(SharedGameContent(), SessionSetup{.preferences = *preferences,
                                                            .os = os,
                                                            .audio = nullptr,
                                                            .audioAnsweredInGameTime = false,

@@ -91,7 +91,7 @@ struct ButtonCase {
     Key key;
 };
 
-TEST_F(DesktopControllerTest, EveryButtonOfTheGameHoldsItsKeyAndTheOthersNone) {
+TEST_F(DesktopControllerTest, EveryButtonOfTheGameHoldsItsKey) {
     ASSERT_TRUE(loop_);
     const int pad = PlugIn();
     Frame();

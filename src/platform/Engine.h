@@ -27,6 +27,7 @@
 #include "platform/services/DebugLog.h"
 #include "platform/scene/FrameClock.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Pointer.h"
 #include "platform/ui/Notice.h"
 #include "platform/services/OsServices.h"
 #include "platform/store/PreferenceStore.h"
@@ -42,15 +43,6 @@ class Overlay;
 class ParticleEffect;
 class PointerTarget;
 
-
-enum class PointerPhase { Down, Move, Up };
-
-struct PointerEvent {
-    int pointer = 0;
-    PointerPhase phase = PointerPhase::Down;
-    float x = 0.0f;  // canvas pixels
-    float y = 0.0f;
-};
 
 // Hears the input the engine is given, in the order given, and the frames it runs (a recording of a
 // game). Every method is called before the engine acts on what it hears.

@@ -1,10 +1,13 @@
-#include "platform/draw/DrawList.h"
-
+// The engine's BuildDrawList (platform/Engine.h): a frame's picture.
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/ui/Overlay.h"
+#include "platform/draw/DrawList.h"
 #include "platform/draw/ParticleEffect.h"
+#include "platform/draw/SpriteView.h"
+#include "platform/draw/TextLabel.h"
+#include "platform/ui/Overlay.h"
+#include "platform/ui/UiControls.h"
 
 namespace platform {
 
@@ -78,7 +81,7 @@ private:
                 AppendParticles(static_cast<const ParticleEffect&>(component));
                 break;
             case Component::DrawRole::Custom:
-                dynamic_cast<const CustomDrawable&>(component).AppendDrawItems(list_);
+                static_cast<const CustomDrawable&>(component).AppendDrawItems(list_);
                 break;
             case Component::DrawRole::None:
                 break;

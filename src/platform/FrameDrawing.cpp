@@ -1,4 +1,5 @@
-// The engine's BuildDrawList (platform/Engine.h): a frame's picture.
+// What a frame draws, built from the engine's scene and its services' overlays (BuildDrawList,
+// declared in platform/Engine.h).
 #include <algorithm>
 
 #include "platform/Engine.h"

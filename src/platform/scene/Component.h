@@ -28,8 +28,9 @@ public:
     virtual void OnApplicationPause(bool /*isEnabled*/) {}
     virtual void Reflect(Reflection& /*reflection*/) {}
 
-    // What the draw list makes of the component: said once, by the class of the component that
-    // draws (its constructor); every other component draws nothing.
+    // What the draw list makes of the component: said once, by the constructor of each class the
+    // draw list knows (SpriteView, Image, TextLabel, ParticleEffect, CustomDrawable), which the
+    // draw list then reads the component as; every other component draws nothing.
     enum class DrawRole : unsigned char { None, SpriteView, Image, Label, Particles, Custom };
     DrawRole GetDrawRole() const { return drawRole_; }
 

@@ -71,6 +71,113 @@ inline float Blep(float t, float dt) {
     return 0.0f;
 }
 
+// ---- the tone voices' waves ----
+// Each writes its wave's first `count` samples, from phase `p` on by `step` a sample, into `shape`, and
+// returns the phase after them.
+
+std::uint32_t SineWave(const synth::SineTable& sine, std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    for (int i = 0; i < count; ++i, p += step) shape[i] = sine.At(p);
+    return p;
+}
+
+std::uint32_t TriangleWave(std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    for (int i = 0; i < count; ++i, p += step) {
+        const float t = static_cast<float>(p) * kCycleScale;
+        shape[i] = 4.0f * std::abs(t - 0.5f) - 1.0f;
+    }
+    return p;
+}
+
+// The ramp of every sample, in a loop the compiler makes vector operations of; then the jump's correction
+// at the few samples next to a jump (elsewhere it is 0, and x - 0 is x): the phases within a margin of a
+// whole turn (wider than the rounding of a phase to a float), reached by stepping from one jump to the next.
+std::uint32_t SawWave(std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    const float dt = static_cast<float>(step) * kCycleScale;
+    std::uint32_t q = p;
+    for (int i = 0; i < count; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
+    const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
+    const auto below = static_cast<std::uint32_t>(margin);
+    const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
+    for (int i = 0; i < count;) {
+        const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+        if (at >= below && at <= above && step > 0) {
+            i += static_cast<int>(std::min<std::uint32_t>((above - at) / step + 1, static_cast<std::uint32_t>(count)));
+            continue;
+        }
+        const float t = static_cast<float>(at) * kCycleScale;
+        shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
+        ++i;
+    }
+    return p + step * static_cast<std::uint32_t>(count);
+}
+
+// As the saw: the two levels for every sample, then the corrections next to the jumps, at a whole turn and
+// at the pulse's width (0.05 to 0.95 of a turn; the margin also covers the rounding of the shifted phase).
+std::uint32_t SquareWave(float width, std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    const float dt = static_cast<float>(step) * kCycleScale;
+    std::uint32_t q = p;
+    for (int i = 0; i < count; ++i, q += step) {
+        shape[i] = static_cast<float>(q) * kCycleScale < width ? 1.0f : -1.0f;
+    }
+    const std::uint32_t margin = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
+    const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
+    for (int i = 0; i < count;) {
+        const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+        // Distances (either way round) from a whole turn and from the width's jump.
+        const std::uint32_t fromTurn = std::min(at, 0u - at);
+        const std::uint32_t fromJump = std::min(at - jump, jump - at);
+        if (fromTurn >= margin && fromJump >= margin && step > 0) {
+            // On to the first sample that comes within the margin of either jump.
+            const std::uint32_t ahead = std::min(0u - margin - at, jump - margin - at);
+            const std::uint64_t skip = (static_cast<std::uint64_t>(ahead) + step - 1) / step;
+            i += static_cast<int>(std::clamp<std::uint64_t>(skip, 1, static_cast<std::uint64_t>(count)));
+            continue;
+        }
+        const float t = static_cast<float>(at) * kCycleScale;
+        float value = t < width ? 1.0f : -1.0f;
+        float t2 = t + 1.0f - width;
+        if (t2 >= 1.0f) t2 -= 1.0f;
+        value += Blep(t, dt) - Blep(t2, dt);
+        shape[i] = value;
+        ++i;
+    }
+    return p + step * static_cast<std::uint32_t>(count);
+}
+
+// Four harmonics, as drawbars set to falling levels.
+std::uint32_t OrganWave(const synth::SineTable& sine, std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    for (int i = 0; i < count; ++i, p += step) {
+        shape[i] = sine.At(p) + 0.5f * sine.At(p * 2u) + 0.25f * sine.At(p * 3u) + 0.12f * sine.At(p * 4u);
+    }
+    return p;
+}
+
+// The modulator of an FM wave: its phase and step, its depth (`index`) and what turns the depth into phase
+// steps, and the factor by which the depth falls each sample.
+struct FmModulator {
+    std::uint32_t phase;
+    std::uint32_t step;
+    float index;
+    float scale;
+    float fall;
+};
+
+// A sine whose phase the modulator's sine moves; the modulator's phase and depth run on.
+std::uint32_t FmWave(const synth::SineTable& sine, std::uint32_t p, std::uint32_t step, FmModulator& fm, int count,
+                     float* shape) {
+    std::uint32_t m = fm.phase;
+    float index = fm.index;
+    for (int i = 0; i < count; ++i, p += step, m += fm.step) {
+        const auto offset = static_cast<std::int64_t>(index * fm.scale * sine.At(m));
+        shape[i] = sine.At(p + static_cast<std::uint32_t>(offset));
+        index *= fm.fall;
+    }
+    fm.phase = m;
+    fm.index = index;
+    return p;
+}
+
 // ---- pitched voices ----
 
 enum class Stage : std::uint8_t { kAttack, kDecay, kRelease };
@@ -262,6 +369,10 @@ struct MusicStream::State {
     void Envelopes(int voices, int count);
     int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
     void Oscillators(int lane, int count);
+    float Pitch(ToneVoice& voice, const Instrument& instrument, int count) const;
+    void Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz, float gain,
+                    bool first, int count);
+    void FilterCoefficients(int lane, int count);
     void Filters(int voices, int count);
     void RenderDrum(DrumVoice& voice, int from, int to);
     void Reverb();
@@ -502,16 +613,8 @@ void MusicStream::State::Envelopes(int voices, int count) {
     }
 }
 
-// One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
-// coefficients for the segment.
-void MusicStream::State::Oscillators(int lane, int count) {
-    ToneVoice& v = *lanes.voices[lane];
-    const VoiceSetup& s = *lanes.setups[lane];
-    const Instrument& in = s.instrument;
-    const int end = lanes.end[lane];
-    float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-
-    // Pitch: glide and vibrato move once per segment.
+// One voice's pitch over a segment of `count` samples: its glide and its vibrato move once per segment.
+float MusicStream::State::Pitch(ToneVoice& v, const Instrument& in, int count) const {
     const float seconds = static_cast<float>(count) / static_cast<float>(rate);
     if (in.glide > 0.0f && v.hz != v.targetHz) {
         v.hz = v.targetHz * std::pow(v.hz / v.targetHz, std::exp(-seconds / in.glide));
@@ -528,131 +631,89 @@ void MusicStream::State::Oscillators(int lane, int count) {
         }
     }
     v.age += static_cast<std::uint64_t>(count);
+    return hz;
+}
 
-    // The oscillators.
+// One oscillator of the lane's voice over the segment's first `end` samples (the voice is silent after
+// them): its wave, before its gain, into lanes.shape, then scaled by `gain` and added to the lane's wave
+// (or making it, for the first oscillator). Its phase runs on over the whole segment, for a seamless restart.
+void MusicStream::State::Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz,
+                                    float gain, bool first, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const int end = lanes.end[lane];
+    float* const shape = lanes.shape.data();
+    std::uint32_t p = phase;
+    float scale = gain;
+    switch (waveform) {
+        case Waveform::kNone:
+            break;
+        case Waveform::kSine:
+            p = SineWave(sine, p, step, end, shape);
+            break;
+        case Waveform::kTriangle:
+            p = TriangleWave(p, step, end, shape);
+            break;
+        case Waveform::kSaw:
+            p = SawWave(p, step, end, shape);
+            break;
+        case Waveform::kSquare:
+            p = SquareWave(std::clamp(s.instrument.pulseWidth, 0.05f, 0.95f), p, step, end, shape);
+            break;
+        case Waveform::kOrgan:
+            p = OrganWave(sine, p, step, end, shape);
+            scale = gain * 0.6f;
+            break;
+        case Waveform::kFm: {
+            FmModulator fm{v.fmPhase, static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * s.instrument.fmRatio * stepsPerHz)),
+                           v.fmIndex, s.fmScale, s.fmFactor};
+            p = FmWave(sine, p, step, fm, end, shape);
+            v.fmPhase = fm.phase;
+            v.fmIndex = fm.index;
+            break;
+        }
+    }
+    if (waveform != Waveform::kNone) {
+        float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + scale * shape[i];
+    }
+    phase = p + step * static_cast<std::uint32_t>(count - end);
+}
+
+// The lane's filter, a state-variable low-pass: its cutoff moves once per segment, and its coefficients
+// hold over the segment.
+void MusicStream::State::FilterCoefficients(int lane, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    lanes.filtered[lane] = in.cutoffHz > 0.0f;
+    if (!lanes.filtered[lane]) return;
+    const float cutoff =
+        std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f, 0.45f * static_cast<float>(rate));
+    v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
+    const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
+    const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
+    const float a2 = g * a1;
+    lanes.a1[lane] = a1;
+    lanes.a2[lane] = a2;
+    lanes.a3[lane] = g * a2;
+}
+
+// One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
+// coefficients for the segment.
+void MusicStream::State::Oscillators(int lane, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    const float hz = Pitch(v, in, count);
     const auto step1 = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * stepsPerHz));
     const auto step2 = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * s.ratio2 * stepsPerHz));
-    const auto addWave = [&](Waveform waveform, std::uint32_t& phase, std::uint32_t step, float gain, bool first) {
-        const float dt = static_cast<float>(step) * kCycleScale;
-        std::uint32_t p = phase;
-        switch (waveform) {
-            case Waveform::kNone:
-                break;
-            case Waveform::kSine:
-                for (int i = 0; i < end; ++i, p += step) osc[i] = (first ? 0.0f : osc[i]) + gain * sine.At(p);
-                break;
-            case Waveform::kTriangle:
-                for (int i = 0; i < end; ++i, p += step) {
-                    const float t = static_cast<float>(p) * kCycleScale;
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * (4.0f * std::abs(t - 0.5f) - 1.0f);
-                }
-                break;
-            case Waveform::kSaw: {
-                // The ramp of every sample, in a loop the compiler makes vector operations of; then the
-                // jump's correction at the few samples next to a jump (elsewhere it is 0, and x - 0 is x):
-                // the phases within a margin of a whole turn (wider than the rounding of a phase to a
-                // float), reached by stepping from one jump to the next; then the sum.
-                float* const shape = lanes.shape.data();
-                std::uint32_t q = p;
-                for (int i = 0; i < end; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
-                const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
-                const auto below = static_cast<std::uint32_t>(margin);
-                const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
-                for (int i = 0; i < end;) {
-                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
-                    if (at >= below && at <= above && step > 0) {
-                        i += static_cast<int>(std::min<std::uint32_t>((above - at) / step + 1, static_cast<std::uint32_t>(end)));
-                        continue;
-                    }
-                    const float t = static_cast<float>(at) * kCycleScale;
-                    shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
-                    ++i;
-                }
-                p += step * static_cast<std::uint32_t>(end);
-                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
-                break;
-            }
-            case Waveform::kSquare: {
-                // As the saw: the two levels for every sample, then the corrections next to the jumps, at a
-                // whole turn and at the pulse's width (the margin also covers the rounding of the shifted
-                // phase), then the sum.
-                const float width = std::clamp(in.pulseWidth, 0.05f, 0.95f);
-                float* const shape = lanes.shape.data();
-                std::uint32_t q = p;
-                for (int i = 0; i < end; ++i, q += step) {
-                    shape[i] = static_cast<float>(q) * kCycleScale < width ? 1.0f : -1.0f;
-                }
-                const std::uint32_t margin = static_cast<std::uint32_t>(
-                    std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
-                const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
-                for (int i = 0; i < end;) {
-                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
-                    // Distances (either way round) from a whole turn and from the width's jump.
-                    const std::uint32_t fromTurn = std::min(at, 0u - at);
-                    const std::uint32_t fromJump = std::min(at - jump, jump - at);
-                    if (fromTurn >= margin && fromJump >= margin && step > 0) {
-                        // On to the first sample that comes within the margin of either jump.
-                        const std::uint32_t ahead = std::min(0u - margin - at, jump - margin - at);
-                        const std::uint64_t skip = (static_cast<std::uint64_t>(ahead) + step - 1) / step;
-                        i += static_cast<int>(std::clamp<std::uint64_t>(skip, 1, static_cast<std::uint64_t>(end)));
-                        continue;
-                    }
-                    const float t = static_cast<float>(at) * kCycleScale;
-                    float value = t < width ? 1.0f : -1.0f;
-                    float t2 = t + 1.0f - width;
-                    if (t2 >= 1.0f) t2 -= 1.0f;
-                    value += Blep(t, dt) - Blep(t2, dt);
-                    shape[i] = value;
-                    ++i;
-                }
-                p += step * static_cast<std::uint32_t>(end);
-                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
-                break;
-            }
-            case Waveform::kOrgan:
-                for (int i = 0; i < end; ++i, p += step) {
-                    const float value = sine.At(p) + 0.5f * sine.At(p * 2u) + 0.25f * sine.At(p * 3u) +
-                                        0.12f * sine.At(p * 4u);
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * 0.6f * value;
-                }
-                break;
-            case Waveform::kFm: {
-                const auto fmStep = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * in.fmRatio * stepsPerHz));
-                std::uint32_t m = v.fmPhase;
-                float index = v.fmIndex;
-                for (int i = 0; i < end; ++i, p += step, m += fmStep) {
-                    const auto offset = static_cast<std::int64_t>(index * s.fmScale * sine.At(m));
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * sine.At(p + static_cast<std::uint32_t>(offset));
-                    index *= s.fmFactor;
-                }
-                v.fmPhase = m;
-                v.fmIndex = index;
-                break;
-            }
-        }
-        phase = p;
-        // Keep the phase running over the samples after the voice ended, for a seamless restart.
-        phase += step * static_cast<std::uint32_t>(count - end);
-    };
-    addWave(in.wave, v.phase1, step1, 1.0f, true);
+    Oscillator(lane, in.wave, v.phase1, step1, hz, 1.0f, true, count);
     const Waveform second = in.wave2 == Waveform::kFm ? Waveform::kSine : in.wave2;
-    if (second != Waveform::kNone) addWave(second, v.phase2, step2, in.mix2, false);
-
-    std::fill(osc + end, osc + count, 0.0f);
-
-    // The filter's coefficients: a state-variable low-pass whose cutoff moves once per segment.
-    lanes.filtered[lane] = in.cutoffHz > 0.0f;
-    if (lanes.filtered[lane]) {
-        const float cutoff = std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f,
-                                        0.45f * static_cast<float>(rate));
-        v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
-        const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
-        const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
-        const float a2 = g * a1;
-        lanes.a1[lane] = a1;
-        lanes.a2[lane] = a2;
-        lanes.a3[lane] = g * a2;
-    }
+    if (second != Waveform::kNone) Oscillator(lane, second, v.phase2, step2, hz, in.mix2, false, count);
+    float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+    std::fill(osc + lanes.end[lane], osc + count, 0.0f);
+    FilterCoefficients(lane, count);
 }
 
 // The lanes' waves, sample by sample with a column per lane (lanes.filter), through the lanes' filters side

@@ -55,7 +55,7 @@ float MidiToHz(int key) { return static_cast<float>(440.0 * std::exp2((key - 69)
 
 // Per-sample factor of an exponential fall with the given time constant.
 float DecayFactor(float seconds, int rate) {
-    return seconds > 0.0f ? static_cast<float>(std::exp(-1.0 / (static_cast<double>(seconds) * rate))) : 0.0f;
+    return seconds > 0.0f ? static_cast<float>(synth::DecayPerSample(seconds, rate)) : 0.0f;
 }
 
 // The jump correction of a band-limited step at phase t (0..1) for a phase step dt.
@@ -300,9 +300,9 @@ struct DrumVoice {
     float send = 0.0f;  // to the reverb
 };
 
+// A one-pole filter's coefficient, its cutoff kept under 0.45 of the rate.
 float OnePoleCoefficient(float hz, int rate) {
-    const double limited = std::min<double>(hz, 0.45 * rate);
-    return static_cast<float>(1.0 - std::exp(-2.0 * kPi * limited / rate));
+    return static_cast<float>(synth::OnePoleCoefficient(std::min<double>(hz, 0.45 * rate), rate));
 }
 
 // ---- the reverb ----

@@ -803,70 +803,50 @@ void MusicStream::State::RenderTones(int voices, int from, int to) {
     }
 }
 
-void MusicStream::State::RenderDrum(DrumVoice& v, int from, int to) {
+// A drum voice over the segment from..to, added to the mix. It runs on a copy of its state, which stays in
+// registers while the mix is written.
+void MusicStream::State::RenderDrum(DrumVoice& voice, int from, int to) {
+    DrumVoice v = voice;
     const DrumSetup& s = drumSetups[static_cast<std::size_t>(v.drum)];
     const DrumModel& m = s.model;
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
     const int count = to - from;
-    const float sendGain = v.send;
-    float attack = v.attack;
-    float tone = v.tone;
-    float noiseLevel = v.noise;
-    float sweep = v.sweep;
-    float burst = v.burst;
-    float declick = v.declick;
-    std::uint32_t phase = v.phase;
-    float lowPass = v.lowPass;
-    float highPass1 = v.highPass1;
-    float highPass2 = v.highPass2;
-    float sample = v.last;
-    int frames = v.frames;
-    for (int i = 0; i < count; ++i, ++frames) {
-        attack = std::min(1.0f, attack + s.attackStep);
+    for (int i = 0; i < count; ++i, ++v.frames) {
+        v.attack = std::min(1.0f, v.attack + s.attackStep);
         float value = 0.0f;
-        if (tone > kSilentLevel) {
-            value += tone * sine.At(phase);
-            phase += s.toneStep + static_cast<std::uint32_t>(static_cast<std::int64_t>(sweep));
-            sweep *= s.sweepFactor;
-            tone *= s.toneFactor;
+        if (v.tone > kSilentLevel) {
+            value += v.tone * sine.At(v.phase);
+            v.phase += s.toneStep + static_cast<std::uint32_t>(static_cast<std::int64_t>(v.sweep));
+            v.sweep *= s.sweepFactor;
+            v.tone *= s.toneFactor;
         }
-        if (noiseLevel > kSilentLevel) {
-            lowPass += s.lowPass * (noise.Next() - lowPass);
-            highPass1 += s.highPass * (lowPass - highPass1);
-            const float once = lowPass - highPass1;
-            highPass2 += s.highPass * (once - highPass2);
-            float shape = noiseLevel;
-            if (m.clap && frames < 2 * s.burstFrames) {  // two bursts, then the third is the tail
-                if (frames % s.burstFrames == 0) burst = 1.0f;
-                shape = burst * m.noiseGain;
-                burst *= s.burstFactor;
+        if (v.noise > kSilentLevel) {
+            v.lowPass += s.lowPass * (noise.Next() - v.lowPass);
+            v.highPass1 += s.highPass * (v.lowPass - v.highPass1);
+            const float once = v.lowPass - v.highPass1;
+            v.highPass2 += s.highPass * (once - v.highPass2);
+            float shape = v.noise;
+            if (m.clap && v.frames < 2 * s.burstFrames) {  // two bursts, then the third is the tail
+                if (v.frames % s.burstFrames == 0) v.burst = 1.0f;
+                shape = v.burst * m.noiseGain;
+                v.burst *= s.burstFactor;
             } else {
-                noiseLevel *= s.noiseFactor;
+                v.noise *= s.noiseFactor;
             }
-            value += shape * (once - highPass2);
+            value += shape * (once - v.highPass2);
         }
-        sample = attack * value * v.gain + declick;
-        declick *= declickFactor;
-        out[i] += sample;
-        reverb[i] += sample * sendGain;
+        v.last = v.attack * value * v.gain + v.declick;
+        v.declick *= declickFactor;
+        out[i] += v.last;
+        reverb[i] += v.last * v.send;
     }
-    v.attack = attack;
-    v.tone = tone;
-    v.noise = noiseLevel;
-    v.sweep = sweep;
-    v.burst = burst;
-    v.declick = std::abs(declick) > 1e-7f ? declick : 0.0f;
-    v.phase = phase;
-    v.lowPass = lowPass;
-    v.highPass1 = highPass1;
-    v.highPass2 = highPass2;
-    v.last = sample;
-    v.frames = frames;
-    if (tone <= kSilentLevel && noiseLevel <= kSilentLevel && v.declick == 0.0f) {
+    v.declick = std::abs(v.declick) > 1e-7f ? v.declick : 0.0f;
+    if (v.tone <= kSilentLevel && v.noise <= kSilentLevel && v.declick == 0.0f) {
         v.active = false;
         v.last = 0.0f;
     }
+    voice = v;
 }
 
 void MusicStream::State::RenderVoices(int from, int to) {

@@ -641,6 +641,7 @@ void MusicStream::State::Oscillator(int lane, Waveform waveform, std::uint32_t& 
                                     float gain, bool first, int count) {
     ToneVoice& v = *lanes.voices[lane];
     const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
     const int end = lanes.end[lane];
     float* const shape = lanes.shape.data();
     std::uint32_t p = phase;
@@ -658,15 +659,15 @@ void MusicStream::State::Oscillator(int lane, Waveform waveform, std::uint32_t& 
             p = SawWave(p, step, end, shape);
             break;
         case Waveform::kSquare:
-            p = SquareWave(std::clamp(s.instrument.pulseWidth, 0.05f, 0.95f), p, step, end, shape);
+            p = SquareWave(std::clamp(in.pulseWidth, 0.05f, 0.95f), p, step, end, shape);
             break;
         case Waveform::kOrgan:
             p = OrganWave(sine, p, step, end, shape);
             scale = gain * 0.6f;
             break;
         case Waveform::kFm: {
-            FmModulator fm{v.fmPhase, static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * s.instrument.fmRatio * stepsPerHz)),
-                           v.fmIndex, s.fmScale, s.fmFactor};
+            const auto fmStep = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * in.fmRatio * stepsPerHz));
+            FmModulator fm{v.fmPhase, fmStep, v.fmIndex, s.fmScale, s.fmFactor};
             p = FmWave(sine, p, step, fm, end, shape);
             v.fmPhase = fm.phase;
             v.fmIndex = fm.index;

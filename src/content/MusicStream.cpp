@@ -55,7 +55,7 @@ float MidiToHz(int key) { return static_cast<float>(440.0 * std::exp2((key - 69)
 
 // Per-sample factor of an exponential fall with the given time constant.
 float DecayFactor(float seconds, int rate) {
-    return seconds > 0.0f ? static_cast<float>(std::exp(-1.0 / (static_cast<double>(seconds) * rate))) : 0.0f;
+    return seconds > 0.0f ? static_cast<float>(synth::DecayPerSample(seconds, rate)) : 0.0f;
 }
 
 // The jump correction of a band-limited step at phase t (0..1) for a phase step dt.
@@ -69,6 +69,113 @@ inline float Blep(float t, float dt) {
         return t * t + t + t + 1.0f;
     }
     return 0.0f;
+}
+
+// ---- the tone voices' waves ----
+// Each writes its wave's first `count` samples, from phase `p` on by `step` a sample, into `shape`, and
+// returns the phase after them.
+
+std::uint32_t SineWave(const synth::SineTable& sine, std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    for (int i = 0; i < count; ++i, p += step) shape[i] = sine.At(p);
+    return p;
+}
+
+std::uint32_t TriangleWave(std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    for (int i = 0; i < count; ++i, p += step) {
+        const float t = static_cast<float>(p) * kCycleScale;
+        shape[i] = 4.0f * std::abs(t - 0.5f) - 1.0f;
+    }
+    return p;
+}
+
+// The ramp of every sample, in a loop the compiler makes vector operations of; then the jump's correction
+// at the few samples next to a jump (elsewhere it is 0, and x - 0 is x): the phases within a margin of a
+// whole turn (wider than the rounding of a phase to a float), reached by stepping from one jump to the next.
+std::uint32_t SawWave(std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    const float dt = static_cast<float>(step) * kCycleScale;
+    std::uint32_t q = p;
+    for (int i = 0; i < count; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
+    const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
+    const auto below = static_cast<std::uint32_t>(margin);
+    const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
+    for (int i = 0; i < count;) {
+        const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+        if (at >= below && at <= above && step > 0) {
+            i += static_cast<int>(std::min<std::uint32_t>((above - at) / step + 1, static_cast<std::uint32_t>(count)));
+            continue;
+        }
+        const float t = static_cast<float>(at) * kCycleScale;
+        shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
+        ++i;
+    }
+    return p + step * static_cast<std::uint32_t>(count);
+}
+
+// As the saw: the two levels for every sample, then the corrections next to the jumps, at a whole turn and
+// at the pulse's width (0.05 to 0.95 of a turn; the margin also covers the rounding of the shifted phase).
+std::uint32_t SquareWave(float width, std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    const float dt = static_cast<float>(step) * kCycleScale;
+    std::uint32_t q = p;
+    for (int i = 0; i < count; ++i, q += step) {
+        shape[i] = static_cast<float>(q) * kCycleScale < width ? 1.0f : -1.0f;
+    }
+    const std::uint32_t margin = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
+    const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
+    for (int i = 0; i < count;) {
+        const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
+        // Distances (either way round) from a whole turn and from the width's jump.
+        const std::uint32_t fromTurn = std::min(at, 0u - at);
+        const std::uint32_t fromJump = std::min(at - jump, jump - at);
+        if (fromTurn >= margin && fromJump >= margin && step > 0) {
+            // On to the first sample that comes within the margin of either jump.
+            const std::uint32_t ahead = std::min(0u - margin - at, jump - margin - at);
+            const std::uint64_t skip = (static_cast<std::uint64_t>(ahead) + step - 1) / step;
+            i += static_cast<int>(std::clamp<std::uint64_t>(skip, 1, static_cast<std::uint64_t>(count)));
+            continue;
+        }
+        const float t = static_cast<float>(at) * kCycleScale;
+        float value = t < width ? 1.0f : -1.0f;
+        float t2 = t + 1.0f - width;
+        if (t2 >= 1.0f) t2 -= 1.0f;
+        value += Blep(t, dt) - Blep(t2, dt);
+        shape[i] = value;
+        ++i;
+    }
+    return p + step * static_cast<std::uint32_t>(count);
+}
+
+// Four harmonics, as drawbars set to falling levels.
+std::uint32_t OrganWave(const synth::SineTable& sine, std::uint32_t p, std::uint32_t step, int count, float* shape) {
+    for (int i = 0; i < count; ++i, p += step) {
+        shape[i] = sine.At(p) + 0.5f * sine.At(p * 2u) + 0.25f * sine.At(p * 3u) + 0.12f * sine.At(p * 4u);
+    }
+    return p;
+}
+
+// The modulator of an FM wave: its phase and step, its depth (`index`) and what turns the depth into phase
+// steps, and the factor by which the depth falls each sample.
+struct FmModulator {
+    std::uint32_t phase;
+    std::uint32_t step;
+    float index;
+    float scale;
+    float fall;
+};
+
+// A sine whose phase the modulator's sine moves; the modulator's phase and depth run on.
+std::uint32_t FmWave(const synth::SineTable& sine, std::uint32_t p, std::uint32_t step, FmModulator& fm, int count,
+                     float* shape) {
+    std::uint32_t m = fm.phase;
+    float index = fm.index;
+    for (int i = 0; i < count; ++i, p += step, m += fm.step) {
+        const auto offset = static_cast<std::int64_t>(index * fm.scale * sine.At(m));
+        shape[i] = sine.At(p + static_cast<std::uint32_t>(offset));
+        index *= fm.fall;
+    }
+    fm.phase = m;
+    fm.index = index;
+    return p;
 }
 
 // ---- pitched voices ----
@@ -193,9 +300,9 @@ struct DrumVoice {
     float send = 0.0f;  // to the reverb
 };
 
+// A one-pole filter's coefficient, its cutoff kept under 0.45 of the rate.
 float OnePoleCoefficient(float hz, int rate) {
-    const double limited = std::min<double>(hz, 0.45 * rate);
-    return static_cast<float>(1.0 - std::exp(-2.0 * kPi * limited / rate));
+    return static_cast<float>(synth::OnePoleCoefficient(std::min<double>(hz, 0.45 * rate), rate));
 }
 
 // ---- the reverb ----
@@ -262,6 +369,10 @@ struct MusicStream::State {
     void Envelopes(int voices, int count);
     int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
     void Oscillators(int lane, int count);
+    float Pitch(ToneVoice& voice, const Instrument& instrument, int count) const;
+    void Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz, float gain,
+                    bool first, int count);
+    void FilterCoefficients(int lane, int count);
     void Filters(int voices, int count);
     void RenderDrum(DrumVoice& voice, int from, int to);
     void Reverb();
@@ -502,16 +613,8 @@ void MusicStream::State::Envelopes(int voices, int count) {
     }
 }
 
-// One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
-// coefficients for the segment.
-void MusicStream::State::Oscillators(int lane, int count) {
-    ToneVoice& v = *lanes.voices[lane];
-    const VoiceSetup& s = *lanes.setups[lane];
-    const Instrument& in = s.instrument;
-    const int end = lanes.end[lane];
-    float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-
-    // Pitch: glide and vibrato move once per segment.
+// One voice's pitch over a segment of `count` samples: its glide and its vibrato move once per segment.
+float MusicStream::State::Pitch(ToneVoice& v, const Instrument& in, int count) const {
     const float seconds = static_cast<float>(count) / static_cast<float>(rate);
     if (in.glide > 0.0f && v.hz != v.targetHz) {
         v.hz = v.targetHz * std::pow(v.hz / v.targetHz, std::exp(-seconds / in.glide));
@@ -528,131 +631,90 @@ void MusicStream::State::Oscillators(int lane, int count) {
         }
     }
     v.age += static_cast<std::uint64_t>(count);
+    return hz;
+}
 
-    // The oscillators.
+// One oscillator of the lane's voice over the segment's first `end` samples (the voice is silent after
+// them): its wave, before its gain, into lanes.shape, then scaled by `gain` and added to the lane's wave
+// (or making it, for the first oscillator). Its phase runs on over the whole segment, for a seamless restart.
+void MusicStream::State::Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz,
+                                    float gain, bool first, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    const int end = lanes.end[lane];
+    float* const shape = lanes.shape.data();
+    std::uint32_t p = phase;
+    float scale = gain;
+    switch (waveform) {
+        case Waveform::kNone:
+            break;
+        case Waveform::kSine:
+            p = SineWave(sine, p, step, end, shape);
+            break;
+        case Waveform::kTriangle:
+            p = TriangleWave(p, step, end, shape);
+            break;
+        case Waveform::kSaw:
+            p = SawWave(p, step, end, shape);
+            break;
+        case Waveform::kSquare:
+            p = SquareWave(std::clamp(in.pulseWidth, 0.05f, 0.95f), p, step, end, shape);
+            break;
+        case Waveform::kOrgan:
+            p = OrganWave(sine, p, step, end, shape);
+            scale = gain * 0.6f;
+            break;
+        case Waveform::kFm: {
+            const auto fmStep = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * in.fmRatio * stepsPerHz));
+            FmModulator fm{v.fmPhase, fmStep, v.fmIndex, s.fmScale, s.fmFactor};
+            p = FmWave(sine, p, step, fm, end, shape);
+            v.fmPhase = fm.phase;
+            v.fmIndex = fm.index;
+            break;
+        }
+    }
+    if (waveform != Waveform::kNone) {
+        float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+        for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + scale * shape[i];
+    }
+    phase = p + step * static_cast<std::uint32_t>(count - end);
+}
+
+// The lane's filter, a state-variable low-pass: its cutoff moves once per segment, and its coefficients
+// hold over the segment.
+void MusicStream::State::FilterCoefficients(int lane, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    lanes.filtered[lane] = in.cutoffHz > 0.0f;
+    if (!lanes.filtered[lane]) return;
+    const float cutoff =
+        std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f, 0.45f * static_cast<float>(rate));
+    v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
+    const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
+    const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
+    const float a2 = g * a1;
+    lanes.a1[lane] = a1;
+    lanes.a2[lane] = a2;
+    lanes.a3[lane] = g * a2;
+}
+
+// One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
+// coefficients for the segment.
+void MusicStream::State::Oscillators(int lane, int count) {
+    ToneVoice& v = *lanes.voices[lane];
+    const VoiceSetup& s = *lanes.setups[lane];
+    const Instrument& in = s.instrument;
+    const float hz = Pitch(v, in, count);
     const auto step1 = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * stepsPerHz));
     const auto step2 = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * s.ratio2 * stepsPerHz));
-    const auto addWave = [&](Waveform waveform, std::uint32_t& phase, std::uint32_t step, float gain, bool first) {
-        const float dt = static_cast<float>(step) * kCycleScale;
-        std::uint32_t p = phase;
-        switch (waveform) {
-            case Waveform::kNone:
-                break;
-            case Waveform::kSine:
-                for (int i = 0; i < end; ++i, p += step) osc[i] = (first ? 0.0f : osc[i]) + gain * sine.At(p);
-                break;
-            case Waveform::kTriangle:
-                for (int i = 0; i < end; ++i, p += step) {
-                    const float t = static_cast<float>(p) * kCycleScale;
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * (4.0f * std::abs(t - 0.5f) - 1.0f);
-                }
-                break;
-            case Waveform::kSaw: {
-                // The ramp of every sample, in a loop the compiler makes vector operations of; then the
-                // jump's correction at the few samples next to a jump (elsewhere it is 0, and x - 0 is x):
-                // the phases within a margin of a whole turn (wider than the rounding of a phase to a
-                // float), reached by stepping from one jump to the next; then the sum.
-                float* const shape = lanes.shape.data();
-                std::uint32_t q = p;
-                for (int i = 0; i < end; ++i, q += step) shape[i] = 2.0f * (static_cast<float>(q) * kCycleScale) - 1.0f;
-                const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{2} * step + 1024u, std::uint64_t{1} << 31);
-                const auto below = static_cast<std::uint32_t>(margin);
-                const auto above = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - margin);
-                for (int i = 0; i < end;) {
-                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
-                    if (at >= below && at <= above && step > 0) {
-                        i += static_cast<int>(std::min<std::uint32_t>((above - at) / step + 1, static_cast<std::uint32_t>(end)));
-                        continue;
-                    }
-                    const float t = static_cast<float>(at) * kCycleScale;
-                    shape[i] = 2.0f * t - 1.0f - Blep(t, dt);
-                    ++i;
-                }
-                p += step * static_cast<std::uint32_t>(end);
-                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
-                break;
-            }
-            case Waveform::kSquare: {
-                // As the saw: the two levels for every sample, then the corrections next to the jumps, at a
-                // whole turn and at the pulse's width (the margin also covers the rounding of the shifted
-                // phase), then the sum.
-                const float width = std::clamp(in.pulseWidth, 0.05f, 0.95f);
-                float* const shape = lanes.shape.data();
-                std::uint32_t q = p;
-                for (int i = 0; i < end; ++i, q += step) {
-                    shape[i] = static_cast<float>(q) * kCycleScale < width ? 1.0f : -1.0f;
-                }
-                const std::uint32_t margin = static_cast<std::uint32_t>(
-                    std::min<std::uint64_t>(std::uint64_t{2} * step + (1u << 14), std::uint64_t{1} << 30));
-                const auto jump = static_cast<std::uint32_t>(static_cast<double>(width) * kStepsPerCycle);
-                for (int i = 0; i < end;) {
-                    const std::uint32_t at = p + step * static_cast<std::uint32_t>(i);
-                    // Distances (either way round) from a whole turn and from the width's jump.
-                    const std::uint32_t fromTurn = std::min(at, 0u - at);
-                    const std::uint32_t fromJump = std::min(at - jump, jump - at);
-                    if (fromTurn >= margin && fromJump >= margin && step > 0) {
-                        // On to the first sample that comes within the margin of either jump.
-                        const std::uint32_t ahead = std::min(0u - margin - at, jump - margin - at);
-                        const std::uint64_t skip = (static_cast<std::uint64_t>(ahead) + step - 1) / step;
-                        i += static_cast<int>(std::clamp<std::uint64_t>(skip, 1, static_cast<std::uint64_t>(end)));
-                        continue;
-                    }
-                    const float t = static_cast<float>(at) * kCycleScale;
-                    float value = t < width ? 1.0f : -1.0f;
-                    float t2 = t + 1.0f - width;
-                    if (t2 >= 1.0f) t2 -= 1.0f;
-                    value += Blep(t, dt) - Blep(t2, dt);
-                    shape[i] = value;
-                    ++i;
-                }
-                p += step * static_cast<std::uint32_t>(end);
-                for (int i = 0; i < end; ++i) osc[i] = (first ? 0.0f : osc[i]) + gain * shape[i];
-                break;
-            }
-            case Waveform::kOrgan:
-                for (int i = 0; i < end; ++i, p += step) {
-                    const float value = sine.At(p) + 0.5f * sine.At(p * 2u) + 0.25f * sine.At(p * 3u) +
-                                        0.12f * sine.At(p * 4u);
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * 0.6f * value;
-                }
-                break;
-            case Waveform::kFm: {
-                const auto fmStep = static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * in.fmRatio * stepsPerHz));
-                std::uint32_t m = v.fmPhase;
-                float index = v.fmIndex;
-                for (int i = 0; i < end; ++i, p += step, m += fmStep) {
-                    const auto offset = static_cast<std::int64_t>(index * s.fmScale * sine.At(m));
-                    osc[i] = (first ? 0.0f : osc[i]) + gain * sine.At(p + static_cast<std::uint32_t>(offset));
-                    index *= s.fmFactor;
-                }
-                v.fmPhase = m;
-                v.fmIndex = index;
-                break;
-            }
-        }
-        phase = p;
-        // Keep the phase running over the samples after the voice ended, for a seamless restart.
-        phase += step * static_cast<std::uint32_t>(count - end);
-    };
-    addWave(in.wave, v.phase1, step1, 1.0f, true);
+    Oscillator(lane, in.wave, v.phase1, step1, hz, 1.0f, true, count);
     const Waveform second = in.wave2 == Waveform::kFm ? Waveform::kSine : in.wave2;
-    if (second != Waveform::kNone) addWave(second, v.phase2, step2, in.mix2, false);
-
-    std::fill(osc + end, osc + count, 0.0f);
-
-    // The filter's coefficients: a state-variable low-pass whose cutoff moves once per segment.
-    lanes.filtered[lane] = in.cutoffHz > 0.0f;
-    if (lanes.filtered[lane]) {
-        const float cutoff = std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f,
-                                        0.45f * static_cast<float>(rate));
-        v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
-        const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
-        const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
-        const float a2 = g * a1;
-        lanes.a1[lane] = a1;
-        lanes.a2[lane] = a2;
-        lanes.a3[lane] = g * a2;
-    }
+    if (second != Waveform::kNone) Oscillator(lane, second, v.phase2, step2, hz, in.mix2, false, count);
+    float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+    std::fill(osc + lanes.end[lane], osc + count, 0.0f);
+    FilterCoefficients(lane, count);
 }
 
 // The lanes' waves, sample by sample with a column per lane (lanes.filter), through the lanes' filters side
@@ -742,70 +804,50 @@ void MusicStream::State::RenderTones(int voices, int from, int to) {
     }
 }
 
-void MusicStream::State::RenderDrum(DrumVoice& v, int from, int to) {
+// A drum voice over the segment from..to, added to the mix. It runs on a copy of its state, which stays in
+// registers while the mix is written.
+void MusicStream::State::RenderDrum(DrumVoice& voice, int from, int to) {
+    DrumVoice v = voice;
     const DrumSetup& s = drumSetups[static_cast<std::size_t>(v.drum)];
     const DrumModel& m = s.model;
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
     const int count = to - from;
-    const float sendGain = v.send;
-    float attack = v.attack;
-    float tone = v.tone;
-    float noiseLevel = v.noise;
-    float sweep = v.sweep;
-    float burst = v.burst;
-    float declick = v.declick;
-    std::uint32_t phase = v.phase;
-    float lowPass = v.lowPass;
-    float highPass1 = v.highPass1;
-    float highPass2 = v.highPass2;
-    float sample = v.last;
-    int frames = v.frames;
-    for (int i = 0; i < count; ++i, ++frames) {
-        attack = std::min(1.0f, attack + s.attackStep);
+    for (int i = 0; i < count; ++i, ++v.frames) {
+        v.attack = std::min(1.0f, v.attack + s.attackStep);
         float value = 0.0f;
-        if (tone > kSilentLevel) {
-            value += tone * sine.At(phase);
-            phase += s.toneStep + static_cast<std::uint32_t>(static_cast<std::int64_t>(sweep));
-            sweep *= s.sweepFactor;
-            tone *= s.toneFactor;
+        if (v.tone > kSilentLevel) {
+            value += v.tone * sine.At(v.phase);
+            v.phase += s.toneStep + static_cast<std::uint32_t>(static_cast<std::int64_t>(v.sweep));
+            v.sweep *= s.sweepFactor;
+            v.tone *= s.toneFactor;
         }
-        if (noiseLevel > kSilentLevel) {
-            lowPass += s.lowPass * (noise.Next() - lowPass);
-            highPass1 += s.highPass * (lowPass - highPass1);
-            const float once = lowPass - highPass1;
-            highPass2 += s.highPass * (once - highPass2);
-            float shape = noiseLevel;
-            if (m.clap && frames < 2 * s.burstFrames) {  // two bursts, then the third is the tail
-                if (frames % s.burstFrames == 0) burst = 1.0f;
-                shape = burst * m.noiseGain;
-                burst *= s.burstFactor;
+        if (v.noise > kSilentLevel) {
+            v.lowPass += s.lowPass * (noise.Next() - v.lowPass);
+            v.highPass1 += s.highPass * (v.lowPass - v.highPass1);
+            const float once = v.lowPass - v.highPass1;
+            v.highPass2 += s.highPass * (once - v.highPass2);
+            float shape = v.noise;
+            if (m.clap && v.frames < 2 * s.burstFrames) {  // two bursts, then the third is the tail
+                if (v.frames % s.burstFrames == 0) v.burst = 1.0f;
+                shape = v.burst * m.noiseGain;
+                v.burst *= s.burstFactor;
             } else {
-                noiseLevel *= s.noiseFactor;
+                v.noise *= s.noiseFactor;
             }
-            value += shape * (once - highPass2);
+            value += shape * (once - v.highPass2);
         }
-        sample = attack * value * v.gain + declick;
-        declick *= declickFactor;
-        out[i] += sample;
-        reverb[i] += sample * sendGain;
+        v.last = v.attack * value * v.gain + v.declick;
+        v.declick *= declickFactor;
+        out[i] += v.last;
+        reverb[i] += v.last * v.send;
     }
-    v.attack = attack;
-    v.tone = tone;
-    v.noise = noiseLevel;
-    v.sweep = sweep;
-    v.burst = burst;
-    v.declick = std::abs(declick) > 1e-7f ? declick : 0.0f;
-    v.phase = phase;
-    v.lowPass = lowPass;
-    v.highPass1 = highPass1;
-    v.highPass2 = highPass2;
-    v.last = sample;
-    v.frames = frames;
-    if (tone <= kSilentLevel && noiseLevel <= kSilentLevel && v.declick == 0.0f) {
+    v.declick = std::abs(v.declick) > 1e-7f ? v.declick : 0.0f;
+    if (v.tone <= kSilentLevel && v.noise <= kSilentLevel && v.declick == 0.0f) {
         v.active = false;
         v.last = 0.0f;
     }
+    voice = v;
 }
 
 void MusicStream::State::RenderVoices(int from, int to) {

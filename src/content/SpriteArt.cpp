@@ -44,6 +44,21 @@ void FillBevel(Canvas& canvas, const Box& box, float cornerRadius, float width, 
     canvas.Fill(RoundedRect{box, cornerRadius}, Supersampled{Bevel{box, width, facets}, 4});
 }
 
+// A bevelled plate standing off the surface over its soft shadow, `drop` pixels below it.
+void FillRaisedPlate(Canvas& canvas, const Box& plate, float cornerRadius, float drop, float width,
+                     const Facets& facets) {
+    canvas.Fill(RoundedRect{Moved(plate, {0.0f, drop}), cornerRadius}, Grey(0.0f, 0.4f), 4.0f);
+    FillBevel(canvas, plate, cornerRadius, width, facets);
+}
+
+// A square sprite of its own, drawn by draw(canvas, extra...).
+template <class Draw, class... Extra>
+Canvas DrawnSquare(int size, Draw draw, const Extra&... extra) {
+    Canvas canvas(size, size);
+    draw(canvas, extra...);
+    return canvas;
+}
+
 void DrawBlockFace(Canvas& canvas, BlockFace face) {
     const Box inner = Inset(kBlockTile, kBlockBevel);
     switch (face) {
@@ -154,9 +169,7 @@ void DrawBraces(Canvas& canvas) {
 }
 
 void DrawClamp(Canvas& canvas) {
-    const Box plate{1.0f, 22.0f, 63.0f, 42.0f};
-    canvas.Fill(RoundedRect{Moved(plate, {0.0f, 2.5f}), 3.0f}, Grey(0.0f, 0.4f), 4.0f);
-    FillBevel(canvas, plate, 3.0f, 3.0f, kPlateFacets);
+    FillRaisedPlate(canvas, {1.0f, 22.0f, 63.0f, 42.0f}, 3.0f, 2.5f, 3.0f, kPlateFacets);
     DrawRivet(canvas, {11.0f, 32.0f}, 3.5f);
     DrawRivet(canvas, {53.0f, 32.0f}, 3.5f);
 }
@@ -185,9 +198,7 @@ Canvas DrawWall(RailDetail detail) {
 Canvas DrawFlatCap() {
     Canvas canvas(kBorderSize, kBorderSize);
     DrawRail(canvas, {0.0f, 20.0f, 64.0f, 64.0f});
-    const Box plate{0.0f, 4.0f, 64.0f, 27.0f};
-    canvas.Fill(RoundedRect{Moved(plate, {0.0f, 3.0f}), 3.0f}, Grey(0.0f, 0.4f), 4.0f);
-    FillBevel(canvas, plate, 3.0f, 3.5f, kPlateFacets);
+    FillRaisedPlate(canvas, {0.0f, 4.0f, 64.0f, 27.0f}, 3.0f, 3.0f, 3.5f, kPlateFacets);
     DrawRivet(canvas, {12.0f, 15.5f}, 3.5f);
     DrawRivet(canvas, {52.0f, 15.5f}, 3.5f);
     return canvas;
@@ -196,9 +207,8 @@ Canvas DrawFlatCap() {
 Canvas DrawPyramidCap() {
     Canvas canvas(kBorderSize, kBorderSize);
     DrawRail(canvas, {0.0f, 26.0f, 64.0f, 64.0f});
-    const Box cap{0.0f, 2.0f, 64.0f, 32.0f};
-    canvas.Fill(RoundedRect{Moved(cap, {0.0f, 3.0f}), 2.0f}, Grey(0.0f, 0.4f), 4.0f);
-    FillBevel(canvas, cap, 2.0f, 11.0f, Facets{Grey(1.0f), Grey(0.88f), Grey(0.58f), Grey(0.48f), Grey(0.80f)});
+    FillRaisedPlate(canvas, {0.0f, 2.0f, 64.0f, 32.0f}, 2.0f, 3.0f, 11.0f,
+                    Facets{Grey(1.0f), Grey(0.88f), Grey(0.58f), Grey(0.48f), Grey(0.80f)});
     DrawRivet(canvas, {32.0f, 17.0f}, 4.0f);
     return canvas;
 }
@@ -324,15 +334,9 @@ constexpr int kNineSliceSize = 96;
 constexpr int kNineSliceBorder = 32;
 
 void AddPanelAndButtons(const SpriteSink& put) {
-    Canvas panel(kNineSliceSize, kNineSliceSize);
-    DrawPanel(panel);
-    put("panel", panel);
-    Canvas up(kNineSliceSize, kNineSliceSize);
-    DrawNineSliceButton(up, kButtonUp);
-    put("button", up);
-    Canvas down(kNineSliceSize, kNineSliceSize);
-    DrawNineSliceButton(down, kButtonDown);
-    put("button_pressed", down);
+    put("panel", DrawnSquare(kNineSliceSize, DrawPanel));
+    put("button", DrawnSquare(kNineSliceSize, DrawNineSliceButton, kButtonUp));
+    put("button_pressed", DrawnSquare(kNineSliceSize, DrawNineSliceButton, kButtonDown));
 }
 
 // ---------------------------------------------------------------- game control buttons
@@ -474,12 +478,8 @@ void DrawJoystickHandle(Canvas& canvas) {
 }
 
 void AddJoystick(const SpriteSink& put) {
-    Canvas base(kJoystickBaseSize, kJoystickBaseSize);
-    DrawJoystickBase(base);
-    put("joystick_base", base);
-    Canvas handle(kJoystickHandleSize, kJoystickHandleSize);
-    DrawJoystickHandle(handle);
-    put("joystick_handle", handle);
+    put("joystick_base", DrawnSquare(kJoystickBaseSize, DrawJoystickBase));
+    put("joystick_handle", DrawnSquare(kJoystickHandleSize, DrawJoystickHandle));
 }
 
 // ---------------------------------------------------------------- toggles
@@ -513,18 +513,10 @@ void DrawRadio(Canvas& canvas, bool on) {
 }
 
 void AddToggles(const SpriteSink& put) {
-    Canvas checkbox(kToggleSize, kToggleSize);
-    DrawCheckboxOff(checkbox);
-    put("checkbox_off", checkbox);
-    Canvas checkmark(kToggleSize, kToggleSize);
-    DrawCheckmark(checkmark);
-    put("checkmark", checkmark);
-    Canvas radioOff(kToggleSize, kToggleSize);
-    DrawRadio(radioOff, false);
-    put("radio_off", radioOff);
-    Canvas radioOn(kToggleSize, kToggleSize);
-    DrawRadio(radioOn, true);
-    put("radio_on", radioOn);
+    put("checkbox_off", DrawnSquare(kToggleSize, DrawCheckboxOff));
+    put("checkmark", DrawnSquare(kToggleSize, DrawCheckmark));
+    put("radio_off", DrawnSquare(kToggleSize, DrawRadio, false));
+    put("radio_on", DrawnSquare(kToggleSize, DrawRadio, true));
 }
 
 // ---------------------------------------------------------------- house banner and notices
@@ -638,12 +630,8 @@ void AddNotices(const SpriteSink& put) {
     plate.Fill(outline, Rgb(0x121737));  // flat and opaque: it stretches without seams and hides what is under it
     plate.Fill(Difference{outline, Grown{outline, -2.5f}}, WithAlpha(kAccent, 0.9f));
     put("notice", plate);
-    Canvas clipboard(kNoticeIconSize, kNoticeIconSize);
-    DrawClipboardIcon(clipboard);
-    put("notice_clipboard", clipboard);
-    Canvas warning(kNoticeIconSize, kNoticeIconSize);
-    DrawWarningIcon(warning);
-    put("notice_warning", warning);
+    put("notice_clipboard", DrawnSquare(kNoticeIconSize, DrawClipboardIcon));
+    put("notice_warning", DrawnSquare(kNoticeIconSize, DrawWarningIcon));
 }
 
 // ---------------------------------------------------------------- particle and white

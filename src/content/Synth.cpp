@@ -28,7 +28,7 @@ RingingSine::RingingSine(float amplitude, std::uint32_t phase, float frequencyHz
     // Sample n of the ringing is amplitude * r^n * sin(start + n w); every lane steps kLanes samples, by
     // s[n + k] = 2 r^k cos(k w) s[n] - r^2k s[n - k].
     const double w = 2.0 * kPi * frequencyHz / sampleRate;
-    const double r = std::exp(-1.0 / (static_cast<double>(timeConstantSeconds) * sampleRate));
+    const double r = DecayPerSample(timeConstantSeconds, sampleRate);
     const double start = 2.0 * kPi * (phase / static_cast<double>(SineOscillator::kStepsPerCycle));
     const auto sample = [&](int n) { return amplitude * std::pow(r, n) * std::sin(start + n * w); };
     feedback_ = 2.0 * std::pow(r, kLanes) * std::cos(kLanes * w);

@@ -17,6 +17,16 @@ inline constexpr double kPi = 3.14159265358979323846;
 int SecondsToSamples(float seconds, int sampleRate);
 float DecibelsToGain(float decibels);
 
+// The factor by which a level falls each sample to fall by a factor e every timeConstantSeconds.
+inline double DecayPerSample(float timeConstantSeconds, int sampleRate) {
+    return std::exp(-1.0 / (static_cast<double>(timeConstantSeconds) * sampleRate));
+}
+
+// The coefficient of a one-pole low-pass at cutoffHz: the share of the way to the input made each sample.
+inline double OnePoleCoefficient(double cutoffHz, int sampleRate) {
+    return 1.0 - std::exp(-2.0 * kPi * cutoffHz / sampleRate);
+}
+
 // White noise from a 32-bit xorshift generator; a seed of 0 is replaced by a fixed one.
 class NoiseGenerator {
 public:
@@ -91,7 +101,7 @@ private:
 class OnePoleFilter {
 public:
     OnePoleFilter(float cutoffHz, int sampleRate)
-        : coefficient_(static_cast<float>(1.0 - std::exp(-2.0 * kPi * cutoffHz / sampleRate))) {}
+        : coefficient_(static_cast<float>(OnePoleCoefficient(cutoffHz, sampleRate))) {}
     float LowPass(float input) {
         state_ += coefficient_ * (input - state_);
         return state_;
@@ -107,7 +117,7 @@ private:
 class ExponentialDecay {
 public:
     ExponentialDecay(float timeConstantSeconds, int sampleRate)
-        : factor_(static_cast<float>(std::exp(-1.0 / (static_cast<double>(timeConstantSeconds) * sampleRate)))) {}
+        : factor_(static_cast<float>(DecayPerSample(timeConstantSeconds, sampleRate))) {}
     float Next() {
         const float value = level_;
         level_ *= factor_;

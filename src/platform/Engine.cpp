@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 #include "platform/ui/Overlay.h"
 #include "platform/draw/ParticleEffect.h"
 #include "platform/ui/UiControls.h"
@@ -15,7 +15,7 @@ Engine::Engine(EngineServices services, std::uint64_t seed)
       random_(seed),
       effectsRandom_(seed ^ 0xE11EC75ull),
       sequences_(clock_),
-      scene_(*this),
+      scene_(*this, *this),
       notices_(*this) {
     if (services_.preferences == nullptr) {
         ownedPreferences_ = std::make_unique<MemoryPreferenceStore>();

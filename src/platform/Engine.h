@@ -23,14 +23,17 @@
 #include "platform/services/AndroidBridge.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Camera.h"
-#include "platform/draw/CanvasSize.h"
+#include "platform/scene/CanvasSize.h"
 #include "platform/services/DebugLog.h"
+#include "platform/draw/DrawList.h"
 #include "platform/scene/FrameClock.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Pointer.h"
 #include "platform/ui/Notice.h"
 #include "platform/services/OsServices.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/scene/EngineHost.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sequences.h"
 #include "platform/draw/SpriteAtlas.h"
@@ -42,15 +45,6 @@ class Overlay;
 class ParticleEffect;
 class PointerTarget;
 
-
-enum class PointerPhase { Down, Move, Up };
-
-struct PointerEvent {
-    int pointer = 0;
-    PointerPhase phase = PointerPhase::Down;
-    float x = 0.0f;  // canvas pixels
-    float y = 0.0f;
-};
 
 // Hears the input the engine is given, in the order given, and the frames it runs (a recording of a
 // game). Every method is called before the engine acts on what it hears.
@@ -76,7 +70,7 @@ struct EngineServices {
     AdvertisingSdk* ads = nullptr;    // nullptr: the engine's own house banner (HouseAds)
 };
 
-class Engine {
+class Engine final : public EngineHost {
 public:
     static constexpr float kCanvasWidth = platform::kCanvasWidth;
 
@@ -85,19 +79,19 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Scene& GetScene() { return scene_; }
+    Scene& GetScene() override { return scene_; }
     const Scene& GetScene() const { return scene_; }
-    const FrameClock& Clock() const { return clock_; }
+    const FrameClock& Clock() const override { return clock_; }
     FrameClock& Clock() { return clock_; }
     Keyboard& Keys() { return keyboard_; }
     const Keyboard& Keys() const { return keyboard_; }
     Random& GameRandom() { return random_; }
-    Random& EffectsRandom() { return effectsRandom_; }
-    SequenceRunner& Sequences() { return sequences_; }
+    Random& EffectsRandom() override { return effectsRandom_; }
+    SequenceRunner& Sequences() override { return sequences_; }
     DebugLog& Log() { return log_; }
     PreferenceStore& Preferences() { return *services_.preferences; }
-    OsServices& Os() { return *services_.os; }
-    AudioOutput& Audio() { return *services_.audio; }
+    OsServices& Os() override { return *services_.os; }
+    AudioOutput& Audio() override { return *services_.audio; }
     AndroidBridge& Bridge() { return *services_.bridge; }
     AdvertisingSdk& Ads() { return *services_.ads; }
     // The engine's own house banner, to give it its creatives; nullptr when the services brought
@@ -115,8 +109,8 @@ public:
     Camera& GetCamera() { return camera_; }
     const Camera& GetCamera() const { return camera_; }
     Camera& AddCamera() { return extraCameras_.emplace_back(camera_); }
-    // The canvas's height now (1920 at 9:16, up to 2520 at 9:21; platform/draw/CanvasSize.h).
-    float CanvasHeight() const { return canvasHeight_; }
+    // The canvas's height now (1920 at 9:16, up to 2520 at 9:21; platform/scene/CanvasSize.h).
+    float CanvasHeight() const override { return canvasHeight_; }
     // Lays the canvas out `height` pixels high (whole pixels, within the limits), at once and
     // while running: the scene's anchored objects follow (Scene::FollowCanvasHeight), every camera
     // keeps its canvas centre as far from the canvas's middle as it was (the world stays centred),
@@ -124,7 +118,7 @@ public:
     void SetCanvasHeight(float height);
     // The atlas the scene's sprite ids index, by which tools name sprites; nullptr until it is set.
     void SetSpriteAtlas(const SpriteAtlas* atlas) { spriteAtlas_ = atlas; }
-    const SpriteAtlas* GetSpriteAtlas() const { return spriteAtlas_; }
+    const SpriteAtlas* GetSpriteAtlas() const override { return spriteAtlas_; }
 
     // Creation and scene start of the authored scene; call once after building it.
     void Start();
@@ -132,7 +126,7 @@ public:
     // Input that is no pointer event (a joystick pushed by a script): `deliver` runs in the next
     // frame's input step, in its place among the queued pointer events. `scriptLine` is the script
     // command that gives the same input, for a recording.
-    void QueueInput(std::function<void()> deliver, const std::string& scriptLine = {});
+    void QueueInput(std::function<void()> deliver, const std::string& scriptLine = {}) override;
     // Whether input waits for the next frame: a pointer event, other queued input, a key going down
     // or up (a live loop runs that frame at once, FramePacer).
     bool InputWaiting() const { return !inputQueue_.empty() || keyboard_.AnyQueued(); }
@@ -145,8 +139,7 @@ public:
     void SetInputObserver(InputObserver* observer);
     InputObserver* GetInputObserver() const { return observer_; }
 
-    bool HasLiveParticles() const { return !liveParticles_.empty(); }
-    void ParticleStarted(ParticleEffect& effect);
+    void ParticleStarted(ParticleEffect& effect) override;
 
 private:
     void DeliverPointer(const PointerEvent& event);
@@ -179,5 +172,10 @@ private:
     std::vector<ParticleEffect*> liveParticles_;
     InputObserver* observer_ = nullptr;
 };
+
+// What a frame draws: the scene's shown objects in draw order (the particles of a root's effects
+// above its tree), then the overlays of the engine's services over it, the notice board last
+// (platform/FrameDrawing.cpp).
+void BuildDrawList(const Engine& engine, DrawList& list);
 
 }  // namespace platform

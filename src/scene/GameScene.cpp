@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "flow/PanelSwitch.h"
 #include "platform/Engine.h"
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 #include "platform/ui/UiControls.h"
 #include "scene/GameConfig.h"
 #include "scene/Layout.h"

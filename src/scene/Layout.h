@@ -1,7 +1,7 @@
 #pragma once
 // Where things stand on the portrait canvas (canvas pixels, y down). The canvas is 1080 wide and
 // as high as the screen's aspect asks: 1920 at 9:16 (where every place below is given), up to
-// 2520 at 9:21 (platform/draw/CanvasSize.h). The places here are those of the 9:16 canvas; on a taller
+// 2520 at 9:21 (platform/scene/CanvasSize.h). The places here are those of the 9:16 canvas; on a taller
 // one each part follows its anchor (platform::Anchor, set by the scene's builders), the extra
 // height E = height - 1920 going to the space around the board and the menu column (top: stays,
 // middle: moves E/2, bottom: moves E):
@@ -24,7 +24,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/draw/CanvasSize.h"
+#include "platform/scene/CanvasSize.h"
 #include "platform/Math.h"
 
 namespace layout {

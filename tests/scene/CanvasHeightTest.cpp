@@ -19,7 +19,7 @@
 #include "core/Global.h"
 #include "flow/MainMenu.h"
 #include "platform/draw/DrawList.h"
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 #include "platform/ui/VirtualJoystick.h"
 #include "platform/script/HeadlessRunner.h"
 #include "platform/Json.h"

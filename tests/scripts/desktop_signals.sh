@@ -99,6 +99,13 @@ for signal in HUP TERM; do
     prefs="$work/start-$signal.db"
     "$stackfall" --setup "$work/setup.txt" --prefs "$prefs" > /dev/null 2> "$work/start-$signal.err" &
     game=$!
+    # Not before the shell's copy that starts the game has become the game: that copy still holds
+    # this script's exit trap, and a signal there would run it (taking the work folder away).
+    for _ in $(seq 1000); do
+        [ "$(readlink "/proc/$game/exe" 2> /dev/null)" = "$stackfall" ] && break
+        kill -0 "$game" 2> /dev/null || break
+        sleep 0.01
+    done
     sleep "0.$(( RANDOM % 3 ))"
     kill -"$signal" "$game" 2> /dev/null || true
     status=0

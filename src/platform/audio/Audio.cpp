@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/scene/EngineHost.h"
 
 namespace platform {
 
@@ -88,24 +88,24 @@ bool GameTimeAnsweredAudioOutput::IsPlaying(int voice) const {
 }
 
 void AudioSource::Awake() {
-    voice_ = GetEngine().Audio().CreateVoice();
-    GetEngine().Audio().SetVolume(voice_, volume_);
+    voice_ = GetHost().Audio().CreateVoice();
+    GetHost().Audio().SetVolume(voice_, volume_);
 }
 
 void AudioSource::Play() {
     if (clip_ == nullptr || voice_ < 0) return;
-    GetEngine().Audio().Play(voice_, *clip_);
+    GetHost().Audio().Play(voice_, *clip_);
 }
 
 void AudioSource::Stop() {
-    if (voice_ >= 0) GetEngine().Audio().Stop(voice_);
+    if (voice_ >= 0) GetHost().Audio().Stop(voice_);
 }
 
-bool AudioSource::IsPlaying() const { return voice_ >= 0 && GetEngine().Audio().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const { return voice_ >= 0 && GetHost().Audio().IsPlaying(voice_); }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;  // also for NaN
-    if (voice_ >= 0) GetEngine().Audio().SetVolume(voice_, volume_);
+    if (voice_ >= 0) GetHost().Audio().SetVolume(voice_, volume_);
 }
 
 }  // namespace platform

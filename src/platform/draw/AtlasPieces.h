@@ -24,7 +24,6 @@ public:
     // Draws the first piece not drawn yet (its sprites added to `drawn`); false when none was left.
     bool DrawNext(std::vector<SpriteId>& drawn);
     bool Complete() const { return left_ == 0; }
-    const SpriteAtlas& Atlas() const { return atlas_; }
     // Once every piece is drawn and the pixels are elsewhere (a texture), the atlas's own copy may go.
     void ReleasePixels();
 

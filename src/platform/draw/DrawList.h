@@ -1,17 +1,16 @@
 #pragma once
 // What one frame draws, in order: sprites and texts in canvas pixels. Built from the scene by the
-// engine so that every backend draws the same picture the same way.
+// engine (BuildDrawList, platform/FrameDrawing.h) so that every backend draws the same picture the
+// same way.
 #include <string>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/draw/SpriteView.h"
-#include "platform/ui/UiControls.h"
+#include "platform/draw/TextLabel.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
-
-class Engine;
-struct Camera;
 
 struct DrawItem {
     enum class Kind { Sprite, Text };
@@ -24,14 +23,13 @@ struct DrawItem {
 
 using DrawList = std::vector<DrawItem>;
 
-// Controls that draw more than one image of their own (the on-screen joystick) implement this.
-class CustomDrawable {
+// A component that draws more than one image of its own (the on-screen joystick).
+class CustomDrawable : public Component {
 public:
-    virtual ~CustomDrawable() = default;
     virtual void AppendDrawItems(DrawList& list) const = 0;
-};
 
-// The scene, then the overlays of the engine's services over it.
-void BuildDrawList(const Engine& engine, DrawList& list);
+protected:
+    CustomDrawable() : Component(DrawRole::Custom) {}
+};
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/scene/EngineHost.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
 void ParticleEffect::Play() {
-    Random& random = GetEngine().EffectsRandom();
+    Random& random = GetHost().EffectsRandom();
     const Vec3 origin = GetObject().Position();
     for (int i = 0; i < settings.count; ++i) {
         const float angle = random.Unit() * 6.2831853f;
@@ -19,7 +21,7 @@ void ParticleEffect::Play() {
         particle.lifetime = settings.lifetime * (0.7f + 0.3f * random.Unit());
         particles_.push_back(particle);
     }
-    GetEngine().ParticleStarted(*this);
+    GetHost().ParticleStarted(*this);
 }
 
 bool ParticleEffect::Simulate(float deltaTime) {

@@ -29,6 +29,7 @@ struct Particle {
 
 class ParticleEffect : public Component {
 public:
+    ParticleEffect() : Component(DrawRole::Particles) {}
     std::string_view TypeName() const override { return "ParticleEffect"; }
 
     ParticleSettings settings;

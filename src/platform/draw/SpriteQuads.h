@@ -7,7 +7,7 @@
 
 #include "platform/Math.h"
 #include "platform/draw/SpriteAtlas.h"
-#include "platform/ui/UiControls.h"
+#include "platform/draw/TextLabel.h"
 #include "platform/draw/ViewGeometry.h"
 
 namespace platform {

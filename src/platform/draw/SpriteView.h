@@ -18,6 +18,7 @@ public:
 
 class SpriteView : public Component {
 public:
+    SpriteView() : Component(DrawRole::SpriteView) {}
     std::string_view TypeName() const override { return "SpriteView"; }
 
     SpriteId Sprite() const { return sprite_; }

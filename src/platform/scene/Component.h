@@ -8,6 +8,7 @@
 namespace platform {
 
 class Engine;
+class EngineHost;
 class Reflection;
 class SceneObject;
 
@@ -27,7 +28,9 @@ public:
     virtual void OnApplicationPause(bool /*isEnabled*/) {}
     virtual void Reflect(Reflection& /*reflection*/) {}
 
-    // What the draw list makes of the component, found once when it joins its object.
+    // What the draw list makes of the component: said once, by the constructor of each class the
+    // draw list knows (SpriteView, Image, TextLabel, ParticleEffect, CustomDrawable), which the
+    // draw list then reads the component as; every other component draws nothing.
     enum class DrawRole : unsigned char { None, SpriteView, Image, Label, Particles, Custom };
     DrawRole GetDrawRole() const { return drawRole_; }
 
@@ -37,13 +40,20 @@ public:
     Engine& GetEngine() const;
 
 protected:
+    explicit Component(DrawRole drawRole) : drawRole_(drawRole) {}
+
+    // What the engine's own components ask of the engine.
+    EngineHost& GetHost() const;
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
+    // A change of what the component draws: the scene's revision moves. A component in no scene
+    // object is drawn by its owner, who knows.
+    void MarkDrawingChanged() const;
 
 private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
-    DrawRole drawRole_ = DrawRole::None;
+    const DrawRole drawRole_ = DrawRole::None;
 };
 
 }  // namespace platform

@@ -16,10 +16,6 @@ void Reflection::Labels(std::string_view name, const std::vector<TextLabel*>& la
     ReflectRow(name, labels, [this](const std::string& entry, const TextLabel* label) { Label(entry, label); });
 }
 
-void Reflection::Images(std::string_view name, const std::vector<platform::Image*>& images) {
-    ReflectRow(name, images, [this](const std::string& entry, const platform::Image* image) { Image(entry, image); });
-}
-
 void Reflection::Toggles(std::string_view name, const std::vector<platform::Toggle*>& toggles) {
     ReflectRow(name, toggles,
                [this](const std::string& entry, const platform::Toggle* toggle) { Toggle(entry, toggle); });

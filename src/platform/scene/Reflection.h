@@ -66,7 +66,6 @@ public:
     virtual void Label(std::string_view name, const TextLabel* label) = 0;
     void Labels(std::string_view name, const std::vector<TextLabel*>& labels);
     virtual void Image(std::string_view name, const platform::Image* image) = 0;
-    void Images(std::string_view name, const std::vector<platform::Image*>& images);
     virtual void Toggle(std::string_view name, const platform::Toggle* toggle) = 0;
     void Toggles(std::string_view name, const std::vector<platform::Toggle*>& toggles);
     // Sprite views drawn side by side as one picture of tiles, in their order.

@@ -13,17 +13,20 @@
 namespace platform {
 
 class Engine;
+class EngineHost;
 
 // A template: fills a freshly created object with its components and their settings.
 using Prefab = std::function<void(SceneObject&)>;
 
 class Scene {
 public:
-    explicit Scene(Engine& engine) : engine_(engine) {}
+    // `host` is `engine`, as the engine's own parts see it.
+    Scene(Engine& engine, EngineHost& host) : engine_(engine), host_(host) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     Engine& GetEngine() const { return engine_; }
+    EngineHost& GetHost() const { return host_; }
 
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     SceneObject& CreateCanvasObject(std::string name, SceneObject* parent = nullptr);
@@ -37,7 +40,6 @@ public:
     // Creation of every component, then scene start of every component. Objects created from a
     // template while this runs get their creation step at once and their scene start in this pass.
     void StartScene();
-    bool HasStarted() const { return awakeDone_; }
     // Runs the scene-start step of components created since the last call (before the next draw).
     void StartPending();
 
@@ -69,6 +71,7 @@ private:
     void RootRemoved(SceneObject& object);
 
     Engine& engine_;
+    EngineHost& host_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> pendingStart_;

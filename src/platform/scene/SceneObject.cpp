@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/draw/DrawList.h"
-#include "platform/draw/ParticleEffect.h"
 #include "platform/scene/Scene.h"
-#include "platform/draw/SpriteView.h"
-#include "platform/ui/UiControls.h"
 
 namespace platform {
 
@@ -98,14 +94,6 @@ const Camera* SceneObject::CameraInUse() const {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
-    using Role = Component::DrawRole;
-    const Component* c = component.get();
-    component->drawRole_ = dynamic_cast<const SpriteView*>(c) != nullptr      ? Role::SpriteView
-                           : dynamic_cast<const Image*>(c) != nullptr         ? Role::Image
-                           : dynamic_cast<const TextLabel*>(c) != nullptr     ? Role::Label
-                           : dynamic_cast<const ParticleEffect*>(c) != nullptr ? Role::Particles
-                           : dynamic_cast<const CustomDrawable*>(c) != nullptr ? Role::Custom
-                                                                               : Role::None;
     components_.push_back(std::move(component));
     scene_.ComponentAdded(*components_.back());
 }

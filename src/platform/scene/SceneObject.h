@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Camera.h"
-#include "platform/draw/CanvasSize.h"
+#include "platform/scene/CanvasSize.h"
 #include "platform/scene/Component.h"
 #include "platform/Math.h"
 

@@ -1,7 +1,7 @@
 #include "platform/script/FrameRunner.h"
 
 #include "platform/Engine.h"
-#include "platform/draw/CanvasSize.h"
+#include "platform/scene/CanvasSize.h"
 
 namespace platform {
 

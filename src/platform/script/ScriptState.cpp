@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 #include "platform/scene/Reflection.h"
 #include "platform/services/ShareSheetBridge.h"
 #include "platform/ui/UiControls.h"

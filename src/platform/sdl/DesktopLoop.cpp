@@ -22,7 +22,7 @@ bool FirstFrameReportWanted() {
 }  // namespace
 
 DesktopLoop::DesktopLoop(Window& window, FramePainter& painter, Engine& engine, const SdlOsServices* os, Mode mode)
-    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), keys_(engine.Keys()),
+    : window_(window), painter_(painter), engine_(engine), os_(os), mode_(mode), input_(engine.Keys()),
       pacer_(/*tolerance=*/0.0, /*grid=*/true) {
     engine_.SetCanvasHeight(window_.CanvasHeight());
 }
@@ -96,8 +96,9 @@ void DesktopLoop::HandleEvent(const SDL_Event& event) {
             break;
     }
     if (mode_ == Mode::Scripted) return;  // only the script gives input
-    if (controllers_.Handle(event, keys_)) return;
-    if (const std::optional<PointerEvent> pointer = pointers_.Translate(event, window_.Geometry(engine_.CanvasHeight()))) {
+    if (controllers_.Handle(event, input_.Keys())) return;
+    if (const std::optional<PointerEvent> pointer =
+            PointerEventOf(event, window_.Geometry(engine_.CanvasHeight()), input_.Pointers())) {
         engine_.QueuePointer(*pointer);
     }
 }
@@ -151,10 +152,7 @@ void DesktopLoop::UpdateBackground() {
     const bool background = presence_.InBackground();
     if (mode_ == Mode::Scripted || finished_ || background == inBackground_) return;
     inBackground_ = background;
-    if (background) {  // what is held now would otherwise stay held until the player comes back
-        for (const PointerEvent& lift : pointers_.ReleaseAll()) engine_.QueuePointer(lift);
-        keys_.LetGoAll();
-    }
+    if (background) input_.LetGoAll([this](const PointerEvent& lift) { engine_.QueuePointer(lift); });
     engine_.NotifyApplicationPause(background);
 }
 
@@ -167,12 +165,7 @@ void DesktopLoop::HandleKey(const SDL_KeyboardEvent& event) {
     if (mode_ == Mode::Scripted) return;
     const std::optional<Key> key = KeyForScancode(event.keysym.scancode);
     if (!key) return;
-    const KeyHolder holder{KeyHolder::kKeyboard, event.keysym.scancode};
-    if (event.type == SDL_KEYDOWN) {
-        keys_.Hold(*key, holder);
-    } else {
-        keys_.LetGo(*key, holder);
-    }
+    input_.Keys().FromKeyboard(*key, event.type == SDL_KEYDOWN);
 }
 
 void DesktopLoop::Finish() {

@@ -7,7 +7,7 @@
 // that arrives runs its frame at once, in the place of the frame due next (FramePacer), and that
 // frame's picture is presented. The keyboard
 // and the game controllers (when the caller has started ControllerSubsystem) hold the game's keys
-// together (HeldKeys). Scripted
+// together (HeldInput). Scripted
 // (the FrameRunner side), frames run at once in game time, are drawn and presented as they go, and
 // only the script gives input.
 #include <SDL.h>
@@ -22,6 +22,7 @@
 
 #include "platform/draw/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/input/HeldInput.h"
 #include "platform/scene/FramePacer.h"
 #include "platform/script/FrameRunner.h"
 #include "platform/sdl/FramePainter.h"
@@ -92,8 +93,7 @@ private:
     Engine& engine_;
     const SdlOsServices* os_;
     Mode mode_;
-    PointerTracker pointers_;
-    HeldKeys keys_;
+    HeldInput input_;
     GameControllers controllers_;
     DrawList list_;
     std::optional<std::uint64_t> presentedRevision_;

@@ -24,7 +24,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/draw/CanvasSize.h"
+#include "platform/scene/CanvasSize.h"
 #include "platform/draw/DrawList.h"
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteQuads.h"

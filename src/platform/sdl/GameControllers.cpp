@@ -2,44 +2,34 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "platform/sdl/SdlError.h"
 
 namespace platform::sdl {
 
 namespace {
-// The holder of whatever key the stick holds: one at a time, past every button's number.
-constexpr int kStickControl = SDL_CONTROLLER_BUTTON_MAX;
-
-struct ButtonBinding {
-    SDL_GameControllerButton button;
-    Key key;
+struct ButtonName {
+    SDL_GameControllerButton sdl;
+    PadButton button;
 };
 
-constexpr std::array<ButtonBinding, 6> kButtonBindings = {{
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::LeftArrow},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::RightArrow},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::DownArrow},
-    {SDL_CONTROLLER_BUTTON_A, Key::E},
-    {SDL_CONTROLLER_BUTTON_B, Key::Q},
-    {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+constexpr std::array<ButtonName, 15> kButtonNames = {{
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
 }};
-
-std::optional<Key> KeyForStick(StickDirection direction) {
-    switch (direction) {
-        case StickDirection::Left:
-            return Key::LeftArrow;
-        case StickDirection::Right:
-            return Key::RightArrow;
-        case StickDirection::Down:
-            return Key::DownArrow;
-        case StickDirection::Up:
-        case StickDirection::None:
-            break;
-    }
-    return std::nullopt;
-}
 
 float AxisValue(Sint16 value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
 }  // namespace
@@ -54,9 +44,9 @@ std::unique_ptr<ControllerSubsystem> ControllerSubsystem::Init(std::string& erro
 
 ControllerSubsystem::~ControllerSubsystem() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
 
-std::optional<Key> KeyForControllerButton(SDL_GameControllerButton button) {
-    for (const ButtonBinding& binding : kButtonBindings) {
-        if (binding.button == button) return binding.key;
+std::optional<PadButton> PadButtonFor(SDL_GameControllerButton button) {
+    for (const ButtonName& name : kButtonNames) {
+        if (name.sdl == button) return name.button;
     }
     return std::nullopt;
 }
@@ -78,27 +68,15 @@ void GameControllers::Open(int deviceIndex) {
         SDL_GameControllerClose(controller);
         return;
     }
-    Pad pad;
-    pad.controller = controller;
-    pad.id = id;
-    pads_.push_back(pad);
+    pads_.push_back(Pad{controller, id, 0.0f, 0.0f, PadKeys(id)});
 }
 
 void GameControllers::Close(SDL_JoystickID id, HeldKeys& keys) {
     const Pad* pad = Find(id);
     if (pad == nullptr) return;
-    keys.LetGoAllOf(id);
+    pad->keys.LetGoAll(keys);
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
-}
-
-void GameControllers::MoveStick(Pad& pad, HeldKeys& keys) {
-    const std::optional<Key> before = KeyForStick(pad.stick.Direction());
-    const std::optional<Key> after = KeyForStick(pad.stick.Update(pad.stickX, pad.stickY));
-    if (before == after) return;
-    const KeyHolder holder{pad.id, kStickControl};
-    if (before) keys.LetGo(*before, holder);
-    if (after) keys.Hold(*after, holder);
 }
 
 bool GameControllers::Handle(const SDL_Event& event, HeldKeys& keys) {
@@ -111,15 +89,10 @@ bool GameControllers::Handle(const SDL_Event& event, HeldKeys& keys) {
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const std::optional<Key> key =
-                KeyForControllerButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-            if (!key || Find(event.cbutton.which) == nullptr) return true;
-            const KeyHolder holder{event.cbutton.which, event.cbutton.button};
-            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                keys.Hold(*key, holder);
-            } else {
-                keys.LetGo(*key, holder);
-            }
+            const std::optional<PadButton> button =
+                PadButtonFor(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+            const Pad* pad = Find(event.cbutton.which);
+            if (button && pad != nullptr) pad->keys.Button(*button, event.type == SDL_CONTROLLERBUTTONDOWN, keys);
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -132,7 +105,7 @@ bool GameControllers::Handle(const SDL_Event& event, HeldKeys& keys) {
             } else {
                 return true;  // the right stick and the triggers do nothing
             }
-            MoveStick(*pad, keys);
+            pad->keys.Stick(pad->stickX, pad->stickY, keys);
             return true;
         }
         case SDL_CONTROLLERDEVICEREMAPPED:

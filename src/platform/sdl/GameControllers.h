@@ -1,14 +1,8 @@
 #pragma once
 // Game controllers through SDL's game-controller API: each controller plugged in (before the start or
-// later) is opened and its D-pad, left stick and buttons hold the same game keys as the keyboard:
-//
-//   D-pad or left stick left / right   LeftArrow / RightArrow   move (held: repeat)
-//   D-pad or left stick down           DownArrow                fall fast while held
-//   A (the bottom face button)         E                        turn clockwise
-//   B (the right face button)          Q                        turn counter-clockwise
-//   Start                              Escape                   pause during play; back in the menus
-//
-// The D-pad and stick up do nothing, as the up arrow does nothing in the game.
+// later) is opened and its buttons and left stick hold the game's keys as the engine maps them
+// (platform/input/ControllerKeys.h: the D-pad and the stick move and fall fast, A and B turn, Start
+// pauses), together with the keyboard.
 #include <SDL.h>
 
 #include <memory>
@@ -16,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Keyboard.h"
-#include "platform/input/StickFilter.h"
-#include "platform/sdl/Input.h"
+#include "platform/input/ControllerKeys.h"
+#include "platform/input/HeldKeys.h"
 
 namespace platform::sdl {
 
@@ -35,12 +28,8 @@ private:
     ControllerSubsystem() = default;
 };
 
-// The left stick's filter (shared with the browser's gamepads).
-using platform::StickDirection;
-using platform::StickFilter;
-
-// The game key of a controller button, if it has one.
-std::optional<Key> KeyForControllerButton(SDL_GameControllerButton button);
+// The pad's button of one of SDL's, if the engine knows it.
+std::optional<PadButton> PadButtonFor(SDL_GameControllerButton button);
 
 class GameControllers {
 public:
@@ -59,14 +48,13 @@ private:
     struct Pad {
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
-        float stickX = 0.0f;
+        float stickX = 0.0f;  // SDL reports the stick's axes one at a time
         float stickY = 0.0f;
-        StickFilter stick;
+        PadKeys keys;  // the pad as a device of its own: its instance id
     };
     Pad* Find(SDL_JoystickID id);
     void Open(int deviceIndex);
     void Close(SDL_JoystickID id, HeldKeys& keys);
-    static void MoveStick(Pad& pad, HeldKeys& keys);
 
     std::vector<Pad> pads_;
 };

@@ -47,7 +47,7 @@ public:
     // When the window draws with SDL's software renderer because OpenGL here is drawn in software
     // (and no renderer was named in SDL_RENDER_DRIVER): a line that says so and why; else empty.
     const std::string& SoftwareChoiceNote() const { return softwareChoiceNote_; }
-    // The canvas height the window's output asks for (platform/draw/CanvasSize.h), as of now.
+    // The canvas height the window's output asks for (platform/scene/CanvasSize.h), as of now.
     float CanvasHeight() const;
     // The window's points, its output pixels and the canvas, `canvasHeight` high, letterboxed into
     // them, as of now.

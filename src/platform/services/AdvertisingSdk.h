@@ -2,7 +2,7 @@
 // The mobile advertising service: the six operations a banner takes. The game asks for one banner
 // at the top of the screen and does nothing else with advertising (ui/AdMob_Banner.cpp).
 //
-// Our implementation is the house banner (platform/services/HouseAds.h): our own creative, configured in
+// Our implementation is the house banner (platform/ui/HouseAds.h): our own creative, configured in
 // the program, drawn over the scene; it never touches the network and never tracks.
 #include <functional>
 #include <map>

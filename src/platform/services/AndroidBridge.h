@@ -32,7 +32,6 @@ public:
 
     const std::string& ClassName() const { return className_; }
     bool IsClass() const { return instance_ == 0; }
-    int Instance() const { return instance_; }
     // "android.content.Intent" for the class, "android.content.Intent#2" for an object of it.
     std::string Describe() const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The debug log: lines the game writes for developers, kept in order and echoed to stderr.
+// The debug log: lines the game writes for developers, kept in order (`print state` shows them).
 #include <string>
 #include <vector>
 
@@ -9,11 +9,9 @@ class DebugLog {
 public:
     void Write(const std::string& line);
     const std::vector<std::string>& Lines() const { return lines_; }
-    void SetEcho(bool echo) { echo_ = echo; }
 
 private:
     std::vector<std::string> lines_;
-    bool echo_ = false;
 };
 
 }  // namespace platform

@@ -74,9 +74,8 @@ public:
     static constexpr std::string_view kExtraIntent = "android.intent.extra.INTENT";
     static constexpr std::string_view kExtraTitle = "android.intent.extra.TITLE";
 
-    // `target` (may be null: then a share is only written down) must outlive the bridge or be replaced.
+    // `target` (may be null: then a share is only written down) must outlive the bridge.
     explicit ShareSheetBridge(ShareTarget* target = nullptr) : target_(target) {}
-    void SetTarget(ShareTarget* target) { target_ = target; }
 
     BridgeRef FindClass(std::string_view name) override;
     BridgeValue GetStatic(const BridgeRef& type, std::string_view field) override;

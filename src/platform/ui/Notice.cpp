@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Engine.h"
+#include "platform/draw/SpriteAtlas.h"
+#include "platform/scene/EngineHost.h"
+#include "platform/scene/FrameClock.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 
@@ -25,7 +28,7 @@ std::string_view SystemNoticeName(SystemNotice what) {
     return "unknown";
 }
 
-NoticeBoard::NoticeBoard(Engine& engine) : engine_(engine) {
+NoticeBoard::NoticeBoard(EngineHost& engine) : engine_(engine) {
     label_.fontSize = kTextSize;
     label_.wrap = true;
     label_.align = TextAlign::Left;

@@ -25,7 +25,7 @@
 
 namespace platform {
 
-class Engine;
+class EngineHost;
 
 struct Notice {
     std::string icon;  // a sprite name of the atlas
@@ -60,7 +60,7 @@ public:
     static constexpr float kIconSize = 96.0f;   // at most: a plate lower than it shows it smaller
     static constexpr float kTextInset = 10.0f;  // above and below the text's box (three lines fit 148 px)
 
-    explicit NoticeBoard(Engine& engine);
+    explicit NoticeBoard(EngineHost& engine);
 
     // Shows `notice` now, in place of the one shown.
     void Show(Notice notice);
@@ -88,7 +88,7 @@ private:
     bool Held() const { return held_ && held_(); }
     void Begin();
 
-    Engine& engine_;
+    EngineHost& engine_;
     Rect place_{60.0f, 1380.0f, 960.0f, 168.0f};
     NoticeWording wording_;
     std::function<bool()> held_;

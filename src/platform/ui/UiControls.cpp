@@ -13,40 +13,24 @@ bool Contains(const std::vector<int>& pointers, int pointer) {
 void Remove(std::vector<int>& pointers, int pointer) {
     pointers.erase(std::remove(pointers.begin(), pointers.end(), pointer), pointers.end());
 }
-// A change of what a control draws; a control in no scene object is drawn by its owner, who knows.
-void MarkChanged(const Component& control) {
-    if (control.IsAttached()) control.GetObject().GetScene().MarkChanged();
-}
 }  // namespace
-
-void TextLabel::SetText(std::string text) {
-    if (text_ == text) return;
-    text_ = std::move(text);
-    MarkChanged(*this);
-}
-
-void TextLabel::SetColor(Color color) {
-    if (color_ == color) return;
-    color_ = color;
-    MarkChanged(*this);
-}
 
 void Image::SetSprite(SpriteId sprite) {
     if (sprite_ == sprite) return;
     sprite_ = sprite;
-    MarkChanged(*this);
+    MarkDrawingChanged();
 }
 
 void Image::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    MarkChanged(*this);
+    MarkDrawingChanged();
 }
 
 void Image::SetColor(Color color) {
     if (color_ == color) return;
     color_ = color;
-    MarkChanged(*this);
+    MarkDrawingChanged();
 }
 
 void Button::Run(const std::vector<std::function<void()>>& handlers) {

@@ -1,6 +1,7 @@
 #pragma once
-// User-interface controls on canvas objects: text labels, images, buttons, toggles and toggle
-// groups. A control's handlers run only on a player's action, never when code sets its state.
+// User-interface controls on canvas objects: images, buttons, toggles and toggle groups (and the
+// text labels of platform/draw/TextLabel.h). A control's handlers run only on a player's action,
+// never when code sets its state.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,33 +9,13 @@
 #include "platform/scene/Component.h"
 #include "platform/Math.h"
 #include "platform/draw/SpriteView.h"
+#include "platform/draw/TextLabel.h"
 
 namespace platform {
 
-enum class TextAlign { Left, Centre, Right };
-
-class TextLabel : public Component {
-public:
-    std::string_view TypeName() const override { return "TextLabel"; }
-
-    const std::string& Text() const { return text_; }
-    void SetText(std::string text);
-    Color GetColor() const { return color_; }
-    void SetColor(Color color);
-
-    // Look, set by the scene.
-    float fontSize = 48.0f;  // canvas pixels
-    bool bold = false;
-    bool wrap = false;       // break lines to the object's width
-    TextAlign align = TextAlign::Centre;
-
-private:
-    std::string text_;
-    Color color_ = Color::White();
-};
-
 class Image : public Component {
 public:
+    Image() : Component(DrawRole::Image) {}
     std::string_view TypeName() const override { return "Image"; }
 
     SpriteId Sprite() const { return sprite_; }
@@ -43,8 +24,6 @@ public:
     void SetEnabled(bool enabled);
     Color GetColor() const { return color_; }
     void SetColor(Color color);
-
-    bool preserveAspect = false;
 
 private:
     SpriteId sprite_ = kNoSprite;

@@ -23,7 +23,7 @@ namespace platform {
 
 enum class JoystickKind { Fixed, Floating, Dynamic };
 
-class VirtualJoystick : public Component, public PointerTarget, public CustomDrawable {
+class VirtualJoystick : public CustomDrawable, public PointerTarget {
 public:
     // The handle is drawn half as wide as the base, as the art is (256 and 128 pixels).
     static constexpr float kHandleToBaseSize = 0.5f;

@@ -8,7 +8,7 @@ namespace platform::web {
 namespace {
 struct KeyBinding {
     std::string_view code;
-    Key key;
+    platform::Key key;
 };
 
 constexpr std::array<KeyBinding, 14> kKeyBindings = {{
@@ -20,167 +20,82 @@ constexpr std::array<KeyBinding, 14> kKeyBindings = {{
     {"AltRight", Key::RightAlt},        {"ControlLeft", Key::LeftControl},
     {"ControlRight", Key::RightControl}, {"Escape", Key::Escape},
 }};
+
+struct StandardButton {
+    int index;  // bit of GamepadState::buttons
+    PadButton button;
+};
+
+// The standard mapping's buttons (its triggers, 6 and 7, do nothing), in the order in which a pad's
+// changes of one reading reach the keys: the D-pad's, A, B and Start first.
+constexpr std::array<StandardButton, 15> kStandardButtons = {{
+    {14, PadButton::DpadLeft},     {15, PadButton::DpadRight},     {13, PadButton::DpadDown},
+    {0, PadButton::A},             {1, PadButton::B},              {9, PadButton::Start},
+    {2, PadButton::X},             {3, PadButton::Y},              {4, PadButton::LeftShoulder},
+    {5, PadButton::RightShoulder}, {8, PadButton::Back},           {10, PadButton::LeftStick},
+    {11, PadButton::RightStick},   {12, PadButton::DpadUp},        {16, PadButton::Guide},
+}};
 }  // namespace
 
-std::optional<Key> KeyForCode(std::string_view code) {
+std::optional<platform::Key> KeyForCode(std::string_view code) {
     for (const KeyBinding& binding : kKeyBindings) {
         if (binding.code == code) return binding.key;
     }
     return std::nullopt;
 }
 
-bool KeyTracker::Handle(std::string_view code, bool down) {
-    const std::optional<Key> key = KeyForCode(code);
+bool WebInput::Key(std::string_view code, bool down) {
+    const std::optional<platform::Key> key = KeyForCode(code);
     if (!key) return false;
-    const KeyHolder holder{KeyHolder::kKeyboard, static_cast<int>(*key)};
-    if (down) {
-        Hold(*key, holder);
-    } else {
-        LetGo(*key, holder);
-    }
+    held_.Keys().FromKeyboard(*key, down);
     return true;
 }
 
-void KeyTracker::Hold(Key key, KeyHolder holder) {
-    const auto same = [key](const std::pair<Key, KeyHolder>& held) { return held.first == key; };
-    if (std::find(held_.begin(), held_.end(), std::make_pair(key, holder)) != held_.end()) return;
-    const bool first = std::none_of(held_.begin(), held_.end(), same);
-    held_.emplace_back(key, holder);
-    if (first) keyboard_.QueueDown(key);
-}
-
-void KeyTracker::LetGo(Key key, KeyHolder holder) {
-    const auto at = std::find(held_.begin(), held_.end(), std::make_pair(key, holder));
-    if (at == held_.end()) return;
-    held_.erase(at);
-    const auto same = [key](const std::pair<Key, KeyHolder>& held) { return held.first == key; };
-    if (std::none_of(held_.begin(), held_.end(), same)) keyboard_.QueueUp(key);
-}
-
-void KeyTracker::LetGoAllOf(int device) {
-    std::vector<std::pair<Key, KeyHolder>> of;
-    for (const auto& held : held_) {
-        if (held.second.device == device) of.push_back(held);
-    }
-    for (const auto& [key, holder] : of) LetGo(key, holder);
-}
-
-void KeyTracker::LetGoAll() {
-    while (!held_.empty()) LetGo(held_.back().first, held_.back().second);
-}
-
-namespace {
-struct ButtonBinding {
-    int button;  // standard mapping
-    Key key;
-};
-
-constexpr std::array<ButtonBinding, 6> kButtonBindings = {{
-    {14, Key::LeftArrow}, {15, Key::RightArrow}, {13, Key::DownArrow},  // the D-pad
-    {0, Key::E},          {1, Key::Q},           {9, Key::Escape},      // A, B, Start
-}};
-
-std::optional<Key> KeyForStick(StickDirection direction) {
-    switch (direction) {
-        case StickDirection::Left: return Key::LeftArrow;
-        case StickDirection::Right: return Key::RightArrow;
-        case StickDirection::Down: return Key::DownArrow;
-        case StickDirection::Up:
-        case StickDirection::None: break;
-    }
-    return std::nullopt;
-}
-}  // namespace
-
-void GamepadTracker::Update(const std::vector<GamepadState>& pads, KeyTracker& keys) {
+void WebInput::Gamepads(const std::vector<GamepadState>& pads) {
     for (auto it = pads_.begin(); it != pads_.end();) {
-        const int index = it->index;
+        const int index = it->keys.Device();
         const bool connected =
             std::any_of(pads.begin(), pads.end(), [index](const GamepadState& pad) { return pad.index == index; });
         if (connected) {
             ++it;
             continue;
         }
-        keys.LetGoAllOf(index);
+        it->keys.LetGoAll(held_.Keys());
         it = pads_.erase(it);
     }
     for (const GamepadState& state : pads) {
-        auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.index == state.index; });
-        if (pad == pads_.end()) {
-            pads_.push_back(Pad{});
-            pad = pads_.end() - 1;
-            pad->index = state.index;
-        }
-        for (const ButtonBinding& binding : kButtonBindings) {
-            const std::uint32_t bit = 1u << binding.button;
+        auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.keys.Device() == state.index; });
+        if (pad == pads_.end()) pad = pads_.insert(pads_.end(), Pad{PadKeys(state.index)});
+        for (const StandardButton& standard : kStandardButtons) {
+            const std::uint32_t bit = 1u << standard.index;
             if ((state.buttons & bit) == (pad->buttons & bit)) continue;
-            const KeyHolder holder{state.index, binding.button};
-            if ((state.buttons & bit) != 0) {
-                keys.Hold(binding.key, holder);
-            } else {
-                keys.LetGo(binding.key, holder);
-            }
+            pad->keys.Button(standard.button, (state.buttons & bit) != 0, held_.Keys());
         }
         pad->buttons = state.buttons;
-        const StickDirection direction = pad->stick.Update(state.x, state.y);
-        if (direction != pad->held) {
-            const KeyHolder holder{state.index, kStickControl};
-            if (const auto old = KeyForStick(pad->held)) keys.LetGo(*old, holder);
-            if (const auto now = KeyForStick(direction)) keys.Hold(*now, holder);
-            pad->held = direction;
-        }
+        pad->keys.Stick(state.x, state.y, held_.Keys());
     }
 }
 
-std::optional<PointerEvent> PointerTracker::Touch(int identifier, TouchPhase phase, float cssX, float cssY,
-                                                  const ViewGeometry& view, double now) {
+std::optional<PointerEvent> WebInput::Touch(int identifier, TouchPhase phase, float cssX, float cssY,
+                                            const ViewGeometry& view, double now) {
     lastTouch_ = now;
-    const Vec2 at = view.CanvasFromWindowPoint(cssX, cssY);
-    const auto it = fingers_.find(identifier);
-    if (phase == TouchPhase::Start) {
-        if (it != fingers_.end()) return std::nullopt;
-        const int pointer = FreePointerId();
-        fingers_.emplace(identifier, Finger{pointer, at});
-        return PointerEvent{pointer, PointerPhase::Down, at.x, at.y};
-    }
-    if (it == fingers_.end()) return std::nullopt;
-    const int pointer = it->second.pointer;
-    if (phase == TouchPhase::End) {
-        fingers_.erase(it);
-        return PointerEvent{pointer, PointerPhase::Up, at.x, at.y};
-    }
-    it->second.last = at;
-    return PointerEvent{pointer, PointerPhase::Move, at.x, at.y};
+    const PointerPhase pointerPhase = phase == TouchPhase::Start ? PointerPhase::Down
+                                      : phase == TouchPhase::End ? PointerPhase::Up
+                                                                 : PointerPhase::Move;
+    return held_.Pointers().Finger({0, identifier}, pointerPhase, view.CanvasFromWindowPoint(cssX, cssY));
 }
 
-std::optional<PointerEvent> PointerTracker::Mouse(PointerPhase phase, float cssX, float cssY, const ViewGeometry& view,
-                                                  double now) {
-    const bool afterTouch = !fingers_.empty() || (lastTouch_ && now - *lastTouch_ < kMouseAfterTouchMs);
-    if (afterTouch && !mouseDown_) return std::nullopt;
-    if (phase == PointerPhase::Move && !mouseDown_) return std::nullopt;
-    if (phase != PointerPhase::Move && (phase == PointerPhase::Down) == mouseDown_) return std::nullopt;
-    mouseLast_ = view.CanvasFromWindowPoint(cssX, cssY);
-    if (phase != PointerPhase::Move) mouseDown_ = phase == PointerPhase::Down;
-    return PointerEvent{0, phase, mouseLast_.x, mouseLast_.y};
+std::optional<PointerEvent> WebInput::Mouse(PointerPhase phase, float cssX, float cssY, const ViewGeometry& view,
+                                            double now) {
+    PointerTable& pointers = held_.Pointers();
+    const bool afterTouch = pointers.AnyFingerDown() || (lastTouch_ && now - *lastTouch_ < kMouseAfterTouchMs);
+    if (afterTouch && !pointers.MouseDown()) return std::nullopt;
+    return pointers.Mouse(phase, view.CanvasFromWindowPoint(cssX, cssY));
 }
 
-int PointerTracker::FreePointerId() const {
-    for (int id = 1;; ++id) {
-        const bool taken = std::any_of(fingers_.begin(), fingers_.end(),
-                                       [id](const auto& entry) { return entry.second.pointer == id; });
-        if (!taken) return id;
-    }
-}
-
-std::vector<PointerEvent> PointerTracker::ReleaseAll() {
-    std::vector<PointerEvent> events;
-    if (mouseDown_) events.push_back(PointerEvent{0, PointerPhase::Up, mouseLast_.x, mouseLast_.y});
-    for (const auto& [identifier, finger] : fingers_) {
-        events.push_back(PointerEvent{finger.pointer, PointerPhase::Up, finger.last.x, finger.last.y});
-    }
-    mouseDown_ = false;
-    fingers_.clear();
-    return events;
+void WebInput::LetGoAll(const std::function<void(const PointerEvent&)>& lift) {
+    held_.LetGoAll(lift);
+    pads_.clear();
 }
 
 }  // namespace platform::web

@@ -184,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE double sf_frames() { return gLoop != nullptr ? static_cast<
 }
 
 WebLoop::WebLoop(Engine& engine, WebPainter& painter, PreferenceStore& preferences, WebAudioOutput* audio)
-    : engine_(engine), painter_(painter), preferences_(preferences), audio_(audio), keys_(engine.Keys()),
+    : engine_(engine), painter_(painter), preferences_(preferences), audio_(audio), input_(engine.Keys()),
       pacer_(kEarlyFraction, /*grid=*/false) {
     gLoop = this;
 }
@@ -224,7 +224,7 @@ void WebLoop::ReadGamepads() {
                                     static_cast<float>(read[i * 4 + 2]) / 10000.0f,
                                     static_cast<float>(read[i * 4 + 3]) / 10000.0f});
     }
-    gamepads_.Update(pads, keys_);
+    input_.Gamepads(pads);
 }
 
 void WebLoop::Tick() {
@@ -273,23 +273,21 @@ void WebLoop::Stop() {
 
 bool WebLoop::Key(const std::string& code, bool down) {
     if (stopped_) return KeyForCode(code).has_value();
-    return keys_.Handle(code, down);
+    return input_.Key(code, down);
 }
 
 void WebLoop::Touch(int identifier, TouchPhase phase, float x, float y) {
     if (stopped_) return;
-    if (const auto event = pointers_.Touch(identifier, phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
+    if (const auto event = input_.Touch(identifier, phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
 }
 
 void WebLoop::Mouse(PointerPhase phase, float x, float y) {
     if (stopped_) return;
-    if (const auto event = pointers_.Mouse(phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
+    if (const auto event = input_.Mouse(phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
 }
 
 void WebLoop::LetGoAll() {
-    for (const PointerEvent& lift : pointers_.ReleaseAll()) engine_.QueuePointer(lift);
-    keys_.LetGoAll();
-    gamepads_.Forget();
+    input_.LetGoAll([this](const PointerEvent& lift) { engine_.QueuePointer(lift); });
 }
 
 void WebLoop::SetBackground(bool background) {

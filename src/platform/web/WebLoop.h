@@ -73,9 +73,7 @@ private:
     WebPainter& painter_;
     PreferenceStore& preferences_;
     WebAudioOutput* audio_;
-    KeyTracker keys_;
-    PointerTracker pointers_;
-    GamepadTracker gamepads_;
+    WebInput input_;
     ViewGeometry view_;
     DrawList list_;
     std::optional<std::uint64_t> presentedRevision_;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/draw/CanvasSize.h"
+#include "platform/scene/CanvasSize.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 #include "platform/scene/Reflection.h"
 #include "platform/script/LineReader.h"
 #include "platform/draw/SpriteAtlas.h"

@@ -1,5 +1,5 @@
 // Game controllers: SDL's virtual controller plugged in and out, its buttons and left stick as the
-// game's keys, together with the keyboard, and the stick's dead zone and hysteresis.
+// game's keys, together with the keyboard (the rules of held keys and of the stick: tests/platform/input).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,49 +11,8 @@
 namespace {
 
 using platform::Key;
+using platform::PadButton;
 using platform::sdl::DesktopLoop;
-using platform::sdl::StickDirection;
-using platform::sdl::StickFilter;
-
-struct StickStep {
-    float x;
-    float y;
-    StickDirection expected;
-};
-
-struct StickCase {
-    const char* what;
-    std::vector<StickStep> steps;
-};
-
-TEST(DesktopStick, TakesADirectionPastTheThresholdAndKeepsItUntilBackInTheMiddle) {
-    constexpr auto None = StickDirection::None;
-    constexpr auto Left = StickDirection::Left;
-    constexpr auto Right = StickDirection::Right;
-    constexpr auto Up = StickDirection::Up;
-    constexpr auto Down = StickDirection::Down;
-    const StickCase cases[] = {
-        {"resting off centre is the dead zone", {{0.2f, 0.1f, None}, {-0.45f, 0.0f, None}, {0.0f, 0.49f, None}}},
-        {"each way", {{-0.6f, 0.0f, Left}, {0.0f, 0.0f, None}, {0.7f, 0.1f, Right}, {0.1f, 0.0f, None},
-                      {0.0f, 0.9f, Down}, {0.0f, 0.2f, None}, {0.0f, -0.8f, Up}}},
-        {"wobbling about the threshold does not chatter",
-         {{-0.55f, 0.0f, Left}, {-0.45f, 0.0f, Left}, {-0.52f, 0.0f, Left}, {-0.31f, 0.0f, Left},
-          {-0.29f, 0.0f, None}, {-0.45f, 0.0f, None}, {-0.5f, 0.0f, Left}}},
-        {"a sloppy push down stays down", {{0.1f, 0.6f, Down}, {0.45f, 0.6f, Down}, {0.6f, 0.6f, Down},
-                                           {0.8f, 0.6f, Down}}},
-        {"held, a clearly other direction takes over", {{0.1f, 0.6f, Down}, {0.95f, 0.6f, Right}, {0.6f, 0.8f, Right},
-                                                         {0.4f, 0.8f, Down}}},
-        {"flicked across in one step", {{-0.9f, 0.0f, Left}, {0.9f, 0.0f, Right}}},
-        {"diagonal from the middle: the nearer axis", {{-0.6f, 0.59f, Left}, {0.0f, 0.0f, None}, {-0.59f, 0.6f, Down}}},
-    };
-    for (const StickCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        StickFilter stick;
-        for (const StickStep& step : c.steps) {
-            EXPECT_EQ(stick.Update(step.x, step.y), step.expected) << "at " << step.x << ", " << step.y;
-        }
-    }
-}
 
 class DesktopControllerTest : public testing::Test {
 protected:
@@ -132,7 +91,7 @@ struct ButtonCase {
     Key key;
 };
 
-TEST_F(DesktopControllerTest, EveryButtonOfTheGameHoldsItsKeyAndTheOthersNone) {
+TEST_F(DesktopControllerTest, EveryButtonOfTheGameHoldsItsKey) {
     ASSERT_TRUE(loop_);
     const int pad = PlugIn();
     Frame();
@@ -154,10 +113,32 @@ TEST_F(DesktopControllerTest, EveryButtonOfTheGameHoldsItsKeyAndTheOthersNone) {
         EXPECT_TRUE(engine_.Keys().WasReleasedThisFrame(c.key));
         EXPECT_FALSE(Held(c.key));
     }
-    for (const SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_X,
-                                                   SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_BACK}) {
-        EXPECT_FALSE(platform::sdl::KeyForControllerButton(button).has_value())
-            << SDL_GameControllerGetStringForButton(button);
+}
+
+TEST(DesktopControllerButtons, EachOfSdlsButtonsIsThePadsButtonInItsPlace) {
+    const std::pair<SDL_GameControllerButton, PadButton> cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+        {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+    };
+    for (const auto& [sdl, button] : cases) {
+        EXPECT_EQ(platform::sdl::PadButtonFor(sdl), button) << SDL_GameControllerGetStringForButton(sdl);
+    }
+    for (const SDL_GameControllerButton other : {SDL_CONTROLLER_BUTTON_MISC1, SDL_CONTROLLER_BUTTON_PADDLE1,
+                                                  SDL_CONTROLLER_BUTTON_TOUCHPAD, SDL_CONTROLLER_BUTTON_INVALID}) {
+        EXPECT_FALSE(platform::sdl::PadButtonFor(other).has_value()) << static_cast<int>(other);
     }
 }
 
@@ -183,11 +164,11 @@ TEST_F(DesktopControllerTest, TheLeftStickMovesAndFallsFastWithADeadZone) {
     EXPECT_TRUE(Held(Key::RightArrow));
 }
 
-TEST_F(DesktopControllerTest, AKeyStaysHeldWhileAnyDeviceStillHoldsIt) {
+TEST_F(DesktopControllerTest, TheKeyboardAndAControllerHoldAKeyTogether) {
     ASSERT_TRUE(loop_);
     const int pad = PlugIn();
     Frame();
-    // Keyboard first, let go first.
+    // Keyboard first, let go first: both hold the key in one place.
     sdltest::PushKey(SDL_SCANCODE_LEFT, true);
     Frame();
     Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
@@ -199,18 +180,6 @@ TEST_F(DesktopControllerTest, AKeyStaysHeldWhileAnyDeviceStillHoldsIt) {
     Press(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     Frame();
     EXPECT_FALSE(Held(Key::LeftArrow));
-    // The D-pad and the stick of one controller, and the keyboard's down arrow.
-    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-    Tilt(pad, 0.0f, 1.0f);
-    sdltest::PushKey(SDL_SCANCODE_DOWN, true);
-    Frame();
-    Press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-    sdltest::PushKey(SDL_SCANCODE_DOWN, false);
-    Frame();
-    EXPECT_TRUE(Held(Key::DownArrow));
-    Tilt(pad, 0.0f, 0.0f);
-    Frame();
-    EXPECT_FALSE(Held(Key::DownArrow));
 }
 
 TEST_F(DesktopControllerTest, TwoControllersHoldTheirKeysApart) {

@@ -1,6 +1,6 @@
-// The browser's input in the engine's terms: the desktop's key map by KeyboardEvent.code, keys
-// going down once however often the browser repeats them, fingers as pointers of their own, and
-// the mouse events a browser copies from a touch dropped.
+// The browser's input in the engine's terms: the desktop's key map by KeyboardEvent.code, the page's
+// CSS pixels as canvas pixels, the mouse events a browser copies from a touch dropped, and the
+// gamepads of the standard mapping read at every animation frame.
 #include "platform/web/WebInput.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,10 @@ namespace {
 using platform::Key;
 using platform::PointerPhase;
 using platform::ViewGeometry;
-using platform::web::PointerTracker;
 using platform::web::TouchPhase;
+using platform::web::WebInput;
+
+void Ignore(const platform::PointerEvent&) {}
 
 TEST(WebInput, KeyCodesMapToTheDesktopsGameKeys) {
     const std::pair<const char*, Key> cases[] = {
@@ -28,16 +30,15 @@ TEST(WebInput, KeyCodesMapToTheDesktopsGameKeys) {
     }
 }
 
-TEST(WebInput, AKeyGoesDownOnceAndEverythingHeldIsLetGo) {
+TEST(WebInput, AGameKeyIsTheGamesAndTheOthersThePages) {
     platform::Keyboard keyboard;
-    platform::web::KeyTracker keys(keyboard);
-    EXPECT_TRUE(keys.Handle("ArrowDown", true));
-    EXPECT_TRUE(keys.Handle("ArrowDown", true));  // the browser's repeat
-    EXPECT_FALSE(keys.Handle("KeyW", true));      // no game key: the page keeps it
+    WebInput input(keyboard);
+    EXPECT_TRUE(input.Key("ArrowDown", true));
+    EXPECT_FALSE(input.Key("KeyW", true));  // no game key: the page keeps it
     keyboard.BeginFrame();
     EXPECT_TRUE(keyboard.WasPressedThisFrame(Key::DownArrow));
-    keys.Handle("KeyD", true);
-    keys.LetGoAll();
+    input.Key("KeyD", true);
+    input.LetGoAll(Ignore);
     keyboard.BeginFrame();
     keyboard.BeginFrame();
     EXPECT_FALSE(keyboard.IsHeld(Key::DownArrow));
@@ -47,42 +48,51 @@ TEST(WebInput, AKeyGoesDownOnceAndEverythingHeldIsLetGo) {
 TEST(WebInput, FingersArePointersOfTheirOwnInCanvasPixels) {
     // A 405 x 720 CSS-pixel canvas with a backing store twice as large.
     const ViewGeometry view = ViewGeometry::Make(405, 720, 810, 1440, 1080.0f, 1920.0f);
-    PointerTracker pointers;
-    const auto first = pointers.Touch(17, TouchPhase::Start, 202.5f, 360.0f, view, 0.0);
-    const auto second = pointers.Touch(3, TouchPhase::Start, 0.0f, 0.0f, view, 1.0);
+    platform::Keyboard keyboard;
+    WebInput input(keyboard);
+    const auto first = input.Touch(17, TouchPhase::Start, 202.5f, 360.0f, view, 0.0);
+    const auto second = input.Touch(3, TouchPhase::Start, 0.0f, 0.0f, view, 1.0);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->pointer, 1);
     EXPECT_EQ(second->pointer, 2);
     EXPECT_NEAR(first->x, 540.0f, 1e-3);
     EXPECT_NEAR(first->y, 960.0f, 1e-3);
-    EXPECT_FALSE(pointers.Touch(17, TouchPhase::Start, 0.0f, 0.0f, view, 2.0));  // already down
-    const auto lifted = pointers.Touch(17, TouchPhase::End, 10.0f, 10.0f, view, 3.0);
+    const auto moved = input.Touch(3, TouchPhase::Move, 101.25f, 180.0f, view, 2.0);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->pointer, 2);
+    EXPECT_EQ(moved->phase, PointerPhase::Move);
+    EXPECT_NEAR(moved->x, 270.0f, 1e-3);
+    EXPECT_NEAR(moved->y, 480.0f, 1e-3);
+    const auto lifted = input.Touch(17, TouchPhase::End, 10.0f, 10.0f, view, 3.0);
     ASSERT_TRUE(lifted);
     EXPECT_EQ(lifted->pointer, 1);
     EXPECT_EQ(lifted->phase, PointerPhase::Up);
-    EXPECT_FALSE(pointers.Touch(17, TouchPhase::Move, 0.0f, 0.0f, view, 4.0));  // not down any more
-    EXPECT_EQ(pointers.Touch(9, TouchPhase::Start, 0.0f, 0.0f, view, 5.0)->pointer, 1);  // the free id again
-    const auto released = pointers.ReleaseAll();
-    EXPECT_EQ(released.size(), 2u);
+    std::vector<platform::PointerEvent> released;
+    input.LetGoAll([&released](const platform::PointerEvent& lift) { released.push_back(lift); });
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0].pointer, 2);
 }
 
 TEST(WebInput, TheMouseIsPointerZeroAndItsCopiesOfATouchAreDropped) {
     const ViewGeometry view = ViewGeometry::Make(540, 960, 540, 960, 1080.0f, 1920.0f);
-    PointerTracker pointers;
-    EXPECT_FALSE(pointers.Mouse(PointerPhase::Move, 1.0f, 1.0f, view, 0.0));  // moves with no button down
-    const auto down = pointers.Mouse(PointerPhase::Down, 270.0f, 480.0f, view, 0.0);
+    platform::Keyboard keyboard;
+    WebInput input(keyboard);
+    const auto down = input.Mouse(PointerPhase::Down, 270.0f, 480.0f, view, 0.0);
     ASSERT_TRUE(down);
     EXPECT_EQ(down->pointer, 0);
     EXPECT_NEAR(down->x, 540.0f, 1e-3);
-    EXPECT_FALSE(pointers.Mouse(PointerPhase::Down, 270.0f, 480.0f, view, 1.0));  // a second down
-    EXPECT_TRUE(pointers.Mouse(PointerPhase::Move, 10.0f, 10.0f, view, 2.0));
-    EXPECT_TRUE(pointers.Mouse(PointerPhase::Up, 10.0f, 10.0f, view, 3.0));
-    EXPECT_FALSE(pointers.Mouse(PointerPhase::Up, 10.0f, 10.0f, view, 4.0));  // a stray up
+    EXPECT_NEAR(down->y, 960.0f, 1e-3);
+    EXPECT_TRUE(input.Mouse(PointerPhase::Up, 10.0f, 10.0f, view, 3.0));
 
-    pointers.Touch(1, TouchPhase::Start, 5.0f, 5.0f, view, 100.0);
-    pointers.Touch(1, TouchPhase::End, 5.0f, 5.0f, view, 150.0);
-    EXPECT_FALSE(pointers.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 160.0));  // the browser's copy
-    EXPECT_TRUE(pointers.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 150.0 + PointerTracker::kMouseAfterTouchMs));
+    input.Touch(1, TouchPhase::Start, 5.0f, 5.0f, view, 100.0);
+    EXPECT_FALSE(input.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 100.0 + WebInput::kMouseAfterTouchMs));  // a finger is down
+    input.Touch(1, TouchPhase::End, 5.0f, 5.0f, view, 150.0);
+    EXPECT_FALSE(input.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 160.0));  // the browser's copy
+    EXPECT_TRUE(input.Mouse(PointerPhase::Down, 5.0f, 5.0f, view, 150.0 + WebInput::kMouseAfterTouchMs));
+    // Down before the touch, the mouse is followed through it up to its release.
+    input.Touch(2, TouchPhase::Start, 5.0f, 5.0f, view, 1200.0);
+    EXPECT_TRUE(input.Mouse(PointerPhase::Move, 6.0f, 6.0f, view, 1210.0));
+    EXPECT_TRUE(input.Mouse(PointerPhase::Up, 6.0f, 6.0f, view, 1220.0));
 }
 
 }  // namespace
@@ -90,8 +100,6 @@ TEST(WebInput, TheMouseIsPointerZeroAndItsCopiesOfATouchAreDropped) {
 namespace {
 
 using platform::web::GamepadState;
-using platform::web::GamepadTracker;
-using platform::web::KeyTracker;
 
 // The keys the keyboard holds after each frame's transitions.
 std::vector<Key> Held(platform::Keyboard& keyboard) {
@@ -123,9 +131,8 @@ TEST(WebInput, GamepadsHoldTheDesktopControllersKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::Keyboard keyboard;
-        KeyTracker keys(keyboard);
-        GamepadTracker pads;
-        pads.Update({GamepadState{0, c.buttons, c.x, c.y}}, keys);
+        WebInput input(keyboard);
+        input.Gamepads({GamepadState{0, c.buttons, c.x, c.y}});
         std::vector<Key> expected = c.held;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Held(keyboard), expected);
@@ -134,20 +141,18 @@ TEST(WebInput, GamepadsHoldTheDesktopControllersKeys) {
 
 TEST(WebInput, KeyboardAndGamepadsMergeAndAPadThatGoesLetsGo) {
     platform::Keyboard keyboard;
-    KeyTracker keys(keyboard);
-    GamepadTracker pads;
-    keys.Handle("ArrowLeft", true);
-    pads.Update({GamepadState{0, 1u << 14, 0.0f, 0.0f}, GamepadState{1, 0, -0.9f, 0.0f}}, keys);
+    WebInput input(keyboard);
+    input.Key("ArrowLeft", true);
+    input.Gamepads({GamepadState{0, 1u << 14, 0.0f, 0.0f}, GamepadState{1, 0, -0.9f, 0.0f}});
     EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::LeftArrow});
-    keys.Handle("ArrowLeft", false);
-    pads.Update({GamepadState{0, 0, 0.0f, 0.0f}, GamepadState{1, 0, -0.9f, 0.0f}}, keys);
+    input.Key("ArrowLeft", false);
+    input.Gamepads({GamepadState{0, 0, 0.0f, 0.0f}, GamepadState{1, 0, -0.9f, 0.0f}});
     EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::LeftArrow});  // the second pad's stick still holds it
-    pads.Update({GamepadState{0, 1u, 0.0f, 0.0f}}, keys);  // pad 1 unplugged, pad 0 presses A
+    input.Gamepads({GamepadState{0, 1u, 0.0f, 0.0f}});  // pad 1 unplugged, pad 0 presses A
     EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::E});
-    keys.LetGoAll();
-    pads.Forget();
+    input.LetGoAll(Ignore);
     EXPECT_TRUE(Held(keyboard).empty());
-    pads.Update({GamepadState{0, 1u, 0.0f, 0.0f}}, keys);  // still held: pressed anew
+    input.Gamepads({GamepadState{0, 1u, 0.0f, 0.0f}});  // still held: pressed anew
     EXPECT_EQ(Held(keyboard), std::vector<Key>{Key::E});
 }
 

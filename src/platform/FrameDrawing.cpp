@@ -1,10 +1,14 @@
-#include "platform/draw/DrawList.h"
-
+// What a frame draws, built from the engine's scene and its services' overlays (BuildDrawList,
+// declared in platform/Engine.h).
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/ui/Overlay.h"
+#include "platform/draw/DrawList.h"
 #include "platform/draw/ParticleEffect.h"
+#include "platform/draw/SpriteView.h"
+#include "platform/draw/TextLabel.h"
+#include "platform/ui/Overlay.h"
+#include "platform/ui/UiControls.h"
 
 namespace platform {
 
@@ -78,7 +82,7 @@ private:
                 AppendParticles(static_cast<const ParticleEffect&>(component));
                 break;
             case Component::DrawRole::Custom:
-                dynamic_cast<const CustomDrawable&>(component).AppendDrawItems(list_);
+                static_cast<const CustomDrawable&>(component).AppendDrawItems(list_);
                 break;
             case Component::DrawRole::None:
                 break;

@@ -7,7 +7,7 @@
 
 #include "platform/draw/DrawList.h"
 #include "platform/Engine.h"
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 #include "platform/ui/UiControls.h"
 
 namespace platform {

@@ -1,10 +1,13 @@
-#include "platform/services/HouseAds.h"
+#include "platform/ui/HouseAds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "platform/Engine.h"
+#include "platform/scene/CanvasSize.h"
+#include "platform/scene/EngineHost.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/OsServices.h"
 
 namespace platform {
 
@@ -29,7 +32,7 @@ void HouseAds::Initialize(std::function<void()> onInitialized) {
     calls_.push_back({"Initialize", {}, {}});
     // Nothing to start: the answer comes at the next frame, as a service's answer on the main
     // thread would.
-    if (onInitialized) engine_.QueueInput(std::move(onInitialized));
+    if (onInitialized) engine_.QueueInput(std::move(onInitialized), {});
 }
 
 void HouseAds::DestroyBannerView(BannerView view) {
@@ -42,7 +45,7 @@ void HouseAds::DestroyBannerView(BannerView view) {
 }
 
 AdSize HouseAds::AdaptiveBannerSize(int width, AdOrientation orientation) {
-    const int canvasWidth = static_cast<int>(Engine::kCanvasWidth);
+    const int canvasWidth = static_cast<int>(kCanvasWidth);
     AdSize size;
     size.width = width == kFullWidth ? canvasWidth : std::clamp(width, 0, canvasWidth);
     const float aspect = orientation == AdOrientation::Portrait ? kPortraitAspect : kLandscapeAspect;
@@ -60,7 +63,7 @@ BannerView HouseAds::CreateBannerView(const std::string& adUnitId, AdSize size, 
     const float w = static_cast<float>(std::max(size.width, 0));
     const float h = static_cast<float>(std::max(size.height, 0));
     banner.atBottom = position != AdPosition::Top;
-    banner.place = Rect{(Engine::kCanvasWidth - w) * 0.5f, banner.atBottom ? engine_.CanvasHeight() - h : 0.0f, w, h};
+    banner.place = Rect{(kCanvasWidth - w) * 0.5f, banner.atBottom ? engine_.CanvasHeight() - h : 0.0f, w, h};
     banners_.push_back(std::move(banner));
     calls_.push_back({"CreateBannerView",
                       {adUnitId, SizeText(size), position == AdPosition::Top ? "top" : "bottom"},

@@ -20,7 +20,7 @@
 
 namespace platform {
 
-class Engine;
+class EngineHost;
 
 struct HouseCreative {
     SpriteId image = kNoSprite;
@@ -40,7 +40,7 @@ public:
     static constexpr float kPortraitAspect = 6.75f;
     static constexpr float kLandscapeAspect = 12.0f;
 
-    explicit HouseAds(Engine& engine) : engine_(engine) {}
+    explicit HouseAds(EngineHost& engine) : engine_(engine) {}
 
     void SetCreative(const std::string& adUnitId, HouseCreative creative);
     // ... and never taller than this (canvas pixels).
@@ -79,7 +79,7 @@ private:
     Banner* Find(int id);
     void Changed() const;
 
-    Engine& engine_;
+    EngineHost& engine_;
     int maxBannerHeight_ = 160;
     std::map<std::string, HouseCreative> creatives_;
     std::vector<Banner> banners_;

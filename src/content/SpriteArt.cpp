@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -715,8 +716,54 @@ constexpr CatalogueEntry kCatalogue[] = {
 constexpr int kAtlasWidth = 1024;
 constexpr int kGutter = 1;  // transparent pixels around every sprite
 
-// Shelf packing, tallest sprites first. Returns the sprites in catalogue order and the atlas height.
-std::pair<std::vector<platform::AtlasSprite>, int> PackShelves() {
+// The free rectangles of an atlas being packed: every largest empty rectangle, overlapping each other.
+class FreeSpace {
+public:
+    explicit FreeSpace(int width) : free_{{0, 0, width, std::numeric_limits<int>::max() / 2}} {}
+
+    // The lowest place (then the leftmost) where a cell of this size fits.
+    std::pair<int, int> LowestPlaceFor(int w, int h) const {
+        std::pair<int, int> best{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};  // (y, x)
+        for (const Area& area : free_) {
+            if (w <= area.w && h <= area.h) best = std::min(best, std::pair<int, int>{area.y, area.x});
+        }
+        return {best.second, best.first};
+    }
+
+    // Takes a cell out of every free rectangle it overlaps, keeping the largest pieces of each.
+    void Take(int x, int y, int w, int h) {
+        std::vector<Area> pieces;
+        for (const Area& area : free_) {
+            if (x >= area.x + area.w || x + w <= area.x || y >= area.y + area.h || y + h <= area.y) {
+                pieces.push_back(area);
+                continue;
+            }
+            if (x > area.x) pieces.push_back({area.x, area.y, x - area.x, area.h});
+            if (x + w < area.x + area.w) pieces.push_back({x + w, area.y, area.x + area.w - x - w, area.h});
+            if (y > area.y) pieces.push_back({area.x, area.y, area.w, y - area.y});
+            if (y + h < area.y + area.h) pieces.push_back({area.x, y + h, area.w, area.y + area.h - y - h});
+        }
+        free_.clear();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {  // a piece inside another (or a copy of it) goes
+            bool inside = false;
+            for (std::size_t j = 0; j < pieces.size() && !inside; ++j) {
+                inside = j != i && pieces[j].Holds(pieces[i]) && (!pieces[i].Holds(pieces[j]) || j < i);
+            }
+            if (!inside) free_.push_back(pieces[i]);
+        }
+    }
+
+private:
+    struct Area {
+        int x, y, w, h;
+        bool Holds(const Area& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+    };
+    std::vector<Area> free_;
+};
+
+// The sprites packed as low as they go, the largest first (each in the lowest free place, then the
+// leftmost, that holds it with its gutter). Returns the sprites in catalogue order and the atlas height.
+std::pair<std::vector<platform::AtlasSprite>, int> PackSprites() {
     std::vector<platform::AtlasSprite> rects;
     for (const CatalogueEntry& entry : kCatalogue) {
         rects.push_back({entry.name, 0, 0, entry.w, entry.h, entry.border});
@@ -724,24 +771,23 @@ std::pair<std::vector<platform::AtlasSprite>, int> PackShelves() {
     std::vector<std::size_t> order(rects.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&rects](std::size_t a, std::size_t b) {
-        return rects[a].h != rects[b].h ? rects[a].h > rects[b].h : rects[a].w > rects[b].w;
+        const long areaA = static_cast<long>(rects[a].w + 2 * kGutter) * (rects[a].h + 2 * kGutter);
+        const long areaB = static_cast<long>(rects[b].w + 2 * kGutter) * (rects[b].h + 2 * kGutter);
+        return areaA != areaB ? areaA > areaB : rects[a].h > rects[b].h;
     });
-    int x = 0, shelfTop = 0, shelfHeight = 0;
+    FreeSpace space(kAtlasWidth);
+    int bottom = 0;
     for (const std::size_t index : order) {
         platform::AtlasSprite& rect = rects[index];
         const int cellW = rect.w + 2 * kGutter;
         const int cellH = rect.h + 2 * kGutter;
-        if (x + cellW > kAtlasWidth) {
-            shelfTop += shelfHeight;
-            x = 0;
-            shelfHeight = 0;
-        }
+        const auto [x, y] = space.LowestPlaceFor(cellW, cellH);
+        space.Take(x, y, cellW, cellH);
         rect.x = x + kGutter;
-        rect.y = shelfTop + kGutter;
-        x += cellW;
-        shelfHeight = std::max(shelfHeight, cellH);
+        rect.y = y + kGutter;
+        bottom = std::max(bottom, y + cellH);
     }
-    const int height = (shelfTop + shelfHeight + 7) / 8 * 8;
+    const int height = (bottom + 7) / 8 * 8;
     return {rects, height};
 }
 
@@ -856,7 +902,7 @@ void DrawEverything(platform::SpriteAtlas& sheet) {
 platform::SpriteAtlas SpriteAtlasLayout() {
     platform::SpriteAtlas sheet;
     int height = 0;
-    std::tie(sheet.sprites, height) = PackShelves();
+    std::tie(sheet.sprites, height) = PackSprites();
     sheet.pixels.width = kAtlasWidth;
     sheet.pixels.height = height;
     return sheet;

@@ -91,7 +91,10 @@ FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const S
       atlas_(atlas),
       texts_(std::move(texts)),
       barColour_(barColour),
-      backdrop_(backdrop) {}
+      backdrop_(backdrop) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 FramePainter::~FramePainter() {
     texts_.reset();  // its textures belong to the renderer, like the atlas
@@ -215,35 +218,69 @@ void FramePainter::CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color ti
 // The picture the backdrop leaves over the cleared target, at its size on the output: drawn with the
 // same scaled copy as a frame's, onto the same clear colour, into a texture of the window's format (so
 // that copying it is a plain copy of rows).
-bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& size, Color tint) {
+bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& place, Color tint) {
     DropBackdropPicture();
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
-    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
-    composed_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
-    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
-    if (composed_ == nullptr || SDL_SetRenderTarget(renderer_, composed_) != 0) {
-        DropBackdropPicture();
-        SDL_SetRenderTarget(renderer_, target);
-        return false;
-    }
-    SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture_, tint.a);
-    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    const SDL_Rect whole{0, 0, size.w, size.h};
-    const bool drawn = SDL_RenderCopy(renderer_, texture_, &src, &whole) == 0;
-    SDL_SetRenderTarget(renderer_, target);
+    const bool drawn = software_ ? ComposeInPlace(sprite, place, tint) : ComposeOnTarget(sprite, place, tint);
     if (!drawn) {
         DropBackdropPicture();
         return false;
     }
     SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);  // it replaces what is under it
-    composedSize_ = size;
+    composedSize_ = place;
     composedTint_ = tint;
     ++compositions_;
     return true;
+}
+
+// A picture of its own as the render target, cleared and the backdrop scaled onto it.
+bool FramePainter::ComposeOnTarget(const AtlasSprite& sprite, const PixelRect& place, Color tint) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    composed_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, place.w, place.h);
+    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
+    if (composed_ == nullptr || SDL_SetRenderTarget(renderer_, composed_) != 0) {
+        SDL_SetRenderTarget(renderer_, target);
+        return false;
+    }
+    const bool drawn = DrawBackdropScaled(sprite, SDL_Rect{0, 0, place.w, place.h}, tint);
+    SDL_SetRenderTarget(renderer_, target);
+    return drawn;
+}
+
+// The software renderer's way, which needs no second picture of the target's size while the renderer
+// scales (it scales a tinted sprite through a temporary picture of that size, which the target
+// picture would be on top of, at the start-up's peak): the target cleared and the backdrop scaled
+// onto it in its place, as the frame draws it, then that rectangle read into the kept picture, in the
+// target's own format (a plain copy). The frame then draws over it as over any composed backdrop.
+bool FramePainter::ComposeInPlace(const AtlasSprite& sprite, const PixelRect& place, Color tint) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* const target = SDL_GetRenderTarget(renderer_)) {
+        if (SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) != 0) return false;
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        format = SDL_GetWindowPixelFormat(window);
+    }
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) return false;
+    const SDL_Rect whole = ToSdl(place);
+    // Drawn now (a renderer may hold its draws until it must), so that its temporary picture is gone.
+    if (!DrawBackdropScaled(sprite, whole, tint) || SDL_RenderFlush(renderer_) != 0) return false;
+    composed_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, place.w, place.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (composed_ == nullptr || SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) return false;
+    const bool read = SDL_RenderReadPixels(renderer_, &whole, format, pixels, pitch) == 0;
+    SDL_UnlockTexture(composed_);
+    return read;
+}
+
+// The current target cleared to the bars' colour and the backdrop scaled onto it at `place`.
+bool FramePainter::DrawBackdropScaled(const AtlasSprite& sprite, const SDL_Rect& place, Color tint) {
+    SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture_, tint.a);
+    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
+    return SDL_RenderCopy(renderer_, texture_, &src, &place) == 0;
 }
 
 // Where the composed backdrop goes, when the item is the backdrop and lies wholly inside the target

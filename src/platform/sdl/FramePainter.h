@@ -71,7 +71,10 @@ private:
     void DropBackdropPicture();
     std::optional<SDL_Rect> PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping, int targetWidth,
                                             int targetHeight);
-    bool ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& size, Color tint);
+    bool ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& place, Color tint);
+    bool ComposeOnTarget(const AtlasSprite& sprite, const PixelRect& place, Color tint);
+    bool ComposeInPlace(const AtlasSprite& sprite, const PixelRect& place, Color tint);
+    bool DrawBackdropScaled(const AtlasSprite& sprite, const SDL_Rect& place, Color tint);
     void PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping, Color tint);
     void PaintText(const DrawItem& item, const CanvasMapping& mapping);
 
@@ -83,6 +86,7 @@ private:
     SpriteId backdrop_;
     bool keepPictures_ = true;
     bool composingFailed_ = false;
+    bool software_ = false;  // SDL's software renderer: the backdrop composed in place
     SDL_Texture* composed_ = nullptr;  // the backdrop at composedSize_ in composedTint_
     PixelRect composedSize_;
     Color composedTint_;

@@ -1,28 +1,22 @@
 #include "platform/script/LineReader.h"
 
-#include <istream>
-#include <streambuf>
-
 namespace platform {
 
 bool LineReader::Next(std::string& line) {
     line.clear();
     tooLong_ = false;
-    std::streambuf* buffer = in_.rdbuf();
-    if (buffer == nullptr || !in_.good()) return false;
-    using Traits = std::streambuf::traits_type;
+    if (!in_.Good()) return false;
     bool any = false;
     std::size_t limit = commandLength_;
     bool comment = false;
     for (;;) {
-        const Traits::int_type next = buffer->sbumpc();
-        if (Traits::eq_int_type(next, Traits::eof())) {
-            in_.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+        char c = 0;
+        if (!in_.Next(c)) {
+            in_.Ended(any);
             if (!any) return false;
             break;
         }
         any = true;
-        const char c = Traits::to_char_type(next);
         if (c == '\n') break;
         if (line.size() == commandLength_ && limit == commandLength_ && !comment) {
             comment = IsComment(line);  // decided once, where a command would end

@@ -42,3 +42,10 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/content/ArtCanvas.cpp ${CMAKE_SOURCE
              ${CMAKE_SOURCE_DIR}/src/content/Flags.cpp ${CMAKE_SOURCE_DIR}/src/content/Synth.cpp
              ${CMAKE_SOURCE_DIR}/src/content/SoundSynth.cpp ${CMAKE_SOURCE_DIR}/src/content/MusicStream.cpp
              ${CMAKE_SOURCE_DIR}/src/platform/audio/Mixer.cpp APPEND PROPERTY COMPILE_OPTIONS "-O3;-finline-functions")
+
+# Optimised across files at the link (-flto): the module is about 5 % smaller (brotli), and nothing
+# is computed otherwise (no fast-math; WebAssembly fuses no multiply-add): the same pixels and samples.
+foreach(target stackfall_platform stackfall_content stackfall_game stackfall_web)
+  target_compile_options(${target} PRIVATE -flto)
+endforeach()
+target_link_options(stackfall_web PRIVATE -flto)

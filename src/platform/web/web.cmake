@@ -49,3 +49,11 @@ foreach(target stackfall_platform stackfall_content stackfall_game stackfall_web
   target_compile_options(${target} PRIVATE -flto)
 endforeach()
 target_link_options(stackfall_web PRIVATE -flto)
+
+# The module's JavaScript with short names inside (tools/shorten_js_names.js): 2.5 KB less to fetch.
+add_custom_command(TARGET stackfall_web POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${STACKFALL_NODE_PATH} node
+                           ${CMAKE_SOURCE_DIR}/tools/shorten_js_names.js ${EMSCRIPTEN_ROOT_PATH}/third_party/terser/terser.js
+                           $<TARGET_FILE:stackfall_web>
+                   COMMENT "Shortening the names inside stackfall.js" VERBATIM)
+set_property(TARGET stackfall_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/shorten_js_names.js)

@@ -5,17 +5,21 @@ namespace platform {
 bool LineReader::Next(std::string& line) {
     line.clear();
     tooLong_ = false;
-    if (!in_.Good()) return false;
+    if (at_ == end_ && !in_.Good()) return false;
     bool any = false;
     std::size_t limit = commandLength_;
     bool comment = false;
     for (;;) {
-        char c = 0;
-        if (!in_.Next(c)) {
-            in_.Ended(any);
-            if (!any) return false;
-            break;
+        if (at_ == end_) {
+            at_ = 0;
+            end_ = in_.Read(buffer_, sizeof buffer_);
+            if (end_ == 0) {
+                in_.Ended(any);
+                if (!any) return false;
+                break;
+            }
         }
+        const char c = buffer_[at_++];
         any = true;
         if (c == '\n') break;
         if (line.size() == commandLength_ && limit == commandLength_ && !comment) {

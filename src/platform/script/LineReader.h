@@ -33,6 +33,9 @@ public:
 
 private:
     CharSource& in_;
+    char buffer_[4096];  // bytes read from `in_` and not yet taken: buffer_[at_, end_)
+    std::size_t at_ = 0;
+    std::size_t end_ = 0;
     std::size_t commandLength_;
     std::size_t commentLength_;
     bool tooLong_ = false;

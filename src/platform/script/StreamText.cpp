@@ -1,5 +1,6 @@
 #include "platform/script/StreamText.h"
 
+#include <algorithm>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -12,12 +13,18 @@ namespace platform {
 
 bool StreamSource::Good() const { return in_.rdbuf() != nullptr && in_.good(); }
 
-bool StreamSource::Next(char& c) {
+std::size_t StreamSource::Read(char* bytes, std::size_t room) {
+    std::streambuf* buffer = in_.rdbuf();
+    // What the stream's buffer holds, without waiting; else one byte, waiting for it.
+    if (const std::streamsize ready = buffer->in_avail(); ready > 0) {
+        const auto wanted = static_cast<std::streamsize>(std::min<std::size_t>(room, static_cast<std::size_t>(ready)));
+        return static_cast<std::size_t>(buffer->sgetn(bytes, wanted));
+    }
     using Traits = std::streambuf::traits_type;
-    const Traits::int_type next = in_.rdbuf()->sbumpc();
-    if (Traits::eq_int_type(next, Traits::eof())) return false;
-    c = Traits::to_char_type(next);
-    return true;
+    const Traits::int_type next = buffer->sbumpc();
+    if (Traits::eq_int_type(next, Traits::eof())) return 0;
+    bytes[0] = Traits::to_char_type(next);
+    return 1;
 }
 
 void StreamSource::Ended(bool midLine) { in_.setstate(midLine ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit); }

@@ -13,7 +13,7 @@ class StreamSource final : public CharSource {
 public:
     explicit StreamSource(std::istream& in) : in_(in) {}
     bool Good() const override;
-    bool Next(char& c) override;
+    std::size_t Read(char* bytes, std::size_t room) override;
     void Ended(bool midLine) override;
 
 private:

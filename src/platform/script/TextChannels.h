@@ -10,14 +10,16 @@
 
 namespace platform {
 
-// Where the lines of a script or a replay come from, a byte at a time.
+// Where the lines of a script or a replay come from.
 class CharSource {
 public:
     virtual ~CharSource() = default;
     // Whether anything may be read at all (a stream already failed cannot).
     virtual bool Good() const { return true; }
-    // The next byte into `c`; false at the end of the input.
-    virtual bool Next(char& c) = 0;
+    // The next bytes, at most `room` (at least 1), into `bytes`: how many, 0 at the end of the input.
+    // A source waits for one byte at most and hands on what it holds (a pipe's line is run before
+    // the next is written).
+    virtual std::size_t Read(char* bytes, std::size_t room) = 0;
     // Told once the end is met: `midLine` when the line being read had a byte (a last line
     // without its "\n").
     virtual void Ended(bool /*midLine*/) {}
@@ -27,15 +29,14 @@ public:
 class TextSource final : public CharSource {
 public:
     explicit TextSource(std::string_view text) : text_(text) {}
-    bool Next(char& c) override {
-        if (at_ == text_.size()) return false;
-        c = text_[at_++];
-        return true;
+    std::size_t Read(char* bytes, std::size_t room) override {
+        const std::size_t count = text_.copy(bytes, room);
+        text_.remove_prefix(count);
+        return count;
     }
 
 private:
     std::string_view text_;
-    std::size_t at_ = 0;
 };
 
 // Where the driver's lines go: printed JSON lines, the message of a bad line.

@@ -18,12 +18,14 @@ function hex(buffer) {
     return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-// One file of this build, read whole and checked. Asked for as the page asks for it, so that a copy
-// the page has just loaded comes from the browser's HTTP cache (revalidated as the server says);
-// when that copy is not this build's, once more from the server itself.
+// One file of this build, read whole and checked. Asked for as the page asks for it (the page itself
+// at the worker's scope, where it was opened), so that a copy the page has just loaded comes from
+// the browser's HTTP cache (revalidated as the server says); when that copy is not this build's,
+// once more from the server itself.
 async function fetchFile(name) {
+    const address = name === 'index.html' ? self.registration.scope : name + '?build=' + BUILD;
     for (const cache of ['default', 'reload']) {
-        const response = await fetch(new Request(name + '?build=' + BUILD, { cache }));
+        const response = await fetch(new Request(address, { cache }));
         if (!response.ok) throw new Error(`${name}: ${response.status}`);
         const body = await response.arrayBuffer();
         if (hex(await crypto.subtle.digest('SHA-256', body)) === FILES.get(name)) {

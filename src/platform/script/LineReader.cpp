@@ -1,28 +1,26 @@
 #include "platform/script/LineReader.h"
 
-#include <istream>
-#include <streambuf>
-
 namespace platform {
 
 bool LineReader::Next(std::string& line) {
     line.clear();
     tooLong_ = false;
-    std::streambuf* buffer = in_.rdbuf();
-    if (buffer == nullptr || !in_.good()) return false;
-    using Traits = std::streambuf::traits_type;
+    if (at_ == end_ && !in_.Good()) return false;
     bool any = false;
     std::size_t limit = commandLength_;
     bool comment = false;
     for (;;) {
-        const Traits::int_type next = buffer->sbumpc();
-        if (Traits::eq_int_type(next, Traits::eof())) {
-            in_.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-            if (!any) return false;
-            break;
+        if (at_ == end_) {
+            at_ = 0;
+            end_ = in_.Read(buffer_, sizeof buffer_);
+            if (end_ == 0) {
+                in_.Ended(any);
+                if (!any) return false;
+                break;
+            }
         }
+        const char c = buffer_[at_++];
         any = true;
-        const char c = Traits::to_char_type(next);
         if (c == '\n') break;
         if (line.size() == commandLength_ && limit == commandLength_ && !comment) {
             comment = IsComment(line);  // decided once, where a command would end

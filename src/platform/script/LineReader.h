@@ -3,8 +3,9 @@
 // never held whole (it is read through and dropped), only its start is kept, for the message.
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <string>
+
+#include "platform/script/TextChannels.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ inline constexpr std::size_t kScriptLineLength = 4096;
 class LineReader {
 public:
     // Lines of commands kept to `commandLength` bytes, comments ('#' first) to `commentLength`.
-    LineReader(std::istream& in, std::size_t commandLength, std::size_t commentLength)
+    LineReader(CharSource& in, std::size_t commandLength, std::size_t commentLength)
         : in_(in),
           commandLength_(commandLength),
           commentLength_(commentLength < commandLength ? commandLength : commentLength) {}
@@ -31,7 +32,10 @@ public:
     std::uint64_t Number() const { return number_; }
 
 private:
-    std::istream& in_;
+    CharSource& in_;
+    char buffer_[4096];  // bytes read from `in_` and not yet taken: buffer_[at_, end_)
+    std::size_t at_ = 0;
+    std::size_t end_ = 0;
     std::size_t commandLength_;
     std::size_t commentLength_;
     bool tooLong_ = false;

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cfloat>
-#include <istream>
 #include <set>
-#include <sstream>
 
 #include "platform/services/TextExcerpt.h"
 #include "platform/Json.h"
@@ -97,13 +95,6 @@ bool ReadInt(const std::string& text, int min, int max, int& value) {
 
 bool ReadFinite(const std::string& text, float min, float max, float& value) {
     return text.size() <= 40 && ParseFloat(text, value) && value >= min && value <= max;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream stream(text);
-    for (std::string word; stream >> word;) words.push_back(word);
-    return words;
 }
 
 // JSON text nested no deeper than kReplayJsonDepthMax (read without recursion), parsed; null when it
@@ -213,7 +204,7 @@ std::string FirstDifference(const std::string& recorded, const std::string& repl
 
 }  // namespace
 
-bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const ReplayRules& rules) {
+bool ReadReplay(CharSource& in, Replay& replay, std::string& error, const ReplayRules& rules) {
     replay = Replay{};
     std::string line;
     int number = 0;  // a replay is at most kReplayBytesMax bytes: its line numbers fit

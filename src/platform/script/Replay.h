@@ -43,6 +43,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/script/FrameRunner.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/script/TextChannels.h"
 
 namespace platform {
 
@@ -99,6 +100,8 @@ struct ReplayRules {
 
 // False with `error` set ("replay line N: why: 'the line'") when `in` is no replay or any line of
 // it is not one a played game has.
+bool ReadReplay(CharSource& in, Replay& replay, std::string& error, const ReplayRules& rules = {});
+// The same from a stream (script/StreamText.cpp).
 bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const ReplayRules& rules = {});
 
 // A short fingerprint of everything `print field` and `print state` show.

@@ -4,10 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <istream>
 #include <optional>
-#include <ostream>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
@@ -21,14 +18,6 @@
 namespace platform {
 
 namespace {
-
-std::vector<std::string> SplitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream stream(line);
-    std::string word;
-    while (stream >> word) words.push_back(word);
-    return words;
-}
 
 // " (a figure index, 0 to 6)": what a value in `range` is, for a message.
 std::string RangeText(const IntRange& range) {
@@ -137,29 +126,39 @@ private:
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err)
+ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, TextSink& out, TextSink& err)
     : engine_(engine), host_(host), runner_(runner), out_(out), err_(err) {}
+
+ScriptDriver::ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::unique_ptr<TextSink> out,
+                           std::unique_ptr<TextSink> err)
+    : engine_(engine),
+      host_(host),
+      runner_(runner),
+      ownOut_(std::move(out)),
+      ownErr_(std::move(err)),
+      out_(*ownOut_),
+      err_(*ownErr_) {}
 
 // A line is read up to kScriptLineLength bytes: a longer command is refused unread; a longer comment
 // is skipped (a replay's end lines hold a whole board).
-int ScriptDriver::Run(std::istream& in) {
+int ScriptDriver::Run(CharSource& in) {
     LineReader reader(in, kScriptLineLength, kScriptLineLength);
     std::string line;
     while (reader.Next(line)) {
         const std::uint64_t number = reader.Number();
         if (reader.TooLong() && !IsComment(line)) {
-            err_ << "script line " << number << ": "
-                 << PrintableText("a line longer than " + std::to_string(kScriptLineLength) +
-                                  " bytes, which no command is: " + QuotedExcerpt(line, 40, '\''))
-                 << "\n";
-            err_.flush();
+            err_.Write("script line " + std::to_string(number) + ": " +
+                       PrintableText("a line longer than " + std::to_string(kScriptLineLength) +
+                                     " bytes, which no command is: " + QuotedExcerpt(line, 40, '\'')) +
+                       "\n");
+            err_.Flush();
             return 2;
         }
         if (lineListener_) lineListener_(line);
         std::string error;
         if (!Execute(line, error)) {
-            err_ << "script line " << number << ": " << MessageLine(error) << "\n";
-            err_.flush();
+            err_.Write("script line " + std::to_string(number) + ": " + MessageLine(error) + "\n");
+            err_.Flush();
             return 2;
         }
         if (engine_.Os().QuitRequested()) return 0;  // the game quit: no later line runs
@@ -169,7 +168,7 @@ int ScriptDriver::Run(std::istream& in) {
 
 bool ScriptDriver::Execute(const std::string& rawLine, std::string& error) {
     const std::string line = rawLine.substr(0, rawLine.find('#'));
-    const std::vector<std::string> words = SplitWords(line);
+    const std::vector<std::string> words = Words(line);
     if (words.empty()) return true;
     const std::string& command = words[0];
 
@@ -431,8 +430,8 @@ json::Value ScriptDriver::PreferenceLine(const std::string& key) const {
 }
 
 void ScriptDriver::PrintLine(const json::Value& value) {
-    out_ << json::Line(value) << "\n";
-    out_.flush();
+    out_.Write(json::Line(value) + "\n");
+    out_.Flush();
 }
 
 }  // namespace platform

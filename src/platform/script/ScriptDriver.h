@@ -3,6 +3,7 @@
 // JSON object per line for each `print`. See docs/headless.md for the commands.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/Json.h"
 #include "platform/script/FrameRunner.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/script/TextChannels.h"
 
 namespace platform {
 
@@ -18,9 +20,13 @@ class Engine;
 
 class ScriptDriver {
 public:
+    // Prints to `out`, says a bad line on `err`.
+    ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, TextSink& out, TextSink& err);
+    // The same on streams (the native entry points; script/StreamText.cpp).
     ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::ostream& out, std::ostream& err);
 
     // Runs every command; returns 0, or 2 after the first bad line (its number and reason on err).
+    int Run(CharSource& in);
     int Run(std::istream& in);
     // Tells `listener` (empty: nobody) of each line that Run reads, just before it runs.
     void ListenToLines(std::function<void(const std::string& line)> listener) { lineListener_ = std::move(listener); }
@@ -28,6 +34,8 @@ public:
     bool Execute(const std::string& line, std::string& error);
 
 private:
+    ScriptDriver(Engine& engine, ScriptHost& host, FrameRunner& runner, std::unique_ptr<TextSink> out,
+                 std::unique_ptr<TextSink> err);
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Set(const std::vector<std::string>& words, std::string& error);
     bool Joystick(const std::vector<std::string>& words, std::string& error);
@@ -40,8 +48,10 @@ private:
     Engine& engine_;
     ScriptHost& host_;
     FrameRunner& runner_;
-    std::ostream& out_;
-    std::ostream& err_;
+    std::unique_ptr<TextSink> ownOut_;  // the streams' sinks, when the driver was given streams
+    std::unique_ptr<TextSink> ownErr_;
+    TextSink& out_;
+    TextSink& err_;
     std::function<void(const std::string& line)> lineListener_;
 };
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -305,16 +304,16 @@ void WebLoop::SetBackground(bool background) {
 
 std::string WebLoop::RunScript(const std::string& text, ScriptHost& host,
                                std::function<void(const std::string& line)> hearLine) {
-    std::ostringstream out;
-    std::ostringstream err;
+    TextKept out;
+    TextKept err;
     ScriptDriver driver(engine_, host, *this, out, err);
     driver.ListenToLines(std::move(hearLine));
-    std::istringstream lines(text);
+    TextSource lines(text);
     driver.Run(lines);
-    if (!err.str().empty()) std::fprintf(stderr, "%s", err.str().c_str());
+    if (!err.text.empty()) std::fprintf(stderr, "%s", err.text.c_str());
     if (engine_.Os().QuitRequested() && !stopped_) Stop();
     PresentIfChanged();
-    return out.str();
+    return std::move(out.text);
 }
 
 void WebLoop::RunFrames(int count, float deltaTime) {

@@ -3,8 +3,10 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/services/Languages.h"
 #include "platform/services/Links.h"
@@ -80,9 +82,13 @@ std::string WebOsServices::SystemLanguage() const {
     if (languageOverride_) return *languageOverride_;
     char* text = sf_browser_languages();
     std::vector<std::string> tags;
-    std::istringstream lines(text);
+    // One tag a line, the last line's "\n" optional.
+    for (std::string_view rest(text); !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        tags.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
     std::free(text);
-    for (std::string tag; std::getline(lines, tag);) tags.push_back(tag);
     return FirstNamedLanguage(tags);
 }
 

@@ -42,3 +42,32 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/content/ArtCanvas.cpp ${CMAKE_SOURCE
              ${CMAKE_SOURCE_DIR}/src/content/Flags.cpp ${CMAKE_SOURCE_DIR}/src/content/Synth.cpp
              ${CMAKE_SOURCE_DIR}/src/content/SoundSynth.cpp ${CMAKE_SOURCE_DIR}/src/content/MusicStream.cpp
              ${CMAKE_SOURCE_DIR}/src/platform/audio/Mixer.cpp APPEND PROPERTY COMPILE_OPTIONS "-O3;-finline-functions")
+
+# Optimised across files at the link (-flto): the module is about 5 % smaller (brotli), and nothing
+# is computed otherwise (no fast-math; WebAssembly fuses no multiply-add): the same pixels and samples.
+foreach(target stackfall_platform stackfall_content stackfall_game stackfall_web)
+  target_compile_options(${target} PRIVATE -flto)
+endforeach()
+target_link_options(stackfall_web PRIVATE -flto)
+
+# The module's JavaScript with short names inside (tools/shorten_js_names.js): 2.5 KB less to fetch.
+add_custom_command(TARGET stackfall_web POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${STACKFALL_NODE_PATH} node
+                           ${CMAKE_SOURCE_DIR}/tools/shorten_js_names.js ${EMSCRIPTEN_ROOT_PATH}/third_party/terser/terser.js
+                           $<TARGET_FILE:stackfall_web>
+                   COMMENT "Shortening the names inside stackfall.js" VERBATIM)
+set_property(TARGET stackfall_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/shorten_js_names.js)
+
+# emcc's own wasm-opt pass once more, until it changes nothing (--converge): 1.2 KB less to fetch. Only
+# the features emcc's output has (no instruction a browser of the MVP lacks); a profiling build's names
+# kept (-g, which would add names to a build without them).
+find_program(STACKFALL_WASM_OPT wasm-opt REQUIRED)
+set(STACKFALL_WASM_OPT_NAMES "")
+if(STACKFALL_WEB_LINK_OPTIONS MATCHES "profiling|(^|;| )-g")
+  set(STACKFALL_WASM_OPT_NAMES -g)
+endif()
+add_custom_command(TARGET stackfall_web POST_BUILD
+                   COMMAND ${STACKFALL_WASM_OPT} -Oz --converge ${STACKFALL_WASM_OPT_NAMES} --mvp-features
+                           --enable-mutable-globals
+                           ${CMAKE_BINARY_DIR}/stackfall.wasm -o ${CMAKE_BINARY_DIR}/stackfall.wasm
+                   COMMENT "Optimising stackfall.wasm until it changes no more" VERBATIM)

@@ -14,6 +14,7 @@
 #include "platform/ui/HouseAds.h"
 #include "platform/scene/Reflection.h"
 #include "platform/script/LineReader.h"
+#include "platform/script/TextChannels.h"
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/ui/UiControls.h"
 #include "platform/ui/VirtualJoystick.h"
@@ -570,6 +571,50 @@ TEST_F(ScriptDriverFixture, RunOfAGoodScriptReturnsZero) {
     EXPECT_TRUE(err.str().empty());
     EXPECT_EQ(out.str(), "{\"field\":\"fake\"}\n");
     EXPECT_EQ(host.score, 8);
+}
+
+// The browser hands the driver its script as a text and keeps what it prints (no streams): every
+// script runs there as it runs from a stream, line for line, printed and refused alike.
+TEST_F(ScriptDriverFixture, AScriptInATextRunsAsFromAStream) {
+    const std::string longLine = "set title " + std::string(platform::kScriptLineLength, 'x') + "\nset score 9\n";
+    const std::string scripts[] = {
+        "set score 3\nprint field\njump 3\nprint field\n",
+        "frames 2\n\n# nothing\nset score 8\nprint field",  // no final newline
+        "set\tscore\v 5\f\r\n  print   field  \nprint tiles\n",
+        "# " + std::string(300'000, 'c') + "\nset score 2\nprint field\n" + longLine,
+        "",
+        "\n\n",
+    };
+    for (const std::string& script : scripts) {
+        std::istringstream lines(script);
+        out.str("");
+        err.str("");
+        const int status = driver.Run(lines);
+        const int scoreAfter = host.score;
+
+        host.score = 0;
+        platform::TextKept printed;
+        platform::TextKept refused;
+        platform::ScriptDriver inText(engine, host, runner, printed, refused);
+        platform::TextSource text(script);
+        EXPECT_EQ(inText.Run(text), status) << script.substr(0, 60);
+        EXPECT_EQ(printed.text, out.str()) << script.substr(0, 60);
+        EXPECT_EQ(refused.text, err.str()) << script.substr(0, 60);
+        EXPECT_EQ(host.score, scoreAfter) << script.substr(0, 60);
+        host.score = 0;
+    }
+}
+
+// A line's words as a stream's `>>` reads them (what the driver and the replay reader split by).
+TEST(ScriptWords, SplitAsAStreamReadsWords) {
+    const std::string texts[] = {"", " ", "a", " a ", "set  score\t3", "\v\fkey\rA\ndown\n", "x\x01y \xc3\xa9 z",
+                                 std::string("a\0b c", 5)};
+    for (const std::string& text : texts) {
+        std::istringstream stream(text);
+        std::vector<std::string> expected;
+        for (std::string word; stream >> word;) expected.push_back(word);
+        EXPECT_EQ(platform::Words(text), expected) << text;
+    }
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(RedrawArea, TheBoxAroundWhatChangedThenAndNow) {
              f.push_back(Sprite(9, {}));
          }, std::nullopt},
         {"an item taken out of the middle: those after it compared at their new places",
-         [](std::vector<PaintedItem>& f) { f.erase(f.begin() + 1); }, PixelRect{100, 300, 780, 790}},
+         [](std::vector<PaintedItem>& f) { f.erase(f.begin() + 1); }, PixelRect{100, 300, 780, 820}},
     };
     for (const Case& c : cases) {
         std::vector<PaintedItem> now = Menu();

@@ -32,7 +32,7 @@ if (sites.length === 0 || !(seconds > 0) || !(rounds > 0) || !sites.some((s) => 
 const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 
 // CPU seconds (user and system) of the browsers this program started and every process below them,
-// now (the servers, also its children, not counted).
+// now (the servers, also its children, not counted): all of them, and the GPU process's.
 function treeCpu() {
     const parent = new Map(), cpu = new Map();
     for (const entry of readdirSync('/proc')) {
@@ -50,14 +50,22 @@ function treeCpu() {
             if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'chromium') roots.add(pid);
         } catch { /* ended meanwhile */ }
     }
-    let total = 0;
+    const total = { all: 0, gpu: 0 };
     for (const [pid, seconds] of cpu) {
         for (let p = pid; p > 1; p = parent.get(p)) {
-            if (roots.has(p)) { total += seconds; break; }
+            if (roots.has(p)) {
+                total.all += seconds;
+                if (isGpuProcess(pid)) total.gpu += seconds;
+                break;
+            }
             if (!parent.has(p)) break;
         }
     }
     return total;
+}
+
+function isGpuProcess(pid) {
+    try { return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process'); } catch { return false; }
 }
 
 const median = (values) => {
@@ -67,6 +75,7 @@ const median = (values) => {
 
 const servers = await Promise.all(sites.map((site) => serve(site.dir)));
 const cpu = sites.map(() => []);
+const gpu = sites.map(() => []);
 const paints = sites.map(() => []);
 try {
     for (let round = 0; round < rounds; ++round) {
@@ -82,7 +91,9 @@ try {
                 const paintsBefore = await countPaints();
                 const from = treeCpu();
                 await page.waitForTimeout(seconds * 1000);
-                cpu[s].push(treeCpu() - from);
+                const to = treeCpu();
+                cpu[s].push(to.all - from.all);
+                gpu[s].push(to.gpu - from.gpu);
                 const paintsAfter = await countPaints();
                 if (paintsBefore && paintsAfter) {
                     paints[s].push(`${paintsAfter.whole - paintsBefore.whole} whole, ${paintsAfter.partial - paintsBefore.partial} partial`);
@@ -91,7 +102,7 @@ try {
                 await browser.close();
             }
         }
-        const line = sites.map((site, s) => `${site.name} ${cpu[s][round].toFixed(2)} s`).join(', ');
+        const line = sites.map((site, s) => `${site.name} ${cpu[s][round].toFixed(2)} s (GPU process ${gpu[s][round].toFixed(2)})`).join(', ');
         console.log(`round ${round + 1}: ${line}`);
     }
 } finally {
@@ -100,9 +111,11 @@ try {
 
 const f = sites.findIndex((site) => site.name === floor);
 console.log(`\nthe idle main menu: CPU seconds of all the browser's processes in ${seconds} s, ${rounds} rounds (load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`);
-console.log(''.padEnd(16) + 'min s'.padStart(8) + 'median s'.padStart(10) + `× ${floor} min`.padStart(14) + 'median'.padStart(8) + '   pictures drawn (first round)');
+console.log(''.padEnd(16) + 'min s'.padStart(8) + 'median s'.padStart(10) + `× ${floor} min`.padStart(14) + 'median'.padStart(8) +
+    'GPU proc. median s'.padStart(20) + '   pictures drawn (first round)');
 for (let s = 0; s < sites.length; ++s) {
     const ratios = cpu[s].map((value, round) => value / cpu[f][round]);
     console.log(sites[s].name.padEnd(16) + Math.min(...cpu[s]).toFixed(2).padStart(8) + median(cpu[s]).toFixed(2).padStart(10) +
-        Math.min(...ratios).toFixed(2).padStart(14) + median(ratios).toFixed(2).padStart(8) + '   ' + (paints[s][0] || ''));
+        Math.min(...ratios).toFixed(2).padStart(14) + median(ratios).toFixed(2).padStart(8) + median(gpu[s]).toFixed(2).padStart(20) +
+        '   ' + (paints[s][0] || ''));
 }

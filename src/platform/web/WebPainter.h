@@ -3,7 +3,8 @@
 // texture, the sprites as tinted quads from it (nine pieces for a nine-slice sprite), batched into
 // one draw call per run of quads from the same texture; each text drawn once by the browser's 2D
 // canvas in our font (white, tinted when drawn, as on the desktop) into a texture of its own, kept
-// while it is drawn. The bars beside the canvas take the colour of the background's edge.
+// while it is drawn. The bars beside the canvas take the colour of the background's edge. The
+// canvas keeps its picture between frames, and a frame draws again only the part that changed.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 // The floor the browser game is compared with (bench/browser/measure.mjs): an emscripten program that
-// clears its canvas once a frame and tells the page it is ready after the first frame, as the game does.
+// clears its canvas once a frame and tells the page it is ready after the first frame, as the game does;
+// with ?fps=N in the page's address, only N times a second (the idle menu's floor, bench/browser/idle.mjs).
 #include <emscripten.h>
 
 EM_JS(void, frame_drawn, (int frames), {
@@ -16,9 +17,20 @@ EM_JS(void, frame_drawn, (int frames), {
     }
 });
 
+// Whether this animation frame clears: every one, or with ?fps=N once 1/N s has (all but) passed.
+EM_JS(int, frame_due, (void), {
+    var fps = Number(new URLSearchParams(location.search).get('fps')) || 0;
+    var now = performance.now();
+    if (fps > 0 && Module.lastClear !== undefined && now - Module.lastClear < 900 / fps) return 0;
+    Module.lastClear = now;
+    return 1;
+});
+
 static int frames = 0;
 
-static void Frame(void) { frame_drawn(++frames); }
+static void Frame(void) {
+    if (frame_due()) frame_drawn(++frames);
+}
 
 int main(void) {
     emscripten_set_main_loop(Frame, 0, 0);

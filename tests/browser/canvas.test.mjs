@@ -91,3 +91,65 @@ test('the canvas follows the page while the game runs: a shorter page (a URL bar
         await context.close();
     }
 });
+
+// The page keeps its picture between frames and redraws only the part that changed (the title's
+// band as it steps and as it starts again, a button pressed): after many such frames the canvas holds, pixel for pixel, what
+// a whole redraw of the same scene gives (forced here by the canvas's backing store reset, as a
+// resize does).
+test('the menu redrawn in parts, frame after frame, is the picture a whole redraw gives', async () => {
+    const context = await newPhone(browser);
+    try {
+        const page = await openGame(context, server.url, '?seed=1');
+        const paints = () => page.evaluate(() => window.stackfall.paints);
+        const first = await paints();
+        await script(page, 'pointer down 540 1124');  // New game pressed, not let go
+        const partsAfter = (count) => page.waitForFunction((from) => window.stackfall.paints.partial >= from,
+            count, { timeout: 20000 });
+        await partsAfter(first.partial + 8);
+        // The title back at its start, to the right of where it stood (what it covered there goes).
+        await script(page, 'call NameGameAnimation.SetToStartPosition');
+        await partsAfter((await paints()).partial + 3);
+        await script(page, 'set NameGameAnimation.timeAnimaSpeed 100000');  // the title stands still
+        // Until a few animation frames have drawn nothing more.
+        const settled = async () => {
+            for (let last = JSON.stringify(await paints()); ;) {
+                await page.waitForTimeout(300);
+                const now = JSON.stringify(await paints());
+                if (now === last) return JSON.parse(now);
+                last = now;
+            }
+        };
+        const parts = await settled();
+        const keep = () => page.evaluate(() => {
+            const canvas = document.getElementById('game');
+            const gl = canvas.getContext('webgl');
+            const pixels = new Uint8Array(canvas.width * canvas.height * 4);
+            gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+            window.kept = window.kept || [];
+            window.kept.push(pixels);
+        });
+        await keep();
+        await page.evaluate(() => { document.getElementById('game').width = 1; });
+        await page.waitForFunction((whole) => window.stackfall.paints.whole > whole, parts.whole, { timeout: 20000 });
+        const whole = await settled();
+        assert.equal(whole.partial, parts.partial, 'the redraw after the reset was whole');
+        await keep();
+        const differ = await page.evaluate(() => {
+            const [a, b] = window.kept;
+            const width = document.getElementById('game').width;
+            let count = 0, box = null;
+            for (let i = 0; i < a.length; i += 4) {
+                if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2] && a[i + 3] === b[i + 3]) continue;
+                const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+                count++;
+                box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+            }
+            return { count, box, size: a.length === b.length };
+        });
+        assert.ok(differ.size, 'the same canvas size');
+        assert.deepEqual({ count: differ.count, box: differ.box }, { count: 0, box: null },
+            `pixels that the redraws in parts left otherwise than a whole redraw (${parts.partial - first.partial} in parts)`);
+    } finally {
+        await context.close();
+    }
+});

@@ -142,6 +142,10 @@ EM_JS(void, sf_announce, (), {
     };
     hook['replay'] = function () { return UTF8ToString(_sf_replay()); };
     Object.defineProperty(hook, 'frames', {get: function () { return _sf_frames(); }, enumerable: true});
+    // The pictures drawn: whole, or only the part that changed.
+    Object.defineProperty(hook, 'paints', {get: function () {
+        return {whole: SF.paints.whole, partial: SF.paints.partial};
+    }, enumerable: true});
     // The sound: the audio context's state ('none' before the first touch, click or key), what plays
     // the mixer ('worklet', 'processor' or 'none' yet) and how many frames it has asked for.
     Object.defineProperty(hook, 'audio', {get: function () {
@@ -250,7 +254,7 @@ void WebLoop::Tick() {
 void WebLoop::PresentIfChanged() {
     if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return;
     BuildDrawList(engine_, list_);
-    painter_.Paint(list_, view_.mapping, view_.outputWidth, view_.outputHeight, engine_.CanvasHeight());
+    painter_.Paint(list_, view_.mapping, view_.outputWidth, view_.outputHeight, engine_.CanvasHeight(), redrawNeeded_);
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
     if (!announced_) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/ui/UiControls.h"
@@ -19,8 +20,14 @@ constexpr std::size_t kMostQuadsPerDraw = 16383;  // the index buffer's 16-bit i
 EM_JS(int, sf_gl_open, (const std::uint8_t* rgba, int width, int height), {
     var canvas = Module['canvas'];
     var gl = canvas && canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
-                                                   premultipliedAlpha: false, preserveDrawingBuffer: false});
+                                                   premultipliedAlpha: false, preserveDrawingBuffer: true});
     if (!gl) return 0;
+    // The picture stays on the canvas between frames (a frame redraws only what changed), except
+    // when the context is lost: the next frame is drawn whole.
+    SF.whole = false;
+    canvas.addEventListener('webglcontextlost', function () { SF.whole = true; });
+    canvas.addEventListener('webglcontextrestored', function () { SF.whole = true; });
+    SF.paints = {whole: 0, partial: 0};
     function shader(type, text) {
         var s = gl.createShader(type);
         gl.shaderSource(s, text);
@@ -77,15 +84,30 @@ EM_JS(void, sf_gl_update, (const std::uint8_t* rgba, int atlasWidth, int x, int 
     gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rect);
 });
 
-EM_JS(void, sf_gl_begin, (int width, int height, int r, int g, int b, int clipX, int clipY, int clipW, int clipH), {
+// True once (then false until it happens again) when the canvas's picture may be gone: the context
+// lost or restored since the last call.
+EM_JS(int, sf_gl_take_whole, (), {
+    var whole = SF.whole || SF.gl.isContextLost();
+    SF.whole = false;
+    return whole ? 1 : 0;
+});
+
+// A whole frame clears the whole output (the bars too) and draws within the canvas's rectangle
+// `clip`; a partial one clears and draws only within `clip`, the rest of the picture kept.
+EM_JS(void, sf_gl_begin, (int width, int height, int r, int g, int b, int clipX, int clipY, int clipW, int clipH,
+                          int whole), {
     var gl = SF.gl;
     gl.viewport(0, 0, width, height);
     gl.uniform2f(SF.size, width, height);
-    gl.disable(gl.SCISSOR_TEST);
     gl.clearColor(r / 255, g / 255, b / 255, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (whole) {
+        gl.disable(gl.SCISSOR_TEST);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+    }
     gl.enable(gl.SCISSOR_TEST);  // nothing (a particle flying off, a text too wide) draws over the bars
     gl.scissor(clipX, height - clipY - clipH, clipW, clipH);
+    if (!whole) gl.clear(gl.COLOR_BUFFER_BIT);
+    if (whole) SF.paints.whole++; else SF.paints.partial++;
 });
 
 EM_JS(void, sf_gl_draw, (int texture, const void* vertices, int quads), {
@@ -165,17 +187,17 @@ WebPainter::~WebPainter() {
     texts_.ForEach(FreeText);
 }
 
-void WebPainter::AddQuad(const PixelRect& dst, float u0, float v0, float u1, float v1, Color tint) {
+void WebPainter::AddQuad(const PixelRect& dst, float u0, float v0, float u1, float v1, Color tint, PaintedItem& look) {
     const std::uint32_t rgba = Packed(tint);
+    look.covers = Union(look.covers, dst);
     const float x0 = static_cast<float>(dst.x);
     const float y0 = static_cast<float>(dst.y);
     const float x1 = static_cast<float>(dst.x + dst.w);
     const float y1 = static_cast<float>(dst.y + dst.h);
-    vertices_.push_back({x0, y0, u0, v0, rgba});
-    vertices_.push_back({x1, y0, u1, v0, rgba});
-    vertices_.push_back({x0, y1, u0, v1, rgba});
-    vertices_.push_back({x1, y1, u1, v1, rgba});
-    if (vertices_.size() / 4 >= kMostQuadsPerDraw) Submit(batchTexture_);
+    frame_.push_back({x0, y0, u0, v0, rgba});
+    frame_.push_back({x1, y0, u1, v0, rgba});
+    frame_.push_back({x0, y1, u0, v1, rgba});
+    frame_.push_back({x1, y1, u1, v1, rgba});
 }
 
 void WebPainter::Submit(int texture) {
@@ -184,13 +206,18 @@ void WebPainter::Submit(int texture) {
     batchTexture_ = texture;
 }
 
-const WebPainter::Text* WebPainter::TextFor(const DrawItem& item, const CanvasMapping& mapping) {
+const WebPainter::Text* WebPainter::TextFor(const DrawItem& item, const CanvasMapping& mapping, PaintedItem& look) {
     const TextLabel& label = *item.label;
     if (label.Text().empty()) return nullptr;
     const PixelRect box = ToPixels(mapping, item.dst);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * mapping.scale)));
     const int wrapWidth = label.wrap ? std::max(box.w, 1) : 0;
     TextKey key{label.Text(), pixelSize, label.bold, wrapWidth, AlignCode(label.align)};
+    look.text = label.Text();
+    look.textPixels = pixelSize;
+    look.bold = label.bold;
+    look.wrapWidth = wrapWidth;
+    look.align = AlignCode(label.align);
     if (const Text* kept = texts_.Find(key)) return kept;
     int size[2] = {0, 0};
     Text made;
@@ -221,47 +248,91 @@ void WebPainter::Upload(const std::vector<SpriteId>& sprites) {
         const int y1 = std::min(pixels.height, sprite->y + sprite->h + 1);
         if (x1 > x0 && y1 > y0) sf_gl_update(pixels.rgba.data(), pixels.width, x0, y0, x1 - x0, y1 - y0);
     }
+    if (!sprites.empty()) atlasChanged_ = true;  // the sprites beside them may sample their gutters
     if (!sprites.empty() && pieces_->Complete()) pieces_->ReleasePixels();
 }
 
 void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int outputWidth, int outputHeight,
-                       float canvasHeight) {
+                       float canvasHeight, bool whole) {
     if (pieces_ != nullptr && !pieces_->Complete()) {
         drawn_.clear();
         pieces_->DrawFor(list, drawn_);
         Upload(drawn_);
     }
     const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, canvasHeight});
-    sf_gl_begin(outputWidth, outputHeight, bars_.r, bars_.g, bars_.b, canvas.x, canvas.y, canvas.w, canvas.h);
-    vertices_.clear();
-    batchTexture_ = 0;
-    for (const DrawItem& item : list) {
-        if (item.tint.a == 0) continue;
-        if (item.kind == DrawItem::Kind::Sprite) {
-            const AtlasSprite* sprite = atlas_.Get(item.sprite);
-            if (sprite == nullptr) continue;
-            if (batchTexture_ != 0) Submit(0);
-            quads_.clear();
-            AppendSpriteQuads(*sprite, ToPixels(mapping, item.dst), mapping.scale, quads_);
-            for (const SpriteQuad& quad : quads_) {
-                AddQuad(quad.dst, static_cast<float>(quad.src.x) / atlasWidth_, static_cast<float>(quad.src.y) / atlasHeight_,
-                        static_cast<float>(quad.src.x + quad.src.w) / atlasWidth_,
-                        static_cast<float>(quad.src.y + quad.src.h) / atlasHeight_, item.tint);
+    LayOut(list, mapping);
+
+    // What differs from the last frame's picture, when that picture is still on the canvas at the same
+    // size and every sprite is as it was drawn; the whole canvas when most of it changed.
+    const bool kept = sf_gl_take_whole() == 0 && !whole && !atlasChanged_ && outputWidth == outputWidth_ &&
+                      outputHeight == outputHeight_ && canvas.x == canvas_.x && canvas.y == canvas_.y &&
+                      canvas.w == canvas_.w && canvas.h == canvas_.h;
+    PixelRect area = canvas;
+    if (kept) {
+        const std::optional<PixelRect> changed = ChangedArea(painted_, now_);
+        area = changed ? Intersection(*changed, canvas) : PixelRect{};
+        if (2.0 * area.w * area.h > 1.0 * canvas.w * canvas.h) area = canvas;
+    }
+    const bool redrawWhole = !kept || (area.x == canvas.x && area.y == canvas.y && area.w == canvas.w && area.h == canvas.h);
+    if (redrawWhole || !IsEmpty(area)) {
+        sf_gl_begin(outputWidth, outputHeight, bars_.r, bars_.g, bars_.b, area.x, area.y, area.w, area.h, redrawWhole ? 1 : 0);
+        vertices_.clear();
+        batchTexture_ = 0;
+        for (std::size_t i = 0; i < now_.size(); ++i) {
+            const auto [from, to] = spans_[i];
+            if (from == to || (!redrawWhole && IsEmpty(Intersection(now_[i].covers, area)))) continue;
+            if (now_[i].texture != batchTexture_) Submit(now_[i].texture);
+            for (std::size_t q = from; q < to; ++q) {
+                vertices_.insert(vertices_.end(), frame_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                                 frame_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+                if (vertices_.size() / 4 >= kMostQuadsPerDraw) Submit(batchTexture_);
             }
-            continue;
         }
-        if (item.label == nullptr) continue;
-        const Text* text = TextFor(item, mapping);
-        if (text == nullptr || text->handle < 0) continue;
-        Submit(text->handle);
-        const PixelRect box = ToPixels(mapping, item.dst);
-        const PixelRect at{TextStartX(box, text->width, item.label->align), TextStartY(box, text->height), text->width,
-                           text->height};
-        AddQuad(at, 0.0f, 0.0f, 1.0f, 1.0f, item.tint);
         Submit(0);
     }
-    Submit(0);
+    painted_.swap(now_);
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
+    canvas_ = canvas;
+    atlasChanged_ = false;
     EndFrame();
+}
+
+// Each item's quads (none for an item that draws nothing) and what decides its pixels.
+void WebPainter::LayOut(const DrawList& list, const CanvasMapping& mapping) {
+    now_.clear();
+    spans_.clear();
+    frame_.clear();
+    for (const DrawItem& item : list) {
+        PaintedItem look;
+        look.tint = item.tint;
+        const std::size_t from = frame_.size() / 4;
+        if (item.tint.a != 0 && item.kind == DrawItem::Kind::Sprite) {
+            if (const AtlasSprite* sprite = atlas_.Get(item.sprite)) {
+                look.sprite = static_cast<int>(item.sprite);
+                look.place = ToPixels(mapping, item.dst);
+                quads_.clear();
+                AppendSpriteQuads(*sprite, look.place, mapping.scale, quads_);
+                for (const SpriteQuad& quad : quads_) {
+                    AddQuad(quad.dst, static_cast<float>(quad.src.x) / atlasWidth_,
+                            static_cast<float>(quad.src.y) / atlasHeight_,
+                            static_cast<float>(quad.src.x + quad.src.w) / atlasWidth_,
+                            static_cast<float>(quad.src.y + quad.src.h) / atlasHeight_, item.tint, look);
+                }
+            }
+        } else if (item.tint.a != 0 && item.label != nullptr) {
+            const Text* text = TextFor(item, mapping, look);
+            if (text != nullptr && text->handle >= 0) {
+                const PixelRect box = ToPixels(mapping, item.dst);
+                look.texture = text->handle;
+                look.place = PixelRect{TextStartX(box, text->width, item.label->align), TextStartY(box, text->height),
+                                       text->width, text->height};
+                AddQuad(look.place, 0.0f, 0.0f, 1.0f, 1.0f, item.tint, look);
+            }
+        }
+        spans_.emplace_back(from, frame_.size() / 4);
+        now_.push_back(std::move(look));
+    }
 }
 
 void WebPainter::FreeText(Text& text) {

@@ -115,27 +115,9 @@ TEST_F(DesktopControllerTest, EveryButtonOfTheGameHoldsItsKey) {
     }
 }
 
-TEST(DesktopControllerButtons, EachOfSdlsButtonsIsThePadsButtonInItsPlace) {
-    const std::pair<SDL_GameControllerButton, PadButton> cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
-        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
-        {SDL_CONTROLLER_BUTTON_X, PadButton::X},
-        {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
-        {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
-        {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
-        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
-    };
-    for (const auto& [sdl, button] : cases) {
-        EXPECT_EQ(platform::sdl::PadButtonFor(sdl), button) << SDL_GameControllerGetStringForButton(sdl);
-    }
+// The game's buttons are pressed through SDL's events above; the buttons SDL knows beyond a
+// standard pad's are no pad button, so they hold nothing.
+TEST(DesktopControllerButtons, ButtonsBeyondAStandardPadAreNone) {
     for (const SDL_GameControllerButton other : {SDL_CONTROLLER_BUTTON_MISC1, SDL_CONTROLLER_BUTTON_PADDLE1,
                                                   SDL_CONTROLLER_BUTTON_TOUCHPAD, SDL_CONTROLLER_BUTTON_INVALID}) {
         EXPECT_FALSE(platform::sdl::PadButtonFor(other).has_value()) << static_cast<int>(other);

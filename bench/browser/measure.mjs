@@ -8,26 +8,14 @@
 // "cold" is a first visit (a fresh profile: nothing cached) until its service worker controls the
 // page (its files all kept), "warm" a reload served by the service worker. Figures, not tests:
 // nothing here passes or fails.
-import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser, newPhone, repo, waitReady } from '../../tests/browser/helpers.mjs';
+import { launchBrowser, newPhone, repo, serve, waitReady } from '../../tests/browser/helpers.mjs';
 
 // tools/web_serve.py on a free port, logging every answer to `log`; resolves to { url, stop }.
 function serveLogged(dir, log) {
-    return new Promise((resolvePromise, reject) => {
-        const child = spawn('python3', [join(repo, 'tools/web_serve.py'), '--port', '0', '--quiet', '--transfer-log', log, dir],
-            { stdio: ['ignore', 'pipe', 'inherit'] });
-        let out = '';
-        child.on('error', reject);
-        child.on('exit', (code) => reject(new Error(`web_serve.py ended (${code}) before it listened`)));
-        child.stdout.on('data', (chunk) => {
-            out += chunk;
-            const found = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-            if (found) resolvePromise({ url: found[0], stop: () => child.kill() });
-        });
-    });
+    return serve(dir, ['--transfer-log', log]);
 }
 
 // The answers logged since `from` lines.

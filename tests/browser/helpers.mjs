@@ -25,9 +25,10 @@ export function canvasHeightFor({ width, height }) {
 }
 
 // Serves `dir` with tools/web_serve.py on a free port; resolves to { url, stop }.
-export function serve(dir = siteDir) {
+// Serves DIR on a free port of 127.0.0.1; OPTIONS are more of web_serve.py's (e.g. its transfer log).
+export function serve(dir = siteDir, options = []) {
     return new Promise((resolvePromise, reject) => {
-        const child = spawn('python3', [join(repo, 'tools/web_serve.py'), '--port', '0', '--quiet', dir],
+        const child = spawn('python3', [join(repo, 'tools/web_serve.py'), '--port', '0', '--quiet', ...options, dir],
             { stdio: ['ignore', 'pipe', 'inherit'] });
         let out = '';
         child.on('error', reject);

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { nativeGame, serve, siteCopy, decodePng, screenOf, litCells, figureCells, shape } from './helpers.mjs';
+import { nativeGame, sameSeedLines, serve, siteCopy, decodePng, screenOf, litCells, figureCells, shape } from './helpers.mjs';
 import { engineNames, startEngine, stopSurroundings, gameTab } from './engines.mjs';
 
 // Canvas pixels of what the tests touch, on a canvas `extra` pixels higher than 9:16 (1080 × 1920): the
@@ -229,12 +229,7 @@ for (const engine of engineNames) {
             // no script of its own before the page's, so a copy of the site carries one that runs it.
             // Both lay the canvas out as this window's page does, where the turn-right button stands.
             await openGame();
-            const lines = [
-                `canvas 1080x${1920 + extra}`, 'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
-                'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
-                `pointer down ${at.turnRight.join(' ')} 1`, 'frames 1', `pointer up ${at.turnRight.join(' ')} 1`, 'key RightArrow down', 'frames 20',
-                'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
-            ];
+            const lines = sameSeedLines(extra, at);
             const text = lines.join('\n') + '\n';
             const copy = siteCopy();
             const dir = mkdtempSync(join(tmpdir(), 'stackfall-seed-'));

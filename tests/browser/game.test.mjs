@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import {
     repo, siteDir, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
     field, touchscreen, waitFrames, waitState, waitField, screen, litCells, figureCells, shape, decodePng, phone, canvasHeightFor,
-    inputToPicture,
+    inputToPicture, sameSeedLines,
 } from './helpers.mjs';
 
 // Canvas pixels of what the tests touch, on the phone's canvas: the places of the 9:16 canvas
@@ -674,12 +674,7 @@ test('the same seed plays the same game in the browser as in the native build', 
     // Sound and music are on, as at a first start: the clicks draw their clips at random, and a
     // clip still playing is answered in game time in both.
     // Both lay the canvas out as the phone's page does, where the turn-right button stands.
-    const lines = [
-        `canvas 1080x${1920 + extra}`, 'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
-        'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
-        `pointer down ${at.turnRight.join(' ')} 1`, 'frames 1', `pointer up ${at.turnRight.join(' ')} 1`, 'key RightArrow down', 'frames 20',
-        'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
-    ];
+    const lines = sameSeedLines(extra, at);
     const text = lines.join('\n') + '\n';
     const dir = mkdtempSync(join(tmpdir(), 'stackfall-seed-'));
     const context = await newPhone(browser);

@@ -324,3 +324,15 @@ export async function inputToPicture(page) {
         },
     };
 }
+
+// The game the same-seed tests play in the browser and natively: New Game, moves, turns by key and by a
+// tap on the turn-right button (AT: the places of the canvas laid out 1080 x (1920 + EXTRA)), a drop,
+// and what the board, the best result and the score then are.
+export function sameSeedLines(extra, at) {
+    return [
+        `canvas 1080x${1920 + extra}`, 'call MainMenu.Button_NewGame', 'frames 90', 'key LeftArrow down', 'frames 12', 'key LeftArrow up',
+        'key E down', 'frames 1', 'key E up', 'frames 200', 'key DownArrow down', 'frames 45', 'key DownArrow up',
+        `pointer down ${at.turnRight.join(' ')} 1`, 'frames 1', `pointer up ${at.turnRight.join(' ')} 1`, 'key RightArrow down', 'frames 20',
+        'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
+    ];
+}

@@ -36,10 +36,13 @@ STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-t
 # What the tests need besides: a virtual display and tools to drive and read it, a small window
 # manager (openbox) with wmctrl to ask it for things, a sound server (PulseAudio) with its tools to
 # record what the game plays and numpy for Debian's Python to compare the recording, clang with LLVM's C++ library (the game must build with the browser
-# build's library too) and its runtime for the fuzzers (libFuzzer), and SQLite's shell to read and
-# spoil preference files.
+# build's library too) and its runtime for the fuzzers (libFuzzer), SQLite's shell to read and
+# spoil preference files, and what checks the installed game and its Debian package (the menu
+# entry's and the AppStream data's checkers, man, dpkg-shlibdeps and file for cpack, strace to see
+# what the installed program reads).
 STACKFALL_TEST_PACKAGES=(xvfb xauth xdotool imagemagick openbox wmctrl pulseaudio pulseaudio-utils python3
-                         python3-numpy clang libc++-14-dev libc++abi-14-dev sqlite3 libclang-rt-14-dev)
+                         python3-numpy clang libc++-14-dev libc++abi-14-dev sqlite3 libclang-rt-14-dev
+                         desktop-file-utils appstream man-db dpkg-dev file strace)
 # What the browser build needs: emscripten (with Debian's nodejs), and fonttools with brotli to cut
 # the font down to the game's characters as WOFF2.
 STACKFALL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core)

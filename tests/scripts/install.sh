@@ -15,6 +15,7 @@ repo="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install: $*" >&2; exit 1; }
+case "$work/" in "$repo/"* | "$build/"*) fail "the scratch folder $work lies in the tree it must not read (TMPDIR)" ;; esac
 id=io.stackfall.game
 sizes=(16 24 32 48 64 128 256 512)
 
@@ -134,42 +135,43 @@ done
 
 # Nothing is read from the source or the build tree: every file the installed program looks at,
 # headless and in its window, seen by strace (LeakSanitizer cannot run under a tracer).
+tracing=1
+if ! strace -o /dev/null true 2> /dev/null; then
+    tracing=0
+    echo "install: strace cannot trace here (no ptrace); what the installed program reads is not checked"
+fi
+# usage: traced NAME COMMAND...   (run from the other folder, with a fresh data folder of its own)
 traced() {
-    local trace="$1"
+    local name="$1"
     shift
-    (cd "$elsewhere" && HOME="$work/home" XDG_DATA_HOME="$work/home/data$trace" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -f -qq -e trace=%file -o "$work/$trace.trace" "$@")
+    local run=("$@")
+    [ "$tracing" -eq 1 ] && run=(strace -f -qq -e trace=%file -o "$work/$name.trace" "$@")
+    (cd "$elsewhere" && HOME="$work/home" XDG_DATA_HOME="$work/home/$name" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${run[@]}")
 }
 check_trace() {
+    [ "$tracing" -eq 1 ] || return 0
     grep -q "^[0-9]* *execve(\"$prefix/bin/stackfall\"" "$work/$1.trace" || fail "strace saw no start of the program ($1)"
     grep -F -e "$repo/" -e "$build/" "$work/$1.trace" > "$work/tree" &&
         fail "the installed program ($1) looked into the source or build tree: $(head -5 "$work/tree")"
     return 0
 }
-if ! strace -o /dev/null true 2> /dev/null; then
-    echo "install: strace cannot trace here (no ptrace); what the installed program reads is not checked"
-else
-    traced headless "$prefix/bin/stackfall" --headless --seed 3 <<< "$game" > "$work/traced.out" 2> "$work/traced.err" ||
-        fail "the traced game failed: $(cat "$work/traced.err")"
-    check_trace headless
-fi
-# The window: the main menu the installed program draws is the build's, pixel for pixel (its texts
-# in the system's font). A build without the desktop backend says so and runs headless.
+traced headless "$prefix/bin/stackfall" --headless --seed 3 <<< "$game" > "$work/traced.out" 2> "$work/traced.err" ||
+    fail "the traced game failed: $(cat "$work/traced.err")"
+check_trace headless
+# The window, started as the menu starts it (its Exec, found on the PATH): the main menu it draws is
+# the build's, pixel for pixel (its texts in the system's font). A build without the desktop backend
+# says so and runs headless.
 if "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
     echo "install: built without the desktop backend, its window not checked"
 else
     (cd "$elsewhere" && HOME="$work/home" XDG_DATA_HOME="$work/home/built" \
         "$stackfall" --screenshot "$work/built.png" --frames 10) > /dev/null 2> "$work/window.err" ||
         fail "the build's window failed: $(cat "$work/window.err")"
-    if strace -o /dev/null true 2> /dev/null; then
-        traced window "$prefix/bin/stackfall" --screenshot "$work/installed.png" --frames 10 > /dev/null 2> "$work/window.err" ||
-            fail "the installed program's window failed: $(cat "$work/window.err")"
-        check_trace window
-    else
-        (cd "$elsewhere" && HOME="$work/home" XDG_DATA_HOME="$work/home/installed" \
-            "$prefix/bin/stackfall" --screenshot "$work/installed.png" --frames 10) > /dev/null 2> "$work/window.err" ||
-            fail "the installed program's window failed: $(cat "$work/window.err")"
-    fi
+    read -r -a menu_command <<< "$(sed -n 's/^Exec=//p' "$desktop")"
+    traced window env PATH="$prefix/bin:$PATH" "${menu_command[@]}" --screenshot "$work/installed.png" --frames 10 \
+        > /dev/null 2> "$work/window.err" || fail "the menu's command failed: $(cat "$work/window.err")"
+    check_trace window
     cmp -s "$work/built.png" "$work/installed.png" || fail "the installed program draws another main menu than the build's"
 fi
 echo "install: ok"

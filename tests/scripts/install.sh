@@ -51,10 +51,11 @@ for size in "${sizes[@]}"; do
     [ "$header" = "$expected" ] || fail "the ${size}x$size icon is no ${size}x$size RGBA PNG (header:$header)"
 done
 
-# The menu entry starts the installed program with the installed icon; the AppStream data names it.
+# The menu entry shows the installed icon (its start: below, in the window); the AppStream data names it.
 desktop="$prefix/share/applications/$id.desktop"
-desktop-file-validate "$desktop" > "$work/validate" 2>&1 || fail "desktop-file-validate: $(cat "$work/validate")"
-grep -qx 'Exec=stackfall' "$desktop" || fail "the menu entry does not start stackfall: $(grep '^Exec' "$desktop")"
+# (desktop-file-validate fails on errors only: its warnings and hints count too.)
+desktop-file-validate "$desktop" > "$work/validate" 2>&1 && [ ! -s "$work/validate" ] ||
+    fail "desktop-file-validate: $(cat "$work/validate")"
 grep -qx "Icon=$id" "$desktop" || fail "the menu entry's icon is not $id: $(grep '^Icon' "$desktop")"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 appstreamcli validate --no-net --explain "$metainfo" > "$work/validate" 2>&1 || fail "appstreamcli: $(cat "$work/validate")"

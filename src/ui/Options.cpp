@@ -90,8 +90,10 @@ void Options::ChangeToggleMusic() {
     Click();
 }
 
-// Shown only where the system can vibrate. Switching it on is felt at once, a short pulse.
+// Shown only where the system can vibrate (elsewhere there is no switch to change). Switching it on
+// is felt at once, a short pulse.
 void Options::ChangeToggleVibration() {
+    if (!GetEngine().Os().CanVibrate()) return;
     platform::PreferenceStore& store = GetEngine().Preferences();
     const bool on = store.GetInt(pref::kIsVibration) != 1;
     store.SetInt(pref::kIsVibration, on ? 1 : 0);

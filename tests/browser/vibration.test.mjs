@@ -81,9 +81,13 @@ test('where the page can vibrate, cleared rows and the game end vibrate by their
     }
 });
 
-test('where the page cannot vibrate, the audio page has no Vibration switch and nothing is asked', async () => {
-    const context = await newPhone(browser);
-    await stubVibration(context, false);
+const cannotVibrate = [
+    { what: 'a phone\'s browser without the vibration API', options: {}, api: false },
+    { what: 'a desktop browser: the API, and no touch screen', options: { isMobile: false, hasTouch: false }, api: true },
+];
+for (const { what, options, api } of cannotVibrate) test(`${what}: no Vibration switch on the audio page, and nothing is asked`, async () => {
+    const context = await newPhone(browser, options);
+    await stubVibration(context, api);
     try {
         const page = await openGame(context, server.url, '?seed=1');
         await script(page, 'call MainMenu.Button_Options\ncall Options.Button_Audio\nframes 1');
@@ -95,6 +99,7 @@ test('where the page cannot vibrate, the audio page has no Vibration switch and 
         const after = await state(page);
         assert.equal(after.vibration, undefined, 'no pattern where nothing vibrates');
         assert.equal(after.prefs.isVibration, undefined, 'nothing stored');
+        if (api) assert.deepEqual(await vibrations(page), []);
     } finally {
         await context.close();
     }

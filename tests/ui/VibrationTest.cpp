@@ -88,6 +88,7 @@ TEST_F(Vibrating, TheSwitchOffOrASystemWithoutVibrationFeelsNothing) {
             Opt().ChangeToggleVibration();
             EXPECT_EQ(store.GetInt("isVibration"), 0);
         } else {
+            Opt().ChangeToggleVibration();  // a script's call: there is no switch to change
             EXPECT_FALSE(store.HasKey("isVibration")) << "nothing stored where nothing vibrates";
         }
         ClearRows(4);

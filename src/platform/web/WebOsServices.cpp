@@ -37,8 +37,11 @@ EM_JS(int, sf_open_url, (const char* url), {
     return 1;
 });
 
-// 1 where the browser has the vibration API.
-EM_JS(int, sf_can_vibrate, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+// 1 where the browser has the vibration API on a touch screen: a desktop browser may have the API,
+// with nothing to vibrate.
+EM_JS(int, sf_can_vibrate, (), {
+    return typeof navigator.vibrate === 'function' && navigator.maxTouchPoints > 0 ? 1 : 0;
+});
 
 // The pattern's `count` milliseconds (on, off, on, ...). A browser may refuse (no tap yet): nothing then.
 EM_JS(void, sf_vibrate, (const int* pattern, int count), {

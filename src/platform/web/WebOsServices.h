@@ -3,7 +3,8 @@
 // navigator.languages (or navigator.language), links in a new tab (only http, https and market
 // links; a store link opens the store's web page; a tab the browser does not open, a blocked
 // pop-up, is reported as a link not opened), quitting (the loop stops after the frame that asked),
-// and vibration through navigator.vibrate where the browser has it (asked once, at the start).
+// and vibration through navigator.vibrate where the browser has it on a touch screen (asked once, at
+// the start: a desktop browser's API has nothing to vibrate).
 // Sharing goes to the Web Share API, or else onto the clipboard with a notice.
 #include <optional>
 #include <string>

@@ -55,6 +55,7 @@ KEY_LIMITS = [
     ("str_panelOptions_buttonBack", BUTTON),
     ("str_panelOptions_panelAudio_music", SWITCH),
     ("str_panelOptions_panelAudio_sound", SWITCH),
+    ("str_panelOptions_panelAudio_vibration", SWITCH),
     ("str_panelOptions_panelAudio_soundtrack", CAPTION),
     ("str_panelOptions_panelLanguage_language", HEADING),
     ("str_panelOptions_panelControl_control", HEADING),

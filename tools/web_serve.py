@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Serves the browser game's site on this machine only (127.0.0.1), for playing and the tests.
+"""Serves the browser game's site on this machine only (127.0.0.1), for playing and the tests, or with
+--lan to the devices of this machine's network too (a phone on the same Wi-Fi, for trying the game).
 
-  web_serve.py [--port N] [--quiet] [--transfer-log FILE] SITE_DIR
+  web_serve.py [--port N] [--lan] [--quiet] [--transfer-log FILE] SITE_DIR
 
 --port: default 8080, or a free port when 8080 is taken; 0 asks for any free port.
+--lan: listens on every address of the machine and prints the address for the network. Over plain
+  http another device gets only what a browser gives any page (see LAN_NOTE); a site for players is
+  published on an HTTPS host (README.md, "Publishing the browser game").
 --transfer-log: appends a JSON line for every answer: the path asked for, the status, the
   Content-Encoding sent and the bytes sent (head and body), for bench/browser/measure.mjs.
 
@@ -23,6 +27,7 @@ import http.server
 import io
 import json
 import os
+import socket
 import sys
 import threading
 import urllib.parse
@@ -154,9 +159,40 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+# What another device gets over plain http: a browser gives some of the web only to a secure page
+# (https, or localhost on the device itself).
+LAN_NOTE = (
+    '  Over plain http a phone plays the game: touch, sound, its settings and saved game kept.\n'
+    '  A browser gives some things only to https pages (and to localhost on this machine), so the\n'
+    '  phone has no offline start or update check (service worker), About > Share copies the link\n'
+    '  instead of opening the share sheet, and the sound plays without an audio worklet. Vibration\n'
+    '  works over http in Chromium\'s browsers; another browser may keep it for https pages.\n'
+    '  For all of it, publish the site on an HTTPS host (README.md).\n')
+
+
+def lan_addresses():
+    """This machine's IPv4 addresses for its network, the one of its default route first."""
+    found = []
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        probe.connect(('10.255.255.255', 1))  # no packet is sent: this only picks the route
+        found.append(probe.getsockname()[0])
+    except OSError:
+        pass
+    finally:
+        probe.close()
+    try:
+        for info in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET):
+            found.append(info[4][0])
+    except OSError:
+        pass
+    return list(dict.fromkeys(a for a in found if not a.startswith('127.') and a != '0.0.0.0'))
+
+
 def main():
-    parser = argparse.ArgumentParser(description='Serve the Stackfall site on 127.0.0.1.')
+    parser = argparse.ArgumentParser(description='Serve the Stackfall site on 127.0.0.1 (or, with --lan, to the network).')
     parser.add_argument('--port', type=int, default=8080)
+    parser.add_argument('--lan', action='store_true', help='listen on every address, for a phone on the same network')
     parser.add_argument('--quiet', action='store_true', help='log no requests')
     parser.add_argument('--transfer-log', help='append a JSON line per answer: path, status, encoding, bytes sent')
     parser.add_argument('site')
@@ -165,16 +201,27 @@ def main():
     Handler.transfer_log = args.transfer_log
     handler = functools.partial(Handler, directory=args.site)
     ports = [args.port, 0] if args.port == 8080 else [args.port]
+    host = '0.0.0.0' if args.lan else '127.0.0.1'
     for port in ports:
         try:
-            server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+            server = http.server.ThreadingHTTPServer((host, port), handler)
             break
         except OSError as error:
             if error.errno != errno.EADDRINUSE or port == ports[-1]:
-                sys.stderr.write('web_serve: cannot listen on 127.0.0.1:%d: %s\n' % (port, error.strerror))
+                sys.stderr.write('web_serve: cannot listen on %s:%d: %s\n' % (host, port, error.strerror))
                 return 1
-    print('Stackfall: http://127.0.0.1:%d/  (open it in a browser; Ctrl+C stops the server)'
-          % server.server_address[1], flush=True)
+    port = server.server_address[1]
+    if args.lan:
+        addresses = lan_addresses()
+        for address in addresses:
+            print('Stackfall: http://%s:%d/  (open it on a phone on the same network; Ctrl+C stops the server)'
+                  % (address, port))
+        if not addresses:
+            print('web_serve: this machine has no network address but its own (127.0.0.1); only it can open the game')
+        print('Stackfall: http://127.0.0.1:%d/  (this machine)' % port)
+        print(LAN_NOTE, end='', flush=True)
+    else:
+        print('Stackfall: http://127.0.0.1:%d/  (open it in a browser; Ctrl+C stops the server)' % port, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

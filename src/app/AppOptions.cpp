@@ -30,7 +30,7 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t la
 const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
            "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
-           "                 [--setup FILE] [--record FILE | --replay FILE] [--board WxH]\n"
+           "                 [--setup FILE] [--record FILE | --replay FILE] [--board WxH] [--vibration]\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator, 0 to 18446744073709551615: the same N and\n"
@@ -48,7 +48,9 @@ const char* AppUsage() {
            "  --replay FILE         play a recorded game again, to the same end, frame for frame: in the\n"
            "                        window at its own pace, or with --headless at once\n"
            "  --board WxH           play on a board W cells wide and H high (default 10x20, the least;\n"
-           "                        a larger board is drawn smaller, in the same place)\n";
+           "                        a larger board is drawn smaller, in the same place)\n"
+           "  --vibration           headless: the system answers that it can vibrate, as a phone's browser\n"
+           "                        does (the Vibration switch shows; print state shows the last pattern)\n";
 }
 
 std::optional<config::BoardSize> ParseBoardSize(const std::string& text, std::string& error) {
@@ -95,6 +97,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             options.help = true;
         } else if (arg == "--headless") {
             options.backend = AppOptions::Backend::Headless;
+        } else if (arg == "--vibration") {
+            options.vibration = true;
         } else if (arg == "--backend") {
             const auto name = value();
             if (!name) return std::nullopt;
@@ -145,9 +149,14 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         return std::nullopt;
     }
     if (options.replayPath && (options.scriptPath || options.setupPath || options.screenshotPath || options.seed ||
-                               options.prefsPath || options.systemLanguage || options.board)) {
-        error = "--replay plays from what it recorded: the seed, the system language, the preferences and the "
-                "board; it takes no --script, --setup, --screenshot, --seed, --prefs, --system-language or --board";
+                               options.prefsPath || options.systemLanguage || options.board || options.vibration)) {
+        error = "--replay plays from what it recorded: the seed, the system language, the preferences, the "
+                "board and whether it vibrated; it takes no --script, --setup, --screenshot, --seed, --prefs, "
+                "--system-language, --board or --vibration";
+        return std::nullopt;
+    }
+    if (options.vibration && options.backend != AppOptions::Backend::Headless) {
+        error = "--vibration is for --headless runs: the desktop cannot vibrate";
         return std::nullopt;
     }
     return options;

@@ -93,10 +93,18 @@ void ReleaseLoadingMemory(GameContent& content) {
 
 // A replay watched in the window opens no link: what the recorded player opened is noted as opened
 // (print state shows it), as a headless run notes it, and no browser starts on the watcher's desktop.
+// A game recorded where the system vibrates (a phone's browser) is watched as it was played: the
+// switch shows and the patterns are noted, and nothing vibrates.
 class ReplayOsServices final : public sdl::SdlOsServices {
 public:
-    using sdl::SdlOsServices::SdlOsServices;
+    ReplayOsServices(bool vibrated, const std::optional<std::string>& language)
+        : sdl::SdlOsServices(language, app_info::kApplicationId, app_info::kVersion, config::kStoreWebHost),
+          vibrated_(vibrated) {}
     void OpenUrl(const std::string& url) override { openedUrls_.push_back(url); }
+    bool CanVibrate() const override { return vibrated_; }
+
+private:
+    bool vibrated_;
 };
 
 // The commands of --setup, run once the game has started; play then goes on live, in the record too.
@@ -265,11 +273,10 @@ struct DesktopServices {
     sdl::ClipboardShare clipboard;
 };
 
-void OpenServices(const AppOptions& options, const std::optional<std::string>& language, bool scripted,
-                  DesktopServices& services) {
+void OpenServices(const AppOptions& options, const RunAnswers& answers, bool scripted, DesktopServices& services) {
+    const std::optional<std::string>& language = answers.systemLanguage;
     services.os = options.replayPath
-                      ? std::make_unique<ReplayOsServices>(language, app_info::kApplicationId, app_info::kVersion,
-                                                           config::kStoreWebHost)
+                      ? std::make_unique<ReplayOsServices>(answers.vibration, language)
                       : std::make_unique<sdl::SdlOsServices>(language, app_info::kApplicationId, app_info::kVersion,
                                                              config::kStoreWebHost);
     if (scripted) return;
@@ -335,7 +342,7 @@ int RunDesktop(const AppOptions& options) {
     const bool scripted = options.scriptPath || options.screenshotPath || options.replayPath;
     const RunAnswers answers = AnswersFor(options, input.ReplayStartOrNull(), scripted);
     DesktopServices services;
-    OpenServices(options, answers.systemLanguage, scripted, services);
+    OpenServices(options, answers, scripted, services);
     const std::unique_ptr<GameContent> content = loading.get();
     const std::unique_ptr<sdl::FramePainter> painter = MakePainter(window, *content);
     if (!painter) return 1;

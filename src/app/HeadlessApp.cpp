@@ -22,6 +22,7 @@ int RunHeadless(const AppOptions& options) {
     const RunAnswers answers = AnswersFor(options, input.ReplayStartOrNull(), true);
     platform::RecordingOsServices os;
     os.systemLanguage = *answers.systemLanguage;
+    os.canVibrate = answers.vibration;
     os.applicationId = app_info::kApplicationId;
     os.applicationVersion = app_info::kVersion;
     const auto content = LoadGameContent(SpritePixels::LayoutOnly);  // no picture is shown

@@ -9,6 +9,7 @@ RunAnswers AnswersFor(const AppOptions& options, const platform::ReplayStart* re
     if (replay != nullptr) {
         answers.seed = replay->seed;
         answers.systemLanguage = replay->systemLanguage;
+        answers.vibration = replay->vibration;
     } else if (scripted) {
         answers.seed = ScriptSeed(options);
         answers.systemLanguage = options.systemLanguage.value_or("English");
@@ -16,6 +17,7 @@ RunAnswers AnswersFor(const AppOptions& options, const platform::ReplayStart* re
         answers.seed = LiveSeed(options);
         answers.systemLanguage = options.systemLanguage;
     }
+    if (replay == nullptr) answers.vibration = options.vibration;
     return answers;
 }
 
@@ -38,7 +40,9 @@ platform::EngineServices Services(const SessionSetup& setup, platform::AudioOutp
 
 std::optional<platform::ReplayStart> StartOf(const SessionSetup& setup) {
     if (!setup.recordable) return std::nullopt;
-    return MakeReplayStart(setup.seed, setup.os.SystemLanguage(), setup.preferences, setup.board);
+    platform::ReplayStart start = MakeReplayStart(setup.seed, setup.os.SystemLanguage(), setup.preferences, setup.board);
+    start.vibration = setup.os.CanVibrate();
+    return start;
 }
 
 }  // namespace

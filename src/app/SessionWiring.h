@@ -28,6 +28,9 @@
 struct RunAnswers {
     std::uint64_t seed = 1;
     std::optional<std::string> systemLanguage;
+    // Whether the system answers that it can vibrate: a replay's recorded answer, else --vibration
+    // (headless only; the desktop cannot).
+    bool vibration = false;
 };
 RunAnswers AnswersFor(const AppOptions& options, const platform::ReplayStart* replay, bool scripted);
 

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "ui/SoundPlayer.h"
+#include "ui/Vibration.h"
 #include "view/DrawTiles.h"
 
 void GameOver::Awake() { gameManager = GetObject().GetComponent<GameManager>(); }
@@ -19,6 +20,7 @@ void GameOver::GameEnd() {
     GetEngine().Preferences().SetInt(pref::kIsGameProcess, 0);
     Global::isPause = true;
     GetEngine().Log().Write("GAME OVER");
+    vibration::Play(GetEngine(), vibration::ForGameOver());
     flow::Show(gm.GO_panelGameOver);
     flow::Hide(gm.GO_panelGameButtons);
     flow::Hide(gm.GO_world_nextFigure);

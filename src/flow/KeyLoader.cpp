@@ -45,6 +45,7 @@ void KeyLoader::Awake() {
     setDefault(pref::kIsMusic, 1);
     setDefault(pref::kIsSound, 1);
     setDefault(pref::kBestResult, 0);
+    if (GetEngine().Os().CanVibrate()) setDefault(pref::kIsVibration, 1);
 }
 
 void KeyLoader::SetLanguage() {

@@ -12,6 +12,9 @@ inline constexpr std::string_view kControl = "control";        // int: the contr
 inline constexpr std::string_view kIsMusic = "isMusic";        // int: 1 music on, 0 off
 inline constexpr std::string_view kIsSound = "isSound";        // int: 1 sound effects on, 0 off
 inline constexpr std::string_view kBestResult = "bestResult";  // int: the best score so far
+// Where the system can vibrate (a phone's browser): 1 a short vibration at rows cleared and at the
+// game's end, 0 none.
+inline constexpr std::string_view kIsVibration = "isVibration";
 
 // The saved game (SaveGame, LoadGame).
 inline constexpr std::string_view kIsGameProcess = "isGameProcess";  // int: 1 while the last game begun goes on

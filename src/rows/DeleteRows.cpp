@@ -7,6 +7,7 @@
 #include "rows/FallStaticBlocks.h"
 #include "rows/Score.h"
 #include "ui/SoundPlayer.h"
+#include "ui/Vibration.h"
 #include "view/DrawTiles.h"
 #include "view/Tile.h"
 
@@ -22,6 +23,7 @@ void DeleteRows::CheckForDeleteRows() {
     }
     if (Global::countOfDeletingRows > 0) {
         gameManager->script_soundPlayer->Sound_DeleteRows();
+        vibration::Play(GetEngine(), vibration::ForRowsCleared(Global::countOfDeletingRows));
         SpeedUpFall();
         gameManager->script_score->AddScore(Global::countOfDeletingRows);
         gameManager->script_score->WriteScore(Global::score);

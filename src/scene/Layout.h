@@ -203,6 +203,11 @@ constexpr Rect SwitchLabel(int row) {
     return Rect{kScreenSheet.x + 80.0f, SwitchRowTop(row), SwitchBox(row).x - 24.0f - (kScreenSheet.x + 80.0f),
                 kSwitchBoxSize};
 }
+// Where the system can vibrate, a third switch row (vibration) stands under the two, and the
+// track's caption and title move down by one row.
+constexpr Rect BelowExtraSwitches(Rect rect, int extraRows) {
+    return Rect{rect.x, rect.y + static_cast<float>(extraRows) * (SwitchRowTop(1) - SwitchRowTop(0)), rect.w, rect.h};
+}
 inline constexpr Rect kSoundtrackCaption{kScreenSheet.x, kScreenHeading.y + 640.0f, kScreenSheet.w, 60.0f};
 inline constexpr Rect kSoundtrackName{kScreenSheet.x + 60.0f, kScreenHeading.y + 710.0f, kScreenSheet.w - 120.0f, 100.0f};
 // The language page: the flag in use under the heading, then the nine flags in three rows.

@@ -227,11 +227,21 @@ void BuildAudioPage(const Builder& b, SceneObject& page, Options& options) {
     options.image_checkmarkSound =
         &Switch(b, page, 1, "SwitchSound", &LangController::text_panelOptions_panelAudio_sound,
                 [&options] { options.ChangeToggleSound(); });
-    b.Text("SoundtrackCaption", page, kSoundtrackCaption, LabelStyle{kBodyFontSize, false, config::kDimTextColor},
+    // Only where the system can vibrate: elsewhere the page is as it was, two switches.
+    int extraRows = 0;
+    if (b.scene.GetEngine().Os().CanVibrate()) {
+        options.image_checkmarkVibration =
+            &Switch(b, page, 2, "SwitchVibration", &LangController::text_panelOptions_panelAudio_vibration,
+                    [&options] { options.ChangeToggleVibration(); });
+        extraRows = 1;
+    }
+    const Rect caption = BelowExtraSwitches(kSoundtrackCaption, extraRows);
+    const Rect title = BelowExtraSwitches(kSoundtrackName, extraRows);
+    b.Text("SoundtrackCaption", page, caption, LabelStyle{kBodyFontSize, false, config::kDimTextColor},
            &LangController::text_panelOptions_panelAudio_soundtrack);
-    ImageAt(b.scene, "SoundtrackFrame", page, kSoundtrackName, b.content.Sprite("panel"), config::kBackdropColor);
+    ImageAt(b.scene, "SoundtrackFrame", page, title, b.content.Sprite("panel"), config::kBackdropColor);
     options.text_soundtrackName =
-        &Label(b.scene, "SoundtrackName", page, kSoundtrackName, LabelStyle{kBodyFontSize, true, config::kHeadingColor}, "-");
+        &Label(b.scene, "SoundtrackName", page, title, LabelStyle{kBodyFontSize, true, config::kHeadingColor}, "-");
 }
 
 // A choice on the language or controls page: a frame that lights up while it is the one chosen.

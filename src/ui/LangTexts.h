@@ -29,6 +29,7 @@
     ALSO(text_panelOptions_panelAudio_audio, str_panelOptions_buttonAudio)                                       \
     TEXT(text_panelOptions_panelAudio_music, str_panelOptions_panelAudio_music)                                  \
     TEXT(text_panelOptions_panelAudio_sound, str_panelOptions_panelAudio_sound)                                  \
+    TEXT(text_panelOptions_panelAudio_vibration, str_panelOptions_panelAudio_vibration)                          \
     TEXT(text_panelOptions_panelAudio_soundtrack, str_panelOptions_panelAudio_soundtrack)                        \
     TEXT(text_panelOptions_panelLanguage_language, str_panelOptions_panelLanguage_language)                      \
     FLAG(image_flagIcon)                                                                                         \

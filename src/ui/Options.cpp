@@ -11,6 +11,7 @@
 #include "ui/LangController.h"
 #include "ui/MusicPlayer.h"
 #include "ui/SoundPlayer.h"
+#include "ui/Vibration.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void Options::SetAudio() {
     SetChecked(image_checkmarkSound, Global::isSound);
     Global::isMusic = store.GetInt(pref::kIsMusic) == 1;
     SetChecked(image_checkmarkMusic, Global::isMusic);
+    SetChecked(image_checkmarkVibration, store.GetInt(pref::kIsVibration) == 1);
     if (!Global::isMusic) {
         str_soundtrackName = NoTrackTitle();
         SetLabel(text_soundtrackName, str_soundtrackName);
@@ -85,6 +87,18 @@ void Options::ChangeToggleMusic() {
         SetChecked(image_checkmarkMusic, true);
         SetLabel(text_soundtrackName, str_soundtrackName);
     }
+    Click();
+}
+
+// Shown only where the system can vibrate (elsewhere there is no switch to change). Switching it on
+// is felt at once, a short pulse.
+void Options::ChangeToggleVibration() {
+    if (!GetEngine().Os().CanVibrate()) return;
+    platform::PreferenceStore& store = GetEngine().Preferences();
+    const bool on = store.GetInt(pref::kIsVibration) != 1;
+    store.SetInt(pref::kIsVibration, on ? 1 : 0);
+    SetChecked(image_checkmarkVibration, on);
+    if (on) vibration::Play(GetEngine(), vibration::ForRowsCleared(1));
     Click();
 }
 
@@ -178,6 +192,7 @@ void Options::Reflect(platform::Reflection& r) {
     r.Operation("SetAudio", [this] { SetAudio(); });
     r.Operation("ChangeToggleSound", [this] { ChangeToggleSound(); });
     r.Operation("ChangeToggleMusic", [this] { ChangeToggleMusic(); });
+    r.Operation("ChangeToggleVibration", [this] { ChangeToggleVibration(); });
     r.OperationText("ChangeTougleLanguage", [this](const std::string& code) { ChangeTougleLanguage(code); });
     r.OperationIntIn("ChangeToggleControl", [this](int scheme) { ChangeToggleControl(scheme); },
                      {0, kSchemeCount - 1, "a control scheme"});
@@ -188,6 +203,7 @@ void Options::Reflect(platform::Reflection& r) {
     r.Operation("Button_Back", [this] { Button_Back(); });
     r.Image("image_checkmarkMusic", image_checkmarkMusic);
     r.Image("image_checkmarkSound", image_checkmarkSound);
+    r.Image("image_checkmarkVibration", image_checkmarkVibration);
     r.Label("text_soundtrack", text_soundtrack);
     r.Label("text_soundtrackName", text_soundtrackName);
     r.Toggles("tougle_languages", tougle_languages);

@@ -1,6 +1,6 @@
 #pragma once
 // The options screen: music and sound effects on and off (with the title of the track playing),
-// the language, and the control scheme (on-screen buttons in three layouts, or one of three
+// vibration on and off where the system can vibrate, the language, and the control scheme (on-screen buttons in three layouts, or one of three
 // on-screen joysticks). Every choice takes effect at once and is stored; the stored audio and
 // control settings are applied when the scene starts.
 #include <string>
@@ -28,6 +28,7 @@ public:
     void SetAudio();
     void ChangeToggleSound();
     void ChangeToggleMusic();
+    void ChangeToggleVibration();
     void ChangeTougleLanguage(const std::string& langCode);
     void ChangeToggleControl(int numberControl);
     void SetLanguage();
@@ -51,6 +52,7 @@ public:
     // Set in the scene.
     platform::Image* image_checkmarkMusic = nullptr;
     platform::Image* image_checkmarkSound = nullptr;
+    platform::Image* image_checkmarkVibration = nullptr;  // none where the system cannot vibrate
     std::string str_soundtrack;
     platform::TextLabel* text_soundtrack = nullptr;
     std::string str_soundtrackName = "-";

@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ReplayApp.h"
 #include "core/GameManager.h"
 #include "flow/MainMenu.h"
+#include "platform/script/HeadlessRunner.h"
+#include "scene/Layout.h"
+#include "support/HeadlessReplay.h"
 #include "support/SharedContent.h"
 #include "ui/About.h"
+#include "ui/Vibration.h"
 
 namespace {
 
@@ -104,6 +110,60 @@ TEST(SessionWiring, SharingReachesTheTargetHandedInAndItsNoticeTheBoard) {
     const platform::Notice* notice = session.GetEngine().Notices().Current();
     ASSERT_NE(notice, nullptr) << "the link copied is told";
     EXPECT_EQ(notice->icon, "notice_clipboard");
+}
+
+// A game recorded where the system vibrates (a phone's browser) says so, and its replay answers the
+// same: the player's tap on the Vibration switch and the pulse it gave end the same. Without the
+// line the replay's system has no switch, and the end differs.
+TEST(SessionWiring, ARecordingWhereTheSystemVibratesReplaysWithItsSwitch) {
+    const auto centre = [](platform::Rect r) { return std::to_string(r.x + r.w * 0.5f) + " " + std::to_string(r.y + r.h * 0.5f); };
+    const std::string tap = "pointer down %1\npointer up %1\nframes 2\n";
+    std::string script;
+    for (const std::string& at : {centre(layout::MenuSlot(2)), centre(layout::ScreenSlot(0)), centre(layout::SwitchLabel(2)),
+                                  centre(layout::SwitchLabel(2))}) {
+        std::string line = tap;
+        for (std::size_t p; (p = line.find("%1")) != std::string::npos;) line.replace(p, 2, at + " 1");
+        script += line;
+    }
+    for (const bool canVibrate : {false, true}) {
+        platform::MemoryPreferenceStore preferences;
+        platform::RecordingOsServices os;
+        os.systemLanguage = "English";
+        os.canVibrate = canVibrate;
+        std::string recorded;
+        {
+            WiredSession session(SharedGameContent(), SessionSetup{.preferences = preferences,
+                                                                   .os = os,
+                                                                   .audio = nullptr,
+                                                                   .audioAnsweredInGameTime = true,
+                                                                   .share = nullptr,
+                                                                   .seed = 5,
+                                                                   .board = {},
+                                                                   .recordable = true});
+            platform::HeadlessRunner runner(session.GetEngine());
+            session.Record([&recorded](const std::string& line) { recorded += line; });
+            std::istringstream lines(script);
+            std::ostringstream out;
+            std::ostringstream err;
+            ASSERT_EQ(RunRecordedScript(lines, session.Session(), runner, session.Recorder(), out, err), 0) << err.str();
+            session.Recorder()->End();
+        }
+        EXPECT_EQ(recorded.find("#@ vibration\n") != std::string::npos, canVibrate) << recorded;
+        if (canVibrate) {
+            EXPECT_EQ(preferences.GetInt("isVibration"), 1) << "off, then on again: two taps on the switch";
+            EXPECT_EQ(os.LastVibration(), vibration::ForRowsCleared(1));
+        }
+        HeadlessReplay played;
+        ASSERT_NO_FATAL_FAILURE(PlayHeadless(recorded, platform::RecordingOsServices{}, played));
+        EXPECT_EQ(played.status, 0) << played.said;
+        if (!canVibrate) continue;
+        EXPECT_NE(played.printed.find("\"vibration\":[40]"), std::string::npos) << played.printed;
+        HeadlessReplay withoutLine;
+        const std::size_t line = recorded.find("#@ vibration\n");
+        ASSERT_NO_FATAL_FAILURE(
+            PlayHeadless(recorded.substr(0, line) + recorded.substr(line + 13), platform::RecordingOsServices{}, withoutLine));
+        EXPECT_NE(withoutLine.status, 0) << "the same game on a system without vibration ends otherwise";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A recorded game played again as `stackfall --headless --replay` plays it: read, started from its
-// preferences in memory with `os` answering, wired as a headless run wires it, and run to its end by
+// preferences in memory with `os` answering (whether it can vibrate: as the replay says), wired as a headless run wires it, and run to its end by
 // PlayReplay, with what it printed and said.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ inline void PlayHeadless(const std::string& recorded, platform::RecordingOsServi
     std::istringstream text(recorded);
     std::string error;
     ASSERT_TRUE(platform::ReadReplay(text, played.replay, error)) << error;
+    os.canVibrate = played.replay.start.vibration;
     config::BoardSize board;
     ASSERT_TRUE(ReplayBoard(played.replay.start, board, error)) << error;
     const std::unique_ptr<platform::MemoryPreferenceStore> preferences = ReplayPreferences(played.replay.start);

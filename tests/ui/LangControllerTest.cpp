@@ -16,6 +16,7 @@ class Languages : public FlowFixture {
 protected:
     void SetUp() override {
         os.applicationVersion = "2.5.1";
+        os.canVibrate = true;  // every label there is: the Vibration switch's only where the system vibrates
         Launch();
     }
     LangController& Lang() { return *Manager().script_langController; }

@@ -265,7 +265,8 @@ bool ReadReplay(CharSource& in, Replay& replay, std::string& error, const Replay
             return bad("a replay of version " + QuotedExcerpt(value, 40, '\'') + ", this game reads versions 1 and " +
                        std::to_string(kReplayVersion));
         }
-        const bool header = word == "seed" || word == "system-language" || word == "board" || word == "pref";
+        const bool header =
+            word == "seed" || word == "system-language" || word == "board" || word == "pref" || word == "vibration";
         if (header && inBody) return bad("the game's start after its first frame or input");
         const bool once = word != "pref" && word != "check" && word != "position";
         if (once && !seen.insert(word).second) return bad("a second '#@ " + word + "' line");
@@ -280,6 +281,9 @@ bool ReadReplay(CharSource& in, Replay& replay, std::string& error, const Replay
             replay.start.systemLanguage = text.get<std::string>();
         } else if (word == "board") {
             replay.start.board = value;
+        } else if (word == "vibration") {
+            if (!value.empty()) return bad("a vibration line is '#@ vibration' alone");
+            replay.start.vibration = true;
         } else if (word == "pref") {
             std::pair<std::string, PreferenceValue> entry;
             if (!ReadPreference(value, entry)) return bad("a preference that cannot be read");
@@ -370,6 +374,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplaySta
     Write("#@ seed " + std::to_string(start.seed));
     Write("#@ system-language " + json::Line(start.systemLanguage));
     if (!start.board.empty()) Write("#@ board " + start.board);
+    if (start.vibration) Write("#@ vibration");
     for (const auto& [key, value] : start.preferences) Write("#@ pref " + json::Line(PreferenceEntryJson(key, value)));
     if (engine_.CanvasHeight() != kCanvasMinHeight) Write(CanvasLine(engine_.CanvasHeight()));
     engine_.SetInputObserver(this);

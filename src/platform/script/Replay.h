@@ -11,6 +11,7 @@
 //   #@ seed 8143001
 //   #@ system-language "German"
 //   #@ board 20x40                                the board's columns and rows
+//   #@ vibration                                  the system could vibrate (else no such line)
 //   #@ pref ["bestResult","int",1500]           one line per stored preference at the start
 //   #@ pref ["timeMoveDelay","float",0.75]
 //   #@ position {"field":[[0,...]],"score":120}  what a setup's lines changed of the game, as data
@@ -55,6 +56,9 @@ struct ReplayStart {
     // The board as "COLUMNSxROWS" (e.g. "20x40"), which the game reads; empty in a replay written
     // before the board could be chosen (the game's own board).
     std::string board;
+    // Whether the system could vibrate (a phone's browser): the game shows its switch and vibrates
+    // only there, so the replay answers as the recording's system did.
+    bool vibration = false;
 };
 
 // One line of a replay's body that acts: a script line the driver runs as it is (its words

@@ -222,6 +222,8 @@ json::Value ScriptStateJson(Engine& engine, ScriptHost& host) {
     state["audio"] = std::move(audio);
     state["log"] = engine.Log().Lines();
     state["openedUrls"] = engine.Os().OpenedUrls();
+    // Only where the system vibrates: the last pattern the game asked for, [] before any.
+    if (engine.Os().CanVibrate()) state["vibration"] = engine.Os().LastVibration();
     if (const auto* bridge = dynamic_cast<const ShareSheetBridge*>(&engine.Bridge())) state["bridge"] = BridgeJson(*bridge);
     if (const auto* ads = dynamic_cast<const HouseAds*>(&engine.Ads())) state["ads"] = AdsJson(*ads, engine.GetSpriteAtlas());
     const Notice* notice = engine.Notices().Current();

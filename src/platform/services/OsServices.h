@@ -25,6 +25,24 @@ public:
     virtual void Quit() = 0;
     // True once the game has asked to quit: the run ends after the frame that asked.
     virtual bool QuitRequested() const = 0;
+
+    // Whether the system can vibrate (a phone's browser): the game offers its vibration switch and
+    // vibrates only where it can.
+    virtual bool CanVibrate() const { return false; }
+    // Vibrates by `pattern` (milliseconds on, off, on, ...), where the system can; the game decides
+    // the patterns. The last pattern asked for is kept (what `print state` shows).
+    void Vibrate(std::vector<int> pattern) {
+        lastVibration_ = std::move(pattern);
+        DeliverVibration(lastVibration_);
+    }
+    const std::vector<int>& LastVibration() const { return lastVibration_; }
+
+protected:
+    // The backend's part of Vibrate: hands the pattern to the system (nothing where it has none).
+    virtual void DeliverVibration(const std::vector<int>& /*pattern*/) {}
+
+private:
+    std::vector<int> lastVibration_;
 };
 
 // What every system's answers share: the application's id and version as given, the links opened so
@@ -85,6 +103,7 @@ public:
     std::vector<std::string> TakeUnopenedUrls() override { return std::exchange(unopenedUrls, {}); }
     void Quit() override { quitRequested = true; }
     bool QuitRequested() const override { return quitRequested; }
+    bool CanVibrate() const override { return canVibrate; }
 
     std::string systemLanguage;
     std::string applicationId;
@@ -93,6 +112,7 @@ public:
     bool opensLinks = true;  // false: as a system where no browser opens
     std::vector<std::string> unopenedUrls;
     bool quitRequested = false;
+    bool canVibrate = false;  // true: as a phone's browser that vibrates (the pattern is only noted)
 };
 
 }  // namespace platform

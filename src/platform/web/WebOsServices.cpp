@@ -37,6 +37,19 @@ EM_JS(int, sf_open_url, (const char* url), {
     return 1;
 });
 
+// 1 where the browser has the vibration API on a touch screen: a desktop browser may have the API,
+// with nothing to vibrate.
+EM_JS(int, sf_can_vibrate, (), {
+    return typeof navigator.vibrate === 'function' && navigator.maxTouchPoints > 0 ? 1 : 0;
+});
+
+// The pattern's `count` milliseconds (on, off, on, ...). A browser may refuse (no tap yet): nothing then.
+EM_JS(void, sf_vibrate, (const int* pattern, int count), {
+    var steps = [];
+    for (var i = 0; i < count; ++i) steps.push(HEAP32[(pattern >> 2) + i]);
+    try { navigator.vibrate(steps); } catch (e) {}
+});
+
 EM_JS(void, sf_share, (const char* text), {
     var shared = UTF8ToString(text);
     function copy() {
@@ -76,7 +89,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sf_share_copied(int copied) {
 WebOsServices::WebOsServices(std::optional<std::string> languageOverride, std::string applicationId,
                              std::string version, std::string storeWebHost)
     : SystemOsServices(std::move(languageOverride), std::move(applicationId), std::move(version),
-                       std::move(storeWebHost), RefusedLinks::Reported) {}
+                       std::move(storeWebHost), RefusedLinks::Reported),
+      canVibrate_(sf_can_vibrate() != 0) {}
+
+void WebOsServices::DeliverVibration(const std::vector<int>& pattern) {
+    if (canVibrate_ && !pattern.empty()) sf_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
 
 std::string WebOsServices::SystemLanguage() const {
     if (languageOverride_) return *languageOverride_;

@@ -2,8 +2,10 @@
 // What the game asks of the system, answered by the browser: the language from
 // navigator.languages (or navigator.language), links in a new tab (only http, https and market
 // links; a store link opens the store's web page; a tab the browser does not open, a blocked
-// pop-up, is reported as a link not opened), and quitting (the loop stops after the frame that
-// asked). Sharing goes to the Web Share API, or else onto the clipboard with a notice.
+// pop-up, is reported as a link not opened), quitting (the loop stops after the frame that asked),
+// and vibration through navigator.vibrate where the browser has it on a touch screen (asked once, at
+// the start: a desktop browser's API has nothing to vibrate).
+// Sharing goes to the Web Share API, or else onto the clipboard with a notice.
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +22,14 @@ public:
                   std::string storeWebHost);
 
     std::string SystemLanguage() const override;
+    bool CanVibrate() const override { return canVibrate_; }
 
 protected:
     bool Open(const std::string& url) override;
+    void DeliverVibration(const std::vector<int>& pattern) override;
+
+private:
+    bool canVibrate_;
 };
 
 // The browser's share target: the system's share sheet where the browser has one (navigator.share);

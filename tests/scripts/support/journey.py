@@ -52,3 +52,4 @@ OPTIONS = (540, 1056)
 OPTIONS_AUDIO = (540, 582)  # the first of the options screen's buttons
 MUSIC_SWITCH = (540, 570)   # the rows of the audio page
 SOUND_SWITCH = (540, 750)
+VIBRATION_SWITCH = (540, 930)  # only where the system can vibrate (--vibration)

@@ -235,10 +235,9 @@ Value Number(float value);
 // "nan", "inf" or "-inf" for a value that is not finite.
 std::string ShortestText(float value);
 
-// The value on one line, with no spaces: a fraction in the fewest digits that read back as the
-// same double (with ".0" when it is whole: 100.0, 1e+20), a text's control bytes, quote and
-// backslash escaped, and its bytes that are not UTF-8 replaced (each most of a sequence that
-// could begin one by U+FFFD).
+// The value on one line, with no spaces: a fraction in the short digits that read back as the same
+// double (with ".0" when it is whole: 100.0, 1e+20), a text's control bytes, quote and backslash
+// escaped, and each start of a byte sequence in it that is no UTF-8 character replaced by U+FFFD.
 std::string Line(const Value& value);
 
 // How deep lists and objects may lie one in another in JSON read from outside: what the game writes

@@ -32,7 +32,7 @@ ensure_packages() {
 
 # What building and playing needs.
 STACKFALL_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsqlite3-dev
-                          fonts-dejavu-core libgtest-dev libbenchmark-dev nlohmann-json3-dev)
+                          fonts-dejavu-core libgtest-dev libbenchmark-dev)
 # What the tests need besides: a virtual display and tools to drive and read it, a small window
 # manager (openbox) with wmctrl to ask it for things, a sound server (PulseAudio) with its tools to
 # record what the game plays and numpy for Debian's Python to compare the recording, clang with LLVM's C++ library (the game must build with the browser

@@ -1,12 +1,11 @@
 #include "scene/LanguagePackLoader.h"
 
-#include <nlohmann/json.hpp>
-
+#include "platform/Json.h"
 #include "ui/Options.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = platform::json::Value;
 
 const content::LanguagePackText* FindPack(const std::vector<content::LanguagePackText>& texts, std::string_view code) {
     for (const content::LanguagePackText& text : texts) {
@@ -21,12 +20,12 @@ Json ParsePack(const content::LanguagePackText* text, std::string& problem) {
         problem = "the pack is missing";
         return nullptr;
     }
-    Json parsed = Json::parse(text->json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    platform::json::Outside parsed = platform::json::ParseOutside(text->json);
+    if (!parsed.value.is_object()) {
         problem = "the pack is not a JSON object";
         return nullptr;
     }
-    return parsed;
+    return std::move(parsed.value);
 }
 
 // Fills every field the pack has as a text; returns the names of those it lacks.

@@ -21,8 +21,12 @@ platform::ReplayStart MakeReplayStart(std::uint64_t seed, const std::string& sys
 // `error` set when the replay names a board the game cannot play.
 bool ReplayBoard(const platform::ReplayStart& start, config::BoardSize& board, std::string& error);
 
-// Reads the replay at `path`; false with `error` set ("cannot open ...", "not a replay ...").
+// Reads the replay at `path` (a recording, or a file holding a game's link or its payload); false
+// with `error` set ("cannot open ...", "not a replay ...", "the link holds no game ...").
 bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error);
+// The link of the recorded game at `path` (config::kWatchPageUrl with the game in its fragment),
+// watched from its start; false with `error` set.
+bool ReplayLinkOf(const std::string& path, std::string& link, std::string& error);
 
 // The preferences the recorded game started with, in memory: a replay never touches a player's file.
 std::unique_ptr<platform::MemoryPreferenceStore> ReplayPreferences(const platform::ReplayStart& start);

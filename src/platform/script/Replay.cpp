@@ -363,8 +363,8 @@ std::string StateFingerprint(Engine& engine, ScriptHost& host) {
     return Hex64(hash);
 }
 
-ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink)
-    : engine_(engine), host_(host), sink_(std::move(sink)) {
+ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink, bool keepText)
+    : engine_(engine), host_(host), sink_(std::move(sink)), keep_(keepText) {
     Write("# A Stackfall replay: stackfall --replay FILE [--headless]");
     Write("#@ replay " + std::to_string(kReplayVersion));
     Write("#@ seed " + std::to_string(start.seed));
@@ -372,6 +372,8 @@ ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplaySta
     if (!start.board.empty()) Write("#@ board " + start.board);
     for (const auto& [key, value] : start.preferences) Write("#@ pref " + json::Line(PreferenceEntryJson(key, value)));
     if (engine_.CanvasHeight() != kCanvasMinHeight) Write(CanvasLine(engine_.CanvasHeight()));
+    keptAtFrameEnd_ = kept_.size();
+    frameAtFrameEnd_ = engine_.Clock().frame;
     engine_.SetInputObserver(this);
 }
 
@@ -380,15 +382,30 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::Write(const std::string& line) {
+    if (keep_) kept_ += line + "\n";
     if (sink_) sink_(line + "\n");
 }
 
+namespace {
+std::string FramesLine(int count, float step) {
+    std::string line = "frames " + std::to_string(count);
+    if (step != kDefaultStep) line += " " + json::ShortestText(step);
+    return line;
+}
+}  // namespace
+
 void ReplayRecorder::WritePendingFrames() {
     if (pendingFrames_ == 0) return;
-    std::string line = "frames " + std::to_string(pendingFrames_);
-    if (pendingStep_ != kDefaultStep) line += " " + json::ShortestText(pendingStep_);
+    const std::string line = FramesLine(pendingFrames_, pendingStep_);
     pendingFrames_ = 0;
     Write(line);
+}
+
+std::string ReplayRecorder::SoFar() const {
+    if (!keep_ || ended_) return kept_;
+    std::string text = kept_.substr(0, keptAtFrameEnd_);
+    if (pendingAtFrameEnd_ > 0) text += FramesLine(pendingAtFrameEnd_, stepAtFrameEnd_) + "\n";
+    return text + "#@ end " + std::to_string(frameAtFrameEnd_) + "\n";
 }
 
 namespace {
@@ -464,9 +481,15 @@ void ReplayRecorder::FrameStarting(float deltaTime) {
 }
 
 void ReplayRecorder::FrameEnded() {
-    if (ended_ || engine_.Clock().frame % kCheckEvery != 0) return;
-    WritePendingFrames();
-    Write("#@ check " + std::to_string(engine_.Clock().frame) + " " + StateFingerprint(engine_, host_));
+    if (ended_) return;
+    if (engine_.Clock().frame % kCheckEvery == 0) {
+        WritePendingFrames();
+        Write("#@ check " + std::to_string(engine_.Clock().frame) + " " + StateFingerprint(engine_, host_));
+    }
+    keptAtFrameEnd_ = kept_.size();
+    pendingAtFrameEnd_ = pendingFrames_;
+    stepAtFrameEnd_ = pendingStep_;
+    frameAtFrameEnd_ = engine_.Clock().frame;
 }
 
 void ReplayRecorder::KeyQueued(Key key, bool down) {

@@ -23,7 +23,6 @@ constexpr std::string_view kMagicBase64 = "U0YB";
 // steps or finer), and the step each link starts from (a 60 Hz frame).
 constexpr double kStepUnit = 1e-4;
 constexpr std::int64_t kFirstStepUnits = 167;
-constexpr float kDefaultStep = 1.0f / 30.0f;
 
 enum Op : unsigned char {
     kEnd = 0,

@@ -71,13 +71,21 @@ EM_JS(char*, sf_watch_link, (), {
         if (location.hash.indexOf("#watch=") === 0) location.reload();
     });
     var hash = location.hash;
-    return hash.indexOf("#watch=") === 0 || hash === "#watch-refused" ? stringToNewUTF8(hash) : 0;
+    if (hash.indexOf("#watch=") !== 0 && hash !== "#watch-refused") return 0;
+    var size = lengthBytesUTF8(hash) + 1;
+    var at = _malloc(size);
+    stringToUTF8(hash, at, size);
+    return at;
 });
 constexpr const char* kRefusedMark = "#watch-refused";
 
 // Where the page is: the address a link of a game played here points at (no query, no fragment).
 EM_JS(char*, sf_page_address, (), {
-    return stringToNewUTF8(location.origin + location.pathname);
+    var address = location.origin + location.pathname;
+    var size = lengthBytesUTF8(address) + 1;
+    var at = _malloc(size);
+    stringToUTF8(address, at, size);
+    return at;
 });
 
 // The link is done with: its fragment goes from the address (a reload starts the player's own game).

@@ -51,6 +51,9 @@ std::uint64_t Fnv1a(std::uint64_t hash, const std::string& text) {
 std::string FieldLine(ScriptHost& host) { return json::Line(host.FieldJson()); }
 std::string StateLine(Engine& engine, ScriptHost& host) { return json::Line(ScriptStateJson(engine, host)); }
 
+
+}  // namespace
+
 json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& value) {
     json::Value entry = json::Value::array();
     entry.push_back(key);
@@ -66,6 +69,8 @@ json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& v
     }
     return entry;
 }
+
+namespace {
 
 bool ReadPreference(const std::string& text, std::pair<std::string, PreferenceValue>& entry) {
     const json::Value value = json::ParseOutside(text).value;

@@ -104,6 +104,9 @@ bool ReadReplay(CharSource& in, Replay& replay, std::string& error, const Replay
 // The same from a stream (script/StreamText.cpp).
 bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const ReplayRules& rules = {});
 
+// A stored preference as a replay's `#@ pref` line holds it: [KEY, TYPE, VALUE].
+json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& value);
+
 // A short fingerprint of everything `print field` and `print state` show.
 std::string StateFingerprint(Engine& engine, ScriptHost& host);
 

@@ -30,7 +30,7 @@ enum Op : unsigned char {
     kFramesStep,     // count, step units' change, bits beside them
     kKeyDown,        // key index
     kKeyUp,          // key index
-    kPointer,        // phase, id, x and y as the change from the pointer before
+    kPointer,        // phase (and whether it lies where the pointer before did), id, x and y as float bits
     kJoystick,       // right, up as float bits
     kJoystickRelease,
     kAppBackground,
@@ -38,8 +38,13 @@ enum Op : unsigned char {
     kCanvas,         // width, height
     kPosition,       // the position's JSON text
     kCheck,          // frame, fingerprint
-    kOpCount
+    kOpCount,
+    // 0x80 and up: one frame whose step is the one before by (op - 0xc0) units, with nothing beside
+    // them (most of a live game's frames: one byte each).
+    kOneFrame = 0x80,
 };
+constexpr int kOneFrameMiddle = 0x40;
+constexpr unsigned char kSamePlace = 4;  // in a pointer's phase byte
 
 std::uint32_t BitsOf(float value) {
     std::uint32_t bits = 0;
@@ -163,22 +168,32 @@ void WriteBody(const Replay& replay, Writer& w) {
             }
             const float step = WordFloat(words[2]);
             const std::int64_t stepUnits = StepUnits(step);
+            const std::int64_t change = stepUnits - units;
+            const std::int64_t beside =
+                static_cast<std::int64_t>(BitsOf(step)) - static_cast<std::int64_t>(BitsOf(StepOfUnits(stepUnits)));
+            units = stepUnits;
+            if (WordInt(words[1]) == 1 && beside == 0 && change >= -kOneFrameMiddle && change < kOneFrameMiddle) {
+                w.Byte(static_cast<unsigned char>(kOneFrame + kOneFrameMiddle + change));
+                continue;
+            }
             w.Byte(kFramesStep);
             w.Whole(static_cast<std::uint64_t>(WordInt(words[1])));
-            w.Signed(stepUnits - units);
-            w.Signed(static_cast<std::int64_t>(BitsOf(step)) - static_cast<std::int64_t>(BitsOf(StepOfUnits(stepUnits))));
-            units = stepUnits;
+            w.Signed(change);
+            w.Signed(beside);
         } else if (command == "key") {
             w.Byte(words[2] == "down" ? kKeyDown : kKeyUp);
             w.Byte(static_cast<unsigned char>(*KeyFromName(words[1])));
         } else if (command == "pointer") {
             const std::uint32_t x = BitsOf(WordFloat(words[2]));
             const std::uint32_t y = BitsOf(WordFloat(words[3]));
+            const bool same = x == pointerX && y == pointerY;
             w.Byte(kPointer);
-            w.Byte(words[1] == "down" ? 0 : words[1] == "move" ? 1 : 2);
+            w.Byte(static_cast<unsigned char>((words[1] == "down" ? 0 : words[1] == "move" ? 1 : 2) | (same ? kSamePlace : 0)));
             w.Byte(static_cast<unsigned char>(WordInt(words[4])));
-            w.Signed(static_cast<std::int32_t>(x - pointerX));
-            w.Signed(static_cast<std::int32_t>(y - pointerY));
+            if (!same) {
+                w.Bits(x);
+                w.Bits(y);
+            }
             pointerX = x;
             pointerY = y;
         } else if (command == "joystick") {
@@ -200,20 +215,6 @@ void WriteBody(const Replay& replay, Writer& w) {
     }
 }
 
-json::Value PreferenceJson(const std::string& key, const PreferenceValue& value) {
-    json::Value entry = json::Value::array({key});
-    if (const int* number = std::get_if<int>(&value)) {
-        entry.push_back("int");
-        entry.push_back(*number);
-    } else if (const float* decimal = std::get_if<float>(&value)) {
-        entry.push_back("float");
-        entry.push_back(json::Number(*decimal));
-    } else {
-        entry.push_back("text");
-        entry.push_back(std::get<std::string>(value));
-    }
-    return entry;
-}
 
 // A text put in a replay's line as it is: one line, no line ends in it.
 bool OneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
@@ -260,7 +261,7 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
             return broken("a preference of no type");
         }
         if (!r.Ok()) return broken("its preferences are cut short");
-        text += "#@ pref " + json::Line(PreferenceJson(key, value)) + "\n";
+        text += "#@ pref " + json::Line(PreferenceEntryJson(key, value)) + "\n";
     }
     watchFrom = r.Whole();
     if (!r.Ok()) return broken("its start is cut short");
@@ -275,6 +276,12 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
         }
         const unsigned char op = r.Byte();
         if (!r.Ok()) return broken("it ends before the game does");
+        if (op >= kOneFrame) {
+            units += static_cast<std::int64_t>(op - kOneFrame) - kOneFrameMiddle;
+            if (units < 0) return broken("a frame's step past its range");
+            text += "frames 1 " + json::ShortestText(StepOfUnits(units)) + "\n";
+            continue;
+        }
         if (op >= kOpCount) return broken("a step no game has");
         if (op == kEnd) break;
         switch (op) {
@@ -307,15 +314,14 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
                 break;
             }
             case kPointer: {
-                const unsigned char phase = r.Byte();
+                const unsigned char flags = r.Byte();
                 const unsigned char id = r.Byte();
-                const std::int64_t dx = r.Signed();
-                const std::int64_t dy = r.Signed();
-                if (phase > 2 || dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX) {
-                    return broken("a pointer that is none");
+                const unsigned char phase = flags & 3;
+                if (phase > 2 || flags > (3 | kSamePlace)) return broken("a pointer that is none");
+                if ((flags & kSamePlace) == 0) {
+                    pointerX = r.Bits();
+                    pointerY = r.Bits();
                 }
-                pointerX += static_cast<std::uint32_t>(dx);
-                pointerY += static_cast<std::uint32_t>(dy);
                 text += std::string("pointer ") + (phase == 0 ? "down " : phase == 1 ? "move " : "up ") +
                         json::ShortestText(FloatOf(pointerX)) + " " + json::ShortestText(FloatOf(pointerY)) + " " +
                         std::to_string(id);

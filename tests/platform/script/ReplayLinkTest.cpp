@@ -66,11 +66,13 @@ TEST(ReplayLink, GivesBackEveryLineAPlayedGameHas) {
                   "#@ pref [\"broken\",\"float\",null]\n#@ pref [\"language\",\"text\",\"日本語 \\\"quoted\\\"\"]\n"
                   "frames 1\n#@ end 1\n"},
         {"live steps, the desktop's and the browser's",
-         kStart + "frames 1 0.016701234\nframes 2 0.0167\nframes 1 0.0166\nframes 1 0\nframes 1 0.1\n"
+         kStart + "frames 1 0.016701234\nframes 2 0.0167\nframes 1 0.0166\nframes 1 0.0167\nframes 1 0.0103\n"
+                  "frames 1 0.0166\nframes 1 0.0230\nframes 1 0\nframes 1 0.1\n"
                   "frames 1 3600\nframes 2147483647 0.0001\n#@ end 2147483654\n"},
         {"every kind of input",
          kStart + "canvas 1080x2340\nframes 1\nkey LeftArrow down\nkey Escape up\nkey RightControl down\n"
-                  "pointer down 540.25 884 0\npointer move -99999.5 100000 255\npointer up -99999.5 100000 255\n"
+                  "pointer down 540.25 884 0\npointer up 540.25 884 0\npointer down 540.25 884 1\n"
+                  "pointer move -99999.5 100000 255\npointer up -99999.5 100000 255\n"
                   "joystick 0.5 -1000\njoystick release\napp background\napp foreground\nframes 1\n#@ end 2\n"},
         {"a position, and the last check kept",
          kStart + "#@ position {\"score\":120,\"next\":3}\nframes 150\n#@ check 150 0123456789abcdef\nframes 150\n"
@@ -191,7 +193,10 @@ TEST(ReplayLink, RefusesALinkThatHoldsNoGame) {
         {"a negative step", LinkOf(Body(Whole(2) + Whole(1) + Whole((168 * 2) - 1) + Whole(0) + Whole(0) + Whole(0))), "step past its range"},
         {"a step of no number", LinkOf(Body(Whole(2) + Whole(1) + Whole(0) + Whole(std::uint64_t{1} << 32) + Whole(0) + Whole(0))), "step past its range"},
         {"a key the game has not", LinkOf(Body(Whole(3) + "\x0e" + Whole(0) + Whole(0))), "a key the game has not"},
-        {"a pointer's phase", LinkOf(Body(Whole(5) + "\x03\x00" + Whole(0) + Whole(0) + Whole(0) + Whole(0))), "a pointer that is none"},
+        {"a pointer's phase", LinkOf(Body(Whole(5) + std::string("\x07\x00", 2) + Whole(0) + Whole(0))), "a pointer that is none"},
+        {"a pointer's flags", LinkOf(Body(Whole(5) + std::string("\x08\x00", 2) + Whole(0) + Whole(0))), "a pointer that is none"},
+        {"a pointer cut short", LinkOf(Body(Whole(5) + std::string("\x00\x00\x00\x00", 4))), "ends before the game does"},
+        {"a one-frame step below 0", LinkOf(Body(std::string(3, '\x80') + Whole(0) + Whole(0))), "step past its range"},
         {"a canvas past its range", LinkOf(Body(Whole(10) + Whole(1080) + Whole(100001) + Whole(0) + Whole(0))), "a canvas past its range"},
         {"a position of two lines", LinkOf(Body(Whole(11) + Text("{}\nkey A down") + Whole(0) + Whole(0))), "a position that is none"},
         {"something after the end", LinkOf(Body(Whole(0) + Whole(0) + "x")), "something after the game's end"},
@@ -209,7 +214,8 @@ TEST(ReplayLink, RefusesALinkThatHoldsNoGame) {
 
 TEST(ReplayLink, ALinkThatDecodesStillMeetsTheReplayRules) {
     // Well formed, yet its game is none the reader takes: a pointer placed far off the canvas.
-    const std::string form = Body(std::string("\x05\x00\x01", 3) + Whole(0x4f000000u * 2) + Whole(0) + Whole(0) + Whole(0));
+    const std::string form =
+        Body(std::string("\x05\x00\x01\x00\x00\x00\x4f\x00\x00\x00\x00", 11) + Whole(0) + Whole(0));
     std::string text;
     std::uint64_t watchFrom = 0;
     std::string error;

@@ -44,7 +44,35 @@ enum Op : unsigned char {
     kOneFrame = 0x80,
 };
 constexpr int kOneFrameMiddle = 0x40;
-constexpr unsigned char kSamePlace = 4;  // in a pointer's phase byte
+// A pointer's phase byte: the phase in its low 2 bits, above them 0 for a place that follows, or
+// 1 + where it stands among the last kPlacesKept places (most recent first).
+constexpr std::size_t kPlacesKept = 8;
+// A run of frames of one step written as that many one-frame bytes (fewer than a frames step's).
+constexpr int kShortestRunWritten = 6;
+
+// The last places pointers were at, most recent first (the on-screen buttons are a few places).
+class Places {
+public:
+    // Where `place` stands (kPlacesKept when it is not kept); it goes first.
+    std::size_t Use(std::uint64_t place) {
+        std::size_t at = 0;
+        while (at < places_.size() && places_[at] != place) ++at;
+        const std::size_t found = at < places_.size() ? at : kPlacesKept;
+        if (at == places_.size()) {
+            if (places_.size() == kPlacesKept) places_.pop_back();
+            places_.insert(places_.begin(), place);
+        } else {
+            places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
+            places_.insert(places_.begin(), place);
+        }
+        return found;
+    }
+    std::size_t Size() const { return places_.size(); }
+    std::uint64_t At(std::size_t index) const { return places_[index]; }
+
+private:
+    std::vector<std::uint64_t> places_;
+};
 
 std::uint32_t BitsOf(float value) {
     std::uint32_t bits = 0;
@@ -92,6 +120,7 @@ public:
     explicit Reader(std::string_view data) : data_(data) {}
     bool Ok() const { return ok_; }
     bool AtEnd() const { return pos_ >= data_.size(); }
+    std::size_t Pos() const { return pos_; }
     unsigned char Byte() {
         if (pos_ >= data_.size()) return Fail();
         return static_cast<unsigned char>(data_[pos_++]);
@@ -150,8 +179,7 @@ float StepOfUnits(std::int64_t units) { return static_cast<float>(static_cast<do
 // The replay's lines (read and checked by ReadReplay) in the binary form.
 void WriteBody(const Replay& replay, Writer& w) {
     std::int64_t units = kFirstStepUnits;
-    std::uint32_t pointerX = 0;
-    std::uint32_t pointerY = 0;
+    Places places;
     for (const ReplayLine& line : replay.lines) {
         if (line.command.empty()) {
             w.Byte(kPosition);
@@ -172,8 +200,10 @@ void WriteBody(const Replay& replay, Writer& w) {
             const std::int64_t beside =
                 static_cast<std::int64_t>(BitsOf(step)) - static_cast<std::int64_t>(BitsOf(StepOfUnits(stepUnits)));
             units = stepUnits;
-            if (WordInt(words[1]) == 1 && beside == 0 && change >= -kOneFrameMiddle && change < kOneFrameMiddle) {
+            const int count = WordInt(words[1]);
+            if (count <= kShortestRunWritten && beside == 0 && change >= -kOneFrameMiddle && change < kOneFrameMiddle) {
                 w.Byte(static_cast<unsigned char>(kOneFrame + kOneFrameMiddle + change));
+                for (int i = 1; i < count; ++i) w.Byte(static_cast<unsigned char>(kOneFrame + kOneFrameMiddle));
                 continue;
             }
             w.Byte(kFramesStep);
@@ -186,16 +216,15 @@ void WriteBody(const Replay& replay, Writer& w) {
         } else if (command == "pointer") {
             const std::uint32_t x = BitsOf(WordFloat(words[2]));
             const std::uint32_t y = BitsOf(WordFloat(words[3]));
-            const bool same = x == pointerX && y == pointerY;
+            const std::size_t kept = places.Use(static_cast<std::uint64_t>(x) << 32 | y);
+            const unsigned phase = words[1] == "down" ? 0 : words[1] == "move" ? 1 : 2;
             w.Byte(kPointer);
-            w.Byte(static_cast<unsigned char>((words[1] == "down" ? 0 : words[1] == "move" ? 1 : 2) | (same ? kSamePlace : 0)));
+            w.Byte(static_cast<unsigned char>(phase | (kept < kPlacesKept ? (kept + 1) << 2 : 0)));
             w.Byte(static_cast<unsigned char>(WordInt(words[4])));
-            if (!same) {
+            if (kept == kPlacesKept) {
                 w.Bits(x);
                 w.Bits(y);
             }
-            pointerX = x;
-            pointerY = y;
         } else if (command == "joystick") {
             if (words.size() == 2) {
                 w.Byte(kJoystickRelease);
@@ -267,8 +296,13 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
     if (!r.Ok()) return broken("its start is cut short");
 
     std::int64_t units = kFirstStepUnits;
-    std::uint32_t pointerX = 0;
-    std::uint32_t pointerY = 0;
+    Places places;
+    // One-frame bytes of one step in a row are one frames line, as the recorder writes them.
+    int run = 0;
+    const auto endRun = [&] {
+        if (run > 0) text += "frames " + std::to_string(run) + " " + json::ShortestText(StepOfUnits(units)) + "\n";
+        run = 0;
+    };
     while (true) {
         if (text.size() > kReplayBytesMax) {
             why = "it holds a game longer than any recording has";
@@ -277,11 +311,14 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
         const unsigned char op = r.Byte();
         if (!r.Ok()) return broken("it ends before the game does");
         if (op >= kOneFrame) {
-            units += static_cast<std::int64_t>(op - kOneFrame) - kOneFrameMiddle;
+            const std::int64_t change = static_cast<std::int64_t>(op - kOneFrame) - kOneFrameMiddle;
+            if (change != 0 || run == std::numeric_limits<int>::max()) endRun();
+            units += change;
             if (units < 0) return broken("a frame's step past its range");
-            text += "frames 1 " + json::ShortestText(StepOfUnits(units)) + "\n";
+            ++run;
             continue;
         }
+        endRun();
         if (op >= kOpCount) return broken("a step no game has");
         if (op == kEnd) break;
         switch (op) {
@@ -316,12 +353,19 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
             case kPointer: {
                 const unsigned char flags = r.Byte();
                 const unsigned char id = r.Byte();
-                const unsigned char phase = flags & 3;
-                if (phase > 2 || flags > (3 | kSamePlace)) return broken("a pointer that is none");
-                if ((flags & kSamePlace) == 0) {
-                    pointerX = r.Bits();
-                    pointerY = r.Bits();
+                const unsigned phase = flags & 3u;
+                const std::size_t kept = flags >> 2;
+                if (phase > 2 || kept > places.Size()) return broken("a pointer that is none");
+                std::uint64_t place = 0;
+                if (kept == 0) {
+                    const std::uint32_t x = r.Bits();
+                    place = static_cast<std::uint64_t>(x) << 32 | r.Bits();
+                } else {
+                    place = places.At(kept - 1);
                 }
+                places.Use(place);
+                const auto pointerX = static_cast<std::uint32_t>(place >> 32);
+                const auto pointerY = static_cast<std::uint32_t>(place);
                 text += std::string("pointer ") + (phase == 0 ? "down " : phase == 1 ? "move " : "up ") +
                         json::ShortestText(FloatOf(pointerX)) + " " + json::ShortestText(FloatOf(pointerY)) + " " +
                         std::to_string(id);
@@ -471,7 +515,7 @@ std::uint32_t Hash3(const unsigned char* p) {
 }
 }  // namespace
 
-std::string CompressBytes(std::string_view bytes) {
+std::string LzPack(std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     Writer w;
@@ -519,7 +563,7 @@ std::string CompressBytes(std::string_view bytes) {
     return w.out;
 }
 
-bool DecompressBytes(std::string_view packed, std::size_t maxSize, std::string& bytes) {
+bool LzUnpack(std::string_view packed, std::size_t maxSize, std::string& bytes) {
     Reader r(packed);
     const std::uint64_t size = r.Whole();
     if (!r.Ok() || size > maxSize) return false;
@@ -537,6 +581,160 @@ bool DecompressBytes(std::string_view packed, std::size_t maxSize, std::string& 
         const std::size_t from = bytes.size() - static_cast<std::size_t>(distance);
         for (std::size_t i = 0; i < length; ++i) bytes.push_back(bytes[from + i]);
     }
+}
+
+// The range coder: each byte's bits coded with probabilities learnt as it goes, in the context of
+// the byte before (a live game's frames, one byte each, differ little from the one before). Its
+// stream: the size of what it holds, then the coder's bytes (the first always 0).
+namespace {
+constexpr int kProbabilityBits = 11;
+constexpr std::uint32_t kProbabilityOne = 1u << kProbabilityBits;
+constexpr int kAdaptShift = 5;
+constexpr std::uint32_t kTop = 1u << 24;
+
+// One probability per node of a byte's bit tree, per byte before.
+using Probabilities = std::vector<std::uint16_t>;
+Probabilities FreshProbabilities() { return Probabilities(256 * 256, kProbabilityOne / 2); }
+
+class RangeEncoder {
+public:
+    void Bit(std::uint16_t& probability, int bit) {
+        const std::uint32_t bound = (range_ >> kProbabilityBits) * probability;
+        if (bit == 0) {
+            range_ = bound;
+            probability = static_cast<std::uint16_t>(probability + ((kProbabilityOne - probability) >> kAdaptShift));
+        } else {
+            low_ += bound;
+            range_ -= bound;
+            probability = static_cast<std::uint16_t>(probability - (probability >> kAdaptShift));
+        }
+        while (range_ < kTop) {
+            range_ <<= 8;
+            ShiftLow();
+        }
+    }
+    std::string Finish() {
+        for (int i = 0; i < 5; ++i) ShiftLow();
+        return std::move(out_);
+    }
+
+private:
+    void ShiftLow() {
+        if (static_cast<std::uint32_t>(low_) < 0xff000000u || (low_ >> 32) != 0) {
+            const auto carry = static_cast<unsigned char>(low_ >> 32);
+            unsigned char pending = cache_;
+            do {
+                out_.push_back(static_cast<char>(static_cast<unsigned char>(pending + carry)));
+                pending = 0xff;
+            } while (--cacheSize_ != 0);
+            cache_ = static_cast<unsigned char>(low_ >> 24);
+        }
+        ++cacheSize_;
+        low_ = (low_ & 0x00ffffffu) << 8;
+    }
+
+    std::uint64_t low_ = 0;
+    std::uint32_t range_ = 0xffffffffu;
+    unsigned char cache_ = 0;
+    std::uint64_t cacheSize_ = 1;
+    std::string out_;
+};
+
+// Reads no byte past its input: a stream cut short, or one that does not begin as the coder's do,
+// leaves it failed.
+class RangeDecoder {
+public:
+    explicit RangeDecoder(std::string_view in) : in_(in) {
+        ok_ = Next() == 0;
+        for (int i = 0; i < 4; ++i) code_ = (code_ << 8) | Next();
+    }
+    int Bit(std::uint16_t& probability) {
+        const std::uint32_t bound = (range_ >> kProbabilityBits) * probability;
+        int bit = 0;
+        if (code_ < bound) {
+            range_ = bound;
+            probability = static_cast<std::uint16_t>(probability + ((kProbabilityOne - probability) >> kAdaptShift));
+        } else {
+            code_ -= bound;
+            range_ -= bound;
+            probability = static_cast<std::uint16_t>(probability - (probability >> kAdaptShift));
+            bit = 1;
+        }
+        while (range_ < kTop) {
+            range_ <<= 8;
+            code_ = (code_ << 8) | Next();
+        }
+        return bit;
+    }
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return pos_ == in_.size(); }
+
+private:
+    std::uint32_t Next() {
+        if (pos_ >= in_.size()) {
+            ok_ = false;
+            return 0;
+        }
+        return static_cast<unsigned char>(in_[pos_++]);
+    }
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    std::uint32_t range_ = 0xffffffffu;
+    std::uint32_t code_ = 0;
+    bool ok_ = true;
+};
+}  // namespace
+
+std::string RangeCode(std::string_view bytes) {
+    Writer w;
+    w.Whole(bytes.size());
+    Probabilities probabilities = FreshProbabilities();
+    RangeEncoder encoder;
+    unsigned char before = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        std::size_t node = 1;
+        for (int i = 7; i >= 0; --i) {
+            const int bit = (byte >> i) & 1;
+            encoder.Bit(probabilities[before * 256u + node], bit);
+            node = node * 2 + static_cast<std::size_t>(bit);
+        }
+        before = byte;
+    }
+    return w.out + encoder.Finish();
+}
+
+bool RangeDecode(std::string_view coded, std::size_t maxSize, std::string& bytes) {
+    Reader r(coded);
+    const std::uint64_t size = r.Whole();
+    if (!r.Ok() || size > maxSize) return false;
+    RangeDecoder decoder(coded.substr(r.Pos()));
+    Probabilities probabilities = FreshProbabilities();
+    bytes.clear();
+    unsigned char before = 0;
+    for (std::uint64_t i = 0; i < size && decoder.Ok(); ++i) {
+        std::size_t node = 1;
+        while (node < 256) node = node * 2 + static_cast<std::size_t>(decoder.Bit(probabilities[before * 256u + node]));
+        before = static_cast<unsigned char>(node - 256);
+        bytes.push_back(static_cast<char>(before));
+    }
+    return decoder.Ok() && decoder.AtEnd();
+}
+
+// The first byte says which: the range coder over the bytes themselves (0), or over their LZ (1),
+// whichever is shorter (the LZ pays where long runs repeat, as in a saved game's cells).
+std::string CompressBytes(std::string_view bytes) {
+    std::string coded = std::string(1, '\0') + RangeCode(bytes);
+    std::string packed = std::string(1, '\1') + RangeCode(LzPack(bytes));
+    return packed.size() < coded.size() ? packed : coded;
+}
+
+bool DecompressBytes(std::string_view packed, std::size_t maxSize, std::string& bytes) {
+    if (packed.empty() || static_cast<unsigned char>(packed[0]) > 1) return false;
+    if (packed[0] == '\0') return RangeDecode(packed.substr(1), maxSize, bytes);
+    std::string lz;
+    // What the small LZ makes of `maxSize` bytes at most: a literal run's length on top of them.
+    return RangeDecode(packed.substr(1), maxSize + 16, lz) && LzUnpack(lz, maxSize, bytes);
 }
 
 namespace {

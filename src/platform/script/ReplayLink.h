@@ -40,9 +40,15 @@ bool DecodeReplayLink(std::string_view link, std::string& replayText, std::uint6
 bool LooksLikeReplayLink(std::string_view text);
 
 // The compression and the URL-safe base64 the link is written in (each reverses the other; the
-// readers refuse what no writer makes: false).
+// readers refuse what no writer makes, or more than `maxSize` bytes: false). The compression is
+// our range coder (RangeCode: each bit by probabilities learnt in the context of the byte before),
+// over the bytes themselves or over their small LZ77 (LzPack), whichever is shorter.
 std::string CompressBytes(std::string_view bytes);
 bool DecompressBytes(std::string_view packed, std::size_t maxSize, std::string& bytes);
+std::string LzPack(std::string_view bytes);
+bool LzUnpack(std::string_view packed, std::size_t maxSize, std::string& bytes);
+std::string RangeCode(std::string_view bytes);
+bool RangeDecode(std::string_view coded, std::size_t maxSize, std::string& bytes);
 std::string Base64UrlEncode(std::string_view bytes);
 bool Base64UrlDecode(std::string_view text, std::string& bytes);
 

@@ -132,6 +132,11 @@ TEST(ReplayLink, CompressionAndBase64GiveBackTheirBytes) {
         std::string back;
         ASSERT_TRUE(platform::DecompressBytes(packed, bytes.size(), back));
         EXPECT_EQ(back, bytes);
+        // Each stage alone, whichever the compression chose.
+        ASSERT_TRUE(platform::LzUnpack(platform::LzPack(bytes), bytes.size(), back));
+        EXPECT_EQ(back, bytes);
+        ASSERT_TRUE(platform::RangeDecode(platform::RangeCode(bytes), bytes.size(), back));
+        EXPECT_EQ(back, bytes);
         std::string decoded;
         ASSERT_TRUE(platform::Base64UrlDecode(platform::Base64UrlEncode(bytes), decoded));
         EXPECT_EQ(decoded, bytes);
@@ -168,7 +173,11 @@ struct Refused {
 
 TEST(ReplayLink, RefusesALinkThatHoldsNoGame) {
     const std::string good = Link(kStart + "frames 300 0.0167\nkey LeftArrow down\npointer down 1 2 3\n#@ end 300\n");
-    const std::string packedLong = platform::Base64UrlEncode(std::string("SF\x01") + Whole(1000) + Whole(0) + Whole(1000) + Whole(0));
+    // Streams of the LZ written by hand, then range coded as the compression does.
+    const auto lz = [](const std::string& stream) {
+        return platform::Base64UrlEncode(std::string("SF\x01\x01") + platform::RangeCode(stream));
+    };
+    const std::string coded = platform::RangeCode("a form of a game");
     const Refused cases[] = {
         {"nothing", "https://stackfall.example/play/#watch=", "it is empty"},
         {"characters no link has", "U0YB!!!!", "characters no link"},
@@ -178,8 +187,15 @@ TEST(ReplayLink, RefusesALinkThatHoldsNoGame) {
         {"another format", platform::Base64UrlEncode("PK\x03\x04 a zip"), "no game of this version"},
         {"a version to come", platform::Base64UrlEncode("SF\x02" + platform::CompressBytes(Body(Whole(0) + Whole(0)))), "no game of this version"},
         {"too long", std::string(platform::kReplayLinkMax + 4, 'A'), "longer than any game's link"},
-        {"a copy from before the start", packedLong, "damaged or cut short"},
-        {"a size past any game", platform::Base64UrlEncode(std::string("SF\x01") + Whole(std::uint64_t{1} << 40)), "damaged"},
+        {"a copy from before the start", lz(Whole(1000) + Whole(0) + Whole(1000) + Whole(0)), "damaged or cut short"},
+        {"a copy longer than the size", lz(Whole(10) + Whole(1) + "a" + Whole(20) + Whole(0)), "damaged or cut short"},
+        {"literals past the size", lz(Whole(2) + Whole(5) + "abcde"), "damaged or cut short"},
+        {"an LZ past any game", lz(Whole(std::uint64_t{1} << 40)), "damaged"},
+        {"a coded size past any game", platform::Base64UrlEncode(std::string("SF\x01", 4) + Whole(std::uint64_t{1} << 40)), "damaged"},
+        {"no such compression", platform::Base64UrlEncode(std::string("SF\x01\x02") + coded), "damaged"},
+        {"a coded stream cut short", platform::Base64UrlEncode(std::string("SF\x01", 4) + coded.substr(0, coded.size() - 2)), "damaged"},
+        {"a coded stream with bytes after it", platform::Base64UrlEncode(std::string("SF\x01", 4) + coded + "xy"), "damaged"},
+        {"a coded stream of no coder", platform::Base64UrlEncode(std::string("SF\x01", 4) + Whole(3) + "\x07" "abcdef"), "damaged"},
         {"a number past 64 bits", LinkOf(std::string("SF\x01") + std::string(10, '\xff') + "\x01"), "cut short"},
         {"a start cut short", LinkOf(std::string("SF\x01") + Whole(5) + Whole(200) + "Eng"), "its start is cut short"},
         {"a board of two lines", LinkOf(std::string("SF\x01") + Whole(5) + Text("English") + Text("10x20\nframes 9")), "a board that is no board"},

@@ -297,6 +297,7 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
 
     std::int64_t units = kFirstStepUnits;
     Places places;
+    bool checked = false;
     // One-frame bytes of one step in a row are one frames line, as the recorder writes them.
     int run = 0;
     const auto endRun = [&] {
@@ -310,6 +311,8 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
         }
         const unsigned char op = r.Byte();
         if (!r.Ok()) return broken("it ends before the game does");
+        // The one check a link holds stands last, as the writer puts it.
+        if (checked && op != kEnd) return broken("something after the game's last check");
         if (op >= kOneFrame) {
             const std::int64_t change = static_cast<std::int64_t>(op - kOneFrame) - kOneFrameMiddle;
             if (change != 0 || run == std::numeric_limits<int>::max()) endRun();
@@ -318,7 +321,7 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
             ++run;
             continue;
         }
-        endRun();
+        if (op != kFramesStep) endRun();
         if (op >= kOpCount) return broken("a step no game has");
         if (op == kEnd) break;
         switch (op) {
@@ -328,19 +331,29 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
                 if (count < 1 || count > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
                     return broken("a number of frames past its range");
                 }
-                text += "frames " + std::to_string(count);
-                if (op == kFramesStep) {
-                    const std::int64_t change = r.Signed();
-                    const std::int64_t beside = r.Signed();
-                    if (change < -kFirstStepUnits * 1000000 || change > kFirstStepUnits * 1000000 ||
-                        beside < -(1 << 30) || beside > (1 << 30)) {
-                        return broken("a frame's step past its range");
-                    }
-                    units += change;
-                    const std::int64_t bits = static_cast<std::int64_t>(BitsOf(StepOfUnits(units))) + beside;
-                    if (units < 0 || bits < 0 || bits > 0x7f7fffff) return broken("a frame's step past its range");
-                    text += " " + json::ShortestText(FloatOf(static_cast<std::uint32_t>(bits)));
+                if (op == kFrames) {
+                    text += "frames " + std::to_string(count);
+                    break;
                 }
+                const std::int64_t change = r.Signed();
+                const std::int64_t beside = r.Signed();
+                if (!r.Ok()) return broken("it ends before the game does");
+                if (change < -kFirstStepUnits * 1000000 || change > kFirstStepUnits * 1000000 ||
+                    beside < -(1 << 30) || beside > (1 << 30)) {
+                    return broken("a frame's step past its range");
+                }
+                if (change != 0 || beside != 0 || static_cast<std::uint64_t>(run) > std::numeric_limits<int>::max() - count) {
+                    endRun();
+                }
+                units += change;
+                const std::int64_t bits = static_cast<std::int64_t>(BitsOf(StepOfUnits(units))) + beside;
+                if (units < 0 || bits < 0 || bits > 0x7f7fffff) return broken("a frame's step past its range");
+                if (beside == 0) {
+                    // On the grid: one run with the one-frame bytes of its step around it.
+                    run += static_cast<int>(count);
+                    continue;
+                }
+                text += "frames " + std::to_string(count) + " " + json::ShortestText(FloatOf(static_cast<std::uint32_t>(bits)));
                 break;
             }
             case kKeyDown:
@@ -400,6 +413,7 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
                 char hex[17];
                 std::snprintf(hex, sizeof hex, "%08x%08x", static_cast<unsigned>(high), static_cast<unsigned>(low));
                 text += "#@ check " + std::to_string(frame) + " " + hex;
+                checked = true;
                 break;
             }
             default: break;

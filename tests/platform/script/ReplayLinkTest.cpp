@@ -216,6 +216,7 @@ TEST(ReplayLink, RefusesALinkThatHoldsNoGame) {
         {"a canvas past its range", LinkOf(Body(Whole(10) + Whole(1080) + Whole(100001) + Whole(0) + Whole(0))), "a canvas past its range"},
         {"a position of two lines", LinkOf(Body(Whole(11) + Text("{}\nkey A down") + Whole(0) + Whole(0))), "a position that is none"},
         {"something after the end", LinkOf(Body(Whole(0) + Whole(0) + "x")), "something after the game's end"},
+        {"a check before the game's end", LinkOf(Body(Whole(12) + Whole(1) + std::string(8, 'a') + Whole(1) + Whole(3) + Whole(0) + Whole(0))), "after the game's last check"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);

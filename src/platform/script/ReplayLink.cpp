@@ -30,7 +30,7 @@ enum Op : unsigned char {
     kFramesStep,     // count, step units' change, bits beside them
     kKeyDown,        // key index
     kKeyUp,          // key index
-    kPointer,        // phase (and whether it lies where the pointer before did), id, x and y as float bits
+    kPointer,        // phase and place kept (below), id; x and y as float bits for a place not kept
     kJoystick,       // right, up as float bits
     kJoystickRelease,
     kAppBackground,
@@ -39,7 +39,7 @@ enum Op : unsigned char {
     kPosition,       // the position's JSON text
     kCheck,          // frame, fingerprint
     kOpCount,
-    // 0x80 and up: one frame whose step is the one before by (op - 0xc0) units, with nothing beside
+    // 0x80 and up: one frame whose step is the one before changed by (op - 0xc0) units, nothing beside
     // them (most of a live game's frames: one byte each).
     kOneFrame = 0x80,
 };

@@ -8,8 +8,9 @@
 //
 // The binary form: numbers as variable-length integers, each frame step as the tenth of a
 // millisecond it is nearest to (kept as the change from the step before) and what its bits lie
-// beside that, pointers as the change from the pointer before, keys by their index. The other
-// checks, and the field and the state at the end, are left out: the watcher compares nothing.
+// beside that (most live frames: one byte), a pointer's place as one of the last few places or its
+// float bits, keys by their index. The other checks, and the field and the state at the end, are
+// left out: the watcher compares nothing.
 //
 // A link comes from outside: reading one checks every byte, length, index and number, and the replay
 // it gives is a text that ReadReplay reads with all its rules before anything runs.

@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
     serve, launchBrowser, newPhone, openGame, waitReady, state, field, touchscreen, waitFrames, waitState, phone,
-    canvasHeightFor,
+    canvasHeightFor, canvasNow, screen, litCells,
 } from './helpers.mjs';
 
 const extra = canvasHeightFor(phone.viewport) - 1920;
@@ -34,7 +34,9 @@ const stored = (page) => page.evaluate(() => JSON.stringify(Object.entries(local
 
 test('a game over shares its game as a link that a fresh browser watches to the same end, its own settings untouched', async () => {
     const sharer = await newPhone(browser);
-    const viewer = await newPhone(browser);
+    // The viewer's phone is another shape: the watched game keeps the canvas it was played on.
+    const viewer = await newPhone(browser, { viewport: { width: 390, height: 844 } });
+    const viewerAt = (x, y) => [x, y + (canvasHeightFor({ width: 390, height: 844 }) - 1920) / 2];
     try {
         // The share sheet, as a phone's browser offers it.
         await sharer.addInitScript(() => {
@@ -55,7 +57,7 @@ test('a game over shares its game as a link that a fresh browser watches to the 
         await touch.down(1, ...at.fastFall);
         await waitState(page, (s) => shows(s, 'GO_panelGameOver'), 'the game over');
         await touch.up(1);
-        const over = { field: await field(page), score: (await state(page)).score };
+        const over = { field: await field(page), score: (await state(page)).score, canvas: await canvasNow(page) };
 
         await touch.tap(...at.share);
         await page.waitForFunction(() => window.shared.length > 0);
@@ -70,7 +72,7 @@ test('a game over shares its game as a link that a fresh browser watches to the 
         // The viewer has a game of their own, saved, in another language.
         const own = await openGame(viewer, server.url, '?lang=German&seed=8');
         const ownTouch = await touchscreen(own);
-        await ownTouch.tap(...at.menuNewGame);
+        await ownTouch.tap(...viewerAt(540, 884));
         await waitState(own, (s) => s.isGame, 'the viewer\'s own game');
         await waitFrames(own, 40);
         // Left (the page saves the game as it goes), its storage read from another file of the site.
@@ -87,10 +89,15 @@ test('a game over shares its game as a link that a fresh browser watches to the 
         assert.deepEqual(await field(own), over.field, 'the watched game ends on the same field');
         assert.equal(ended.score, over.score);
         assert.equal(await stored(own), before, 'watching wrote nothing of the viewer\'s settings or saved game');
+        assert.deepEqual(await canvasNow(own), over.canvas, 'the game is laid out as it was played');
+        const lit = litCells(await screen(own));
+        for (let row = 7; row <= 17; ++row) {  // the skull's rows, between the heading and the prompt
+            assert.deepEqual(lit[row], over.field[row].map((code) => (code === 0 ? 0 : 1)), `row ${row} on the viewer's screen`);
+        }
 
         // A tap leaves the watched game for the viewer's own, as they left it.
         const leaving = own.waitForNavigation();
-        await (await touchscreen(own)).tap(...at.elsewhere);
+        await (await touchscreen(own)).tap(...viewerAt(540, 1000));
         await leaving;
         await waitReady(own);
         const back = await state(own);

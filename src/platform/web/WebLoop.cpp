@@ -209,10 +209,13 @@ double WebLoop::FramePeriod() const {
 void WebLoop::FitCanvas() {
     int size[4] = {1, 1, 1, 1};
     const bool changed = sf_canvas_fit(size) != 0;
-    if (changed || size[0] != view_.windowWidth || size[1] != view_.windowHeight) {
-        // The layout follows the page's aspect (its backing store's pixels), then the canvas is placed.
-        engine_.SetCanvasHeight(CanvasHeightFor(size[2], size[3]));
+    const bool watchedCanvasChanged = leave_ && watchedCanvasHeight_ != engine_.CanvasHeight();
+    if (changed || size[0] != view_.windowWidth || size[1] != view_.windowHeight || watchedCanvasChanged) {
+        // The layout follows the page's aspect (its backing store's pixels), then the canvas is placed;
+        // a watched game keeps the canvas it was played on, placed in the page as it fits.
+        if (!leave_) engine_.SetCanvasHeight(CanvasHeightFor(size[2], size[3]));
         view_ = ViewGeometry::Make(size[0], size[1], size[2], size[3], Engine::kCanvasWidth, engine_.CanvasHeight());
+        watchedCanvasHeight_ = engine_.CanvasHeight();
         redrawNeeded_ = true;
     }
 }
@@ -239,6 +242,7 @@ void WebLoop::Tick() {
     const double period = FramePeriod();
     if (watch_) {
         watch_(now);
+        FitCanvas();  // the watched game may have laid its canvas out anew
     } else if (const std::optional<float> step = pacer_.Step(now, period, engine_.InputWaiting(), kFirstStep)) {
         engine_.RunFrame(*step);
         ++frames_;

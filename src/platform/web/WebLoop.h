@@ -89,6 +89,7 @@ private:
     std::uint64_t frames_ = 0;
     std::function<void(double seconds)> watch_;
     std::function<void()> leave_;
+    float watchedCanvasHeight_ = 0.0f;  // the canvas height the view was placed for, while watching
 };
 
 }  // namespace platform::web

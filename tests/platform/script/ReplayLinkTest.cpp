@@ -229,6 +229,25 @@ TEST(ReplayLink, RefusesALinkThatHoldsNoGame) {
     }
 }
 
+TEST(ReplayLink, ARunOfFramesReadsAsOneLineHoweverItWasWritten) {
+    // A frames step of the run's own step between one-frame bytes of it (no writer makes it so):
+    // one line, so that the link made again from its text is the same link.
+    const std::string kFrameOfTheStepBefore(1, '\xc0');
+    const std::string form = Body(kFrameOfTheStepBefore + Whole(2) + Whole(3) + Whole(0) + Whole(0) +
+                                  kFrameOfTheStepBefore + Whole(0) + Whole(0));
+    std::string text;
+    std::uint64_t watchFrom = 0;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeReplayLink(LinkOf(form), text, watchFrom, error)) << error;
+    EXPECT_NE(text.find("\nframes 5 0.0167\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("frames 1"), std::string::npos) << text;
+    std::string payload;
+    ASSERT_TRUE(platform::EncodeReplayLink(text, watchFrom, payload, error)) << error;
+    std::string again;
+    ASSERT_TRUE(platform::DecodeReplayLink(payload, again, watchFrom, error)) << error;
+    EXPECT_EQ(again, text);
+}
+
 TEST(ReplayLink, ALinkThatDecodesStillMeetsTheReplayRules) {
     // Well formed, yet its game is none the reader takes: a pointer placed far off the canvas.
     const std::string form =

@@ -80,6 +80,7 @@ KEY_LIMITS = [
     ("str_notice_settingsNotKept", NOTICE),
     ("str_notice_settingsNotSaved", NOTICE),
     ("str_notice_settingsInUse", NOTICE),
+    ("str_notice_linkRefused", NOTICE),
 ]
 LIMITS = dict(KEY_LIMITS)
 DESCRIPTION_KEY = "str_panelAbout_gameDescription"

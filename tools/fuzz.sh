@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the fuzzers (tests/fuzz: the script driver's input, the preference store's file, the browser's
-# preference item, the replay reader) for SECONDS
+# preference item, the replay reader, a game's link) for SECONDS
 # each, starting from the committed corpus (a copy: the corpus in the repository is not changed).
 # A crash, a sanitizer report or a broken invariant stops it with the fuzzer's report and the input
 # that made it, written to the folder it names.
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 build="${STACKFALL_FUZZ_BUILD:-build/fuzz}"
 work="$(mktemp -d)"
-for fuzzer in script_fuzzer store_fuzzer item_store_fuzzer replay_fuzzer; do
+for fuzzer in script_fuzzer store_fuzzer item_store_fuzzer replay_fuzzer link_fuzzer; do
     name="${fuzzer%_fuzzer}"
     mkdir -p "$work/$name/corpus" "$work/$name/found"
     cp tests/fuzz/corpus/"$name"/* "$work/$name/corpus/"

@@ -31,6 +31,7 @@ const char* AppUsage() {
     return "usage: stackfall [--headless | --backend headless|sdl] [--script FILE] [--seed N] [--prefs FILE]\n"
            "                 [--system-language NAME] [--screenshot FILE.png --frames N]\n"
            "                 [--setup FILE] [--record FILE | --replay FILE] [--board WxH] [--vibration]\n"
+           "       stackfall --replay-link FILE\n"
            "  --headless            run without a window, reading script commands (docs/headless.md)\n"
            "  --script FILE         read the commands from FILE instead of standard input\n"
            "  --seed N              seed of the random generator, 0 to 18446744073709551615: the same N and\n"
@@ -46,7 +47,10 @@ const char* AppUsage() {
            "  --record FILE         desktop, played live: write the seed and every input with its frame\n"
            "                        to FILE, a script that --replay plays again (docs/headless.md)\n"
            "  --replay FILE         play a recorded game again, to the same end, frame for frame: in the\n"
-           "                        window at its own pace, or with --headless at once\n"
+           "                        window at its own pace, or with --headless at once (FILE may hold a\n"
+           "                        game's link instead)\n"
+           "  --replay-link FILE    print the link that lets anyone watch the recorded game in FILE in\n"
+           "                        the browser game\n"
            "  --board WxH           play on a board W cells wide and H high (default 10x20, the least;\n"
            "                        a larger board is drawn smaller, in the same place)\n"
            "  --vibration           headless: the system answers that it can vibrate, as a phone's browser\n"
@@ -111,7 +115,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
         } else if (arg == "--script" || arg == "--prefs" || arg == "--system-language" || arg == "--screenshot" ||
-                   arg == "--setup" || arg == "--record" || arg == "--replay" || arg == "--board") {
+                   arg == "--setup" || arg == "--record" || arg == "--replay" || arg == "--board" ||
+                   arg == "--replay-link") {
             const auto text = value();
             if (!text) return std::nullopt;
             if (arg == "--script") options.scriptPath = *text;
@@ -121,6 +126,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (arg == "--setup") options.setupPath = *text;
             if (arg == "--record") options.recordPath = *text;
             if (arg == "--replay") options.replayPath = *text;
+            if (arg == "--replay-link") options.replayLinkPath = *text;
             if (arg == "--board") {
                 options.board = ParseBoardSize(*text, error);
                 if (!options.board) return std::nullopt;
@@ -157,6 +163,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
     }
     if (options.vibration && options.backend != AppOptions::Backend::Headless) {
         error = "--vibration is for --headless runs: the desktop cannot vibrate";
+        return std::nullopt;
+    }
+    if (options.replayLinkPath && (options.scriptPath || options.setupPath || options.screenshotPath || options.seed ||
+                                   options.prefsPath || options.systemLanguage || options.board || options.vibration ||
+                                   options.recordPath || options.replayPath || options.backend != AppOptions::Backend::Default)) {
+        error = "--replay-link only turns a recorded game into its link; it takes no other option";
         return std::nullopt;
     }
     return options;

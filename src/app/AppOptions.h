@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<std::string> setupPath;  // desktop: script commands run once the game has started, then live play
     std::optional<std::string> recordPath;  // desktop, live: write the game's replay to this file
     std::optional<std::string> replayPath;  // play this replay (headless, or in the window at its pace)
+    std::optional<std::string> replayLinkPath;  // print the link of this replay, then end
     std::optional<config::BoardSize> board;  // --board WxH; without it 10 x 20 (a replay: the one it recorded)
     bool vibration = false;  // --vibration, headless: the system answers that it can vibrate
     bool help = false;

@@ -355,7 +355,9 @@ int RunDesktop(const AppOptions& options) {
                                                 .share = options.replayPath ? nullptr : &services.clipboard,
                                                 .seed = answers.seed,
                                                 .board = input.board,
-                                                .recordable = recorded});
+                                                .recordable = recorded,
+                                                .sharesGames = recorded || input.replayed,
+                                                .linkAddress = config::kWatchPageUrl});
     sdl::DesktopLoop loop(*window.window, *painter, session.GetEngine(), services.os.get(),
                           scripted ? sdl::DesktopLoop::Mode::Scripted : sdl::DesktopLoop::Mode::Live);
     loop.ReportFirstFrameSince(start);

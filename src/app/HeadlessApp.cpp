@@ -35,7 +35,9 @@ int RunHeadless(const AppOptions& options) {
                                                 .share = nullptr,
                                                 .seed = answers.seed,
                                                 .board = input.board,
-                                                .recordable = false});
+                                                .recordable = false,
+                                                .sharesGames = input.replayed,
+                                                .linkAddress = {}});
     platform::HeadlessRunner runner(session.GetEngine());
     return RunScripted(input, session, runner);
 }

@@ -82,6 +82,7 @@ std::string CheckPathOptions(const AppOptions& options) {
         {options.scriptPath, "script", false, Writing::NewFile},
         {options.setupPath, "the setup script", false, Writing::NewFile},
         {options.replayPath, "the replay", false, Writing::NewFile},
+        {options.replayLinkPath, "the replay", false, Writing::NewFile},
         {options.recordPath, "the replay", true, Writing::NewFile},
         {options.screenshotPath, "the screenshot", true, Writing::NewOrRegularFile},
     };

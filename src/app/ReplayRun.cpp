@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <streambuf>
+#include <string_view>
 
 #include "app/GameScriptHost.h"
 #include "app/GameSession.h"
@@ -18,7 +20,10 @@
 #include "platform/services/TextExcerpt.h"
 #include "platform/Json.h"
 #include "platform/script/ScriptDriver.h"
+#include "platform/script/ReplayLink.h"
 #include "platform/script/ScriptState.h"
+#include "platform/script/StreamText.h"
+#include "scene/GameConfig.h"
 
 namespace {
 
@@ -65,24 +70,100 @@ private:
     char buffer_[1 << 16];
 };
 
-}  // namespace
+// The bytes read already (to tell a link from a recording), then the rest of the stream.
+class HeadThenStream final : public platform::CharSource {
+public:
+    HeadThenStream(std::string_view head, std::istream& in) : head_(head), rest_(in) {}
+    bool Good() const override { return !head_.empty() || rest_.Good(); }
+    std::size_t Read(char* bytes, std::size_t room) override {
+        if (head_.empty()) return rest_.Read(bytes, room);
+        const std::size_t count = head_.copy(bytes, room);
+        head_.remove_prefix(count);
+        return count;
+    }
+    void Ended(bool midLine) override { rest_.Ended(midLine); }
 
-bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
+private:
+    std::string_view head_;
+    platform::StreamSource rest_;
+};
+
+// Reads the file at `path`: a recording's lines, or the link's replay when it holds a link, each
+// into `replay` with the game's rules (and its text into `recordingText`, when asked).
+bool ReadReplayFile(const std::string& path, platform::Replay& replay, std::string& error,
+                    std::string* recordingText) {
     auto buffer = std::make_unique<ReplayFileBuffer>(path);
     if (!buffer->IsOpen()) {
         error = "cannot open the replay " + platform::QuotedPath(path);
         return false;
     }
     std::istream file(buffer.get());
-    if (!platform::ReadReplay(file, replay, error, GameReplayRules())) {
-        error = platform::QuotedPath(path) + ": " + error;
+    std::string head(16, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    file.clear();
+    const std::string shown = platform::QuotedPath(path);
+    if (platform::LooksLikeReplayLink(head)) {
+        std::string link = head;
+        char chunk[1 << 16];
+        while (link.size() <= platform::kReplayLinkMax + 1024 &&
+               file.read(chunk, sizeof chunk).gcount() > 0) {
+            link.append(chunk, static_cast<std::size_t>(file.gcount()));
+        }
+        std::string text;
+        std::uint64_t watchFrom = 0;
+        if (!platform::DecodeReplayLink(link, text, watchFrom, error)) {
+            error = shown + ": " + error;
+            return false;
+        }
+        platform::TextSource source(text);
+        if (!platform::ReadReplay(source, replay, error, GameReplayRules())) {
+            error = shown + ": the link's game: " + error;
+            return false;
+        }
+        if (recordingText != nullptr) *recordingText = std::move(text);
+        return true;
+    }
+    std::string kept;
+    std::istream* from = &file;
+    std::istringstream again;
+    if (recordingText != nullptr) {
+        // The whole recording is needed as text (for its link): read within the replay's cap.
+        kept = head;
+        char chunk[1 << 16];
+        while (file.read(chunk, sizeof chunk).gcount() > 0) kept.append(chunk, static_cast<std::size_t>(file.gcount()));
+        again.str(kept.substr(head.size()));
+        from = &again;
+    }
+    HeadThenStream source(head, *from);
+    if (!platform::ReadReplay(source, replay, error, GameReplayRules())) {
+        error = shown + ": " + error;
         return false;
     }
     if (buffer->Cut()) {
-        error = platform::QuotedPath(path) + ": a replay longer than " +
-                std::to_string(platform::kReplayBytesMax >> 20) + " MiB";
+        error = shown + ": a replay longer than " + std::to_string(platform::kReplayBytesMax >> 20) + " MiB";
         return false;
     }
+    if (recordingText != nullptr) *recordingText = std::move(kept);
+    return true;
+}
+
+}  // namespace
+
+bool LoadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
+    return ReadReplayFile(path, replay, error, nullptr);
+}
+
+bool ReplayLinkOf(const std::string& path, std::string& link, std::string& error) {
+    platform::Replay replay;
+    std::string text;
+    if (!ReadReplayFile(path, replay, error, &text)) return false;
+    std::string payload;
+    if (!platform::EncodeReplayLink(text, 0, payload, error)) {
+        error = platform::QuotedPath(path) + ": " + error;
+        return false;
+    }
+    link = std::string(config::kWatchPageUrl) + std::string(platform::kWatchFragment) + payload;
     return true;
 }
 

@@ -50,6 +50,10 @@ struct SessionSetup {
     // The game may be recorded (Record): what it starts from is taken before the scene's first start
     // writes anything to the store.
     bool recordable = false;
+    // The game-over screen offers its game's link (the share icon): a recorded game (whose link is
+    // shared through `share`, pointing at `linkAddress`) and its replays (the same tap, nothing shared).
+    bool sharesGames = false;
+    std::string linkAddress;
 };
 
 class WiredSession {
@@ -64,7 +68,7 @@ public:
     GameScriptHost& Host() { return host_; }
 
     // Records the game from now on (only for a session wired `recordable`), each line handed to
-    // `write` as it is made.
+    // `write` as it is made; in a session that shares games, its link is shared from now on.
     platform::ReplayRecorder& Record(platform::ReplayRecorder::Sink write);
     // The recorder, nullptr when the game is not recorded.
     platform::ReplayRecorder* Recorder() { return recorder_.get(); }
@@ -76,4 +80,7 @@ private:
     GameSession session_;
     GameScriptHost host_;
     std::unique_ptr<platform::ReplayRecorder> recorder_;
+    platform::ClipboardShareTarget* share_ = nullptr;
+    bool sharesGames_ = false;
+    std::string linkAddress_;
 };

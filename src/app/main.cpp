@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessApp.h"
 #include "app/PathOptions.h"
+#include "app/ReplayApp.h"
 #include "app/Warn.h"
 
 #ifdef STACKFALL_WITH_SDL
@@ -50,6 +51,15 @@ int main(int argc, char** argv) {
     if (const std::string why = CheckPathOptions(*options); !why.empty()) {
         Warn(why);
         return 2;
+    }
+    if (options->replayLinkPath) {
+        std::string link;
+        if (!ReplayLinkOf(*options->replayLinkPath, link, error)) {
+            Warn(error);
+            return 2;
+        }
+        std::fputs((link + "\n").c_str(), stdout);
+        return 0;
     }
 #ifdef STACKFALL_WITH_SDL
     if (options->backend != AppOptions::Backend::Headless) return RunDesktop(*options);

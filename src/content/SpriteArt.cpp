@@ -399,6 +399,17 @@ void DrawIconPause(Canvas& c, Vec2 centre, const Color& colour, float softness) 
     }
 }
 
+// Three joined nodes: a game handed on to others.
+void DrawIconShare(Canvas& c, Vec2 centre, const Color& colour, float softness) {
+    const Vec2 from = centre + Vec2{-19.0f, 0.0f};
+    const Vec2 up = centre + Vec2{18.0f, -22.0f};
+    const Vec2 down = centre + Vec2{18.0f, 22.0f};
+    const auto node = [](Vec2 at) { return Circle{at, 11.5f}; };
+    c.Fill(Union<Union<Capsule, Capsule>, Union<Union<Circle, Circle>, Circle>>{
+               {Capsule{from, up, 4.0f}, Capsule{from, down, 4.0f}}, {{node(from), node(up)}, node(down)}},
+           colour, softness);
+}
+
 struct ControlButton {
     const char* name;
     IconDrawer icon;
@@ -410,6 +421,7 @@ constexpr ControlButton kControlButtons[] = {
     {"button_rotate_left", DrawIconRotateLeft},
     {"button_rotate_right", DrawIconRotateRight},
     {"button_pause", DrawIconPause},
+    {"button_share", DrawIconShare},
 };
 constexpr int kControlSize = 192;
 constexpr Vec2 kControlCentre{96.0f, 92.0f};
@@ -690,6 +702,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"button_rotate_right_pressed", kControlSize, kControlSize, 0},
     {"button_pause", kControlSize, kControlSize, 0},
     {"button_pause_pressed", kControlSize, kControlSize, 0},
+    {"button_share", kControlSize, kControlSize, 0},
+    {"button_share_pressed", kControlSize, kControlSize, 0},
     {"joystick_base", kJoystickBaseSize, kJoystickBaseSize, 0},
     {"joystick_handle", kJoystickHandleSize, kJoystickHandleSize, 0},
     {"checkbox_off", kToggleSize, kToggleSize, 0},

@@ -116,6 +116,7 @@ void GameManager::Update() {
 }
 
 void GameManager::NewGame() {
+    if (script_gameOver != nullptr) script_gameOver->gameStartFrame = GetEngine().Clock().frame;
     script_fallStaticBlocks->isFallStaticBlocks = false;
     script_fallStaticBlocks->maxDeletingRows = 4;
     script_arrays->FieldArrayInitialization();

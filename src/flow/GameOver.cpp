@@ -31,6 +31,11 @@ void GameOver::GameEnd() {
     gm.script_mainMenu->RecordBestResult(Global::score);
 }
 
+void GameOver::Button_ShareTheGame() {
+    gameManager->script_soundPlayer->Sound();
+    if (shareGame) shareGame(gameStartFrame);
+}
+
 void GameOver::Button_ReturnToMainMenu() {
     GameManager& gm = *gameManager;
     gm.script_soundPlayer->Sound();
@@ -49,4 +54,5 @@ void GameOver::Button_ReturnToMainMenu() {
 void GameOver::Reflect(platform::Reflection& r) {
     r.Operation("GameEnd", [this] { GameEnd(); });
     r.Operation("Button_ReturnToMainMenu", [this] { Button_ReturnToMainMenu(); });
+    r.Operation("Button_ShareTheGame", [this] { Button_ShareTheGame(); });
 }

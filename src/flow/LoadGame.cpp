@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "flow/PreferenceKeys.h"
 #include "flow/SaveGame.h"
+#include "flow/GameOver.h"
 #include "platform/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "rows/FallStaticBlocks.h"
@@ -31,6 +32,7 @@ float LoadGame::LoadableFallInterval(float stored, float startingInterval) {
 }
 
 void LoadGame::Load() {
+    if (gameManager->script_gameOver != nullptr) gameManager->script_gameOver->gameStartFrame = GetEngine().Clock().frame;
     platform::PreferenceStore& store = GetEngine().Preferences();
     Global::score = Score::LoadableScore(store.GetInt(pref::kCurrentScore));
     gameManager->script_score->WriteScore(Global::score);

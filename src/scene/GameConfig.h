@@ -40,6 +40,9 @@ inline constexpr float kEffectsVolume = 1.0f;
 // The maker's pages, opened from the about screen (the web site by no button of it).
 inline constexpr const char* kPrivacyPolicyUrl = "https://stackfall.example/privacy";
 inline constexpr const char* kMySiteUrl = "https://stackfall.example/";
+// The published browser game: where a game's link made away from it (stackfall --replay-link)
+// points; the page's own address where it is made in the browser.
+inline constexpr const char* kWatchPageUrl = "https://stackfall.example/play/";
 // The host of the store's web pages: the page shared is https://HOST/store/apps/details?id=ID,
 // and a desktop with no program for "market:" links opens it in place of the store app.
 inline constexpr const char* kStoreWebHost = "play.google.com";

@@ -138,6 +138,8 @@ constexpr float BoardRowTop(int row) { return kBoardTopOnCanvas + static_cast<fl
 inline constexpr float kBoardTextLeft = kBoardLeft + kPixelsPerUnit + 24.0f;
 inline constexpr float kBoardTextWidth = kBoardRight - kBoardLeft - 2.0f * (kPixelsPerUnit + 24.0f);
 inline constexpr Rect kGameOverHeading{kBoardTextLeft, BoardRowTop(2) + 8.0f, kBoardTextWidth, 264.0f};
+// The share icon of a finished game: in the pause button's corner, away from the texts over the board.
+inline constexpr Rect kGameOverShare = kPauseButton;
 inline constexpr Rect kGameOverPrompt{kBoardTextLeft, BoardRowTop(18) + 4.0f, kBoardTextWidth, 104.0f};
 
 // ---- menus -------------------------------------------------------------------------------------

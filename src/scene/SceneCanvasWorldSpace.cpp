@@ -168,7 +168,8 @@ SceneObject& BuildCountdown(const Builder& b, SceneObject& canvas, TimerAfterPau
 }
 
 // The game-over panel lies over the board with its skull: the heading in the empty rows above the
-// picture, the prompt below it, and a tap anywhere on the canvas returns to the menu.
+// picture, the prompt below it, and a tap anywhere on the canvas returns to the menu (but on the
+// share icon in the corner, where it shows).
 SceneObject& BuildGameOver(const Builder& b, SceneObject& canvas, GameOver& gameOver) {
     using namespace layout;
     SceneObject& panel = Panel(b.scene, "PanelGameOver", canvas);
@@ -179,6 +180,14 @@ SceneObject& BuildGameOver(const Builder& b, SceneObject& canvas, GameOver& game
     b.Text("TapAnywhere", panel, kGameOverPrompt,
            LabelStyle{kGameOverPromptFontSize, false, config::kTextColor, platform::TextAlign::Centre, true},
            &LangController::text_panelGameOver_tapAnywhere);
+    // The share icon: a control above the panel's own, so a tap on it shares and does not return.
+    SceneObject& share = CanvasObject(b.scene, "ButtonShareGame", panel, kGameOverShare);
+    share.AddComponent<platform::Image>().SetSprite(b.content.Sprite("button_share"));
+    auto& shareButton = share.AddComponent<platform::Button>();
+    shareButton.pressedTint = platform::Color::Rgb(0xB8C4D8);  // as the pause button in its place
+    shareButton.OnClick([&gameOver] { gameOver.Button_ShareTheGame(); });
+    share.SetShown(false);
+    gameOver.shareIcon = &share;
     return panel;
 }
 

@@ -75,6 +75,7 @@ platform::Notice LangController::NoticeFor(platform::SystemNotice what) const {
         case platform::SystemNotice::SettingsNotKept: return {kWarningIcon, words.str_notice_settingsNotKept, 5.0f};
         case platform::SystemNotice::SettingsNotSaved: return {kWarningIcon, words.str_notice_settingsNotSaved, 5.0f};
         case platform::SystemNotice::SettingsInUse: return {kWarningIcon, words.str_notice_settingsInUse, 5.0f};
+        case platform::SystemNotice::LinkRefused: return {kWarningIcon, words.str_notice_linkRefused, 4.0f};
     }
     return {kWarningIcon, {}, 2.0f};
 }

@@ -54,7 +54,8 @@
     PACK(str_notice_settingsDamaged)                                                                             \
     PACK(str_notice_settingsNotKept)                                                                             \
     PACK(str_notice_settingsNotSaved)                                                                            \
-    PACK(str_notice_settingsInUse)
+    PACK(str_notice_settingsInUse)                                                                               \
+    PACK(str_notice_linkRefused)
 
 // For a callback that leaves a kind of entry out.
 #define STACKFALL_LANG_NONE(...)

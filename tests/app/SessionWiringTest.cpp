@@ -68,7 +68,9 @@ TEST(SessionWiring, ARecordingStartsFromTheStoreAsItWasBeforeTheGameStarted) {
                                                            .share = nullptr,
                                                            .seed = 7,
                                                            .board = {},
-                                                           .recordable = true});
+                                                           .recordable = true,
+                                                           .sharesGames = false,
+                                                           .linkAddress = {}});
     ASSERT_TRUE(preferences.HasKey("language")) << "the game's start writes its defaults";
     EXPECT_EQ(session.Recorder(), nullptr);
     std::string recorded;
@@ -101,7 +103,9 @@ TEST(SessionWiring, SharingReachesTheTargetHandedInAndItsNoticeTheBoard) {
                                                            .share = &shares,
                                                            .seed = 1,
                                                            .board = {},
-                                                           .recordable = false});
+                                                           .recordable = false,
+                                                           .sharesGames = false,
+                                                           .linkAddress = {}});
     session.Session().Manager().script_mainMenu->Button_About();
     session.GetEngine().RunFrame(1.0f / 30.0f);
     session.Session().Manager().script_about->Button_ShareTheGame();

@@ -65,6 +65,7 @@ const ExpectedSprite kExpected[] = {
     {"button_rotate_left", 192, 192, false}, {"button_rotate_left_pressed", 192, 192, false},
     {"button_rotate_right", 192, 192, false}, {"button_rotate_right_pressed", 192, 192, false},
     {"button_pause", 192, 192, false}, {"button_pause_pressed", 192, 192, false},
+    {"button_share", 192, 192, false}, {"button_share_pressed", 192, 192, false},
     {"joystick_base", 256, 256, false}, {"joystick_handle", 128, 128, false},
     {"checkbox_off", 64, 64, false}, {"checkmark", 64, 64, false}, {"radio_off", 64, 64, false},
     {"radio_on", 64, 64, false}, {"flag_EN", 96, 64, false}, {"flag_FR", 96, 64, false},

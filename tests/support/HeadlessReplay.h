@@ -44,7 +44,9 @@ inline void PlayHeadless(const std::string& recorded, platform::RecordingOsServi
                                                            .share = nullptr,
                                                            .seed = played.replay.start.seed,
                                                            .board = board,
-                                                           .recordable = false});
+                                                           .recordable = false,
+                                                           .sharesGames = true,  // as --replay
+                                                           .linkAddress = {}});
     platform::HeadlessRunner runner(session.GetEngine());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

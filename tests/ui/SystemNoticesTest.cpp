@@ -37,6 +37,7 @@ TEST_F(SystemNotices, EachIsWordedInTheLanguageInUseWithItsIcon) {
         {platform::SystemNotice::SettingsNotKept, &LangSO::str_notice_settingsNotKept, "notice_warning"},
         {platform::SystemNotice::SettingsNotSaved, &LangSO::str_notice_settingsNotSaved, "notice_warning"},
         {platform::SystemNotice::SettingsInUse, &LangSO::str_notice_settingsInUse, "notice_warning"},
+        {platform::SystemNotice::LinkRefused, &LangSO::str_notice_linkRefused, "notice_warning"},
     };
     for (const char* code : {"EN", "IT", "PT", "RU"}) {
         lang.Translate(code);

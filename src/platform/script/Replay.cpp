@@ -51,6 +51,9 @@ std::uint64_t Fnv1a(std::uint64_t hash, const std::string& text) {
 std::string FieldLine(ScriptHost& host) { return json::Line(host.FieldJson()); }
 std::string StateLine(Engine& engine, ScriptHost& host) { return json::Line(ScriptStateJson(engine, host)); }
 
+
+}  // namespace
+
 json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& value) {
     json::Value entry = json::Value::array();
     entry.push_back(key);
@@ -66,6 +69,8 @@ json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& v
     }
     return entry;
 }
+
+namespace {
 
 bool ReadPreference(const std::string& text, std::pair<std::string, PreferenceValue>& entry) {
     const json::Value value = json::ParseOutside(text).value;
@@ -367,8 +372,8 @@ std::string StateFingerprint(Engine& engine, ScriptHost& host) {
     return Hex64(hash);
 }
 
-ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink)
-    : engine_(engine), host_(host), sink_(std::move(sink)) {
+ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink, bool keepText)
+    : engine_(engine), host_(host), sink_(std::move(sink)), keep_(keepText) {
     Write("# A Stackfall replay: stackfall --replay FILE [--headless]");
     Write("#@ replay " + std::to_string(kReplayVersion));
     Write("#@ seed " + std::to_string(start.seed));
@@ -377,6 +382,8 @@ ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplaySta
     if (start.vibration) Write("#@ vibration");
     for (const auto& [key, value] : start.preferences) Write("#@ pref " + json::Line(PreferenceEntryJson(key, value)));
     if (engine_.CanvasHeight() != kCanvasMinHeight) Write(CanvasLine(engine_.CanvasHeight()));
+    keptAtFrameEnd_ = kept_.size();
+    frameAtFrameEnd_ = engine_.Clock().frame;
     engine_.SetInputObserver(this);
 }
 
@@ -385,15 +392,30 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::Write(const std::string& line) {
+    if (keep_) kept_ += line + "\n";
     if (sink_) sink_(line + "\n");
 }
 
+namespace {
+std::string FramesLine(int count, float step) {
+    std::string line = "frames " + std::to_string(count);
+    if (step != kDefaultStep) line += " " + json::ShortestText(step);
+    return line;
+}
+}  // namespace
+
 void ReplayRecorder::WritePendingFrames() {
     if (pendingFrames_ == 0) return;
-    std::string line = "frames " + std::to_string(pendingFrames_);
-    if (pendingStep_ != kDefaultStep) line += " " + json::ShortestText(pendingStep_);
+    const std::string line = FramesLine(pendingFrames_, pendingStep_);
     pendingFrames_ = 0;
     Write(line);
+}
+
+std::string ReplayRecorder::SoFar() const {
+    if (!keep_ || ended_) return kept_;
+    std::string text = kept_.substr(0, keptAtFrameEnd_);
+    if (pendingAtFrameEnd_ > 0) text += FramesLine(pendingAtFrameEnd_, stepAtFrameEnd_) + "\n";
+    return text + "#@ end " + std::to_string(frameAtFrameEnd_) + "\n";
 }
 
 namespace {
@@ -469,9 +491,15 @@ void ReplayRecorder::FrameStarting(float deltaTime) {
 }
 
 void ReplayRecorder::FrameEnded() {
-    if (ended_ || engine_.Clock().frame % kCheckEvery != 0) return;
-    WritePendingFrames();
-    Write("#@ check " + std::to_string(engine_.Clock().frame) + " " + StateFingerprint(engine_, host_));
+    if (ended_) return;
+    if (engine_.Clock().frame % kCheckEvery == 0) {
+        WritePendingFrames();
+        Write("#@ check " + std::to_string(engine_.Clock().frame) + " " + StateFingerprint(engine_, host_));
+    }
+    keptAtFrameEnd_ = kept_.size();
+    pendingAtFrameEnd_ = pendingFrames_;
+    stepAtFrameEnd_ = pendingStep_;
+    frameAtFrameEnd_ = engine_.Clock().frame;
 }
 
 void ReplayRecorder::KeyQueued(Key key, bool down) {

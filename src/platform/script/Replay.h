@@ -108,6 +108,9 @@ bool ReadReplay(CharSource& in, Replay& replay, std::string& error, const Replay
 // The same from a stream (script/StreamText.cpp).
 bool ReadReplay(std::istream& in, Replay& replay, std::string& error, const ReplayRules& rules = {});
 
+// A stored preference as a replay's `#@ pref` line holds it: [KEY, TYPE, VALUE].
+json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& value);
+
 // A short fingerprint of everything `print field` and `print state` show.
 std::string StateFingerprint(Engine& engine, ScriptHost& host);
 
@@ -118,8 +121,9 @@ public:
     // The state's fingerprint is written after every this many frames.
     static constexpr std::uint64_t kCheckEvery = 150;
 
-    // Writes the start at once and hears `engine` from now on.
-    ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink);
+    // Writes the start at once and hears `engine` from now on; `keepText`: the text is also kept
+    // (for SoFar).
+    ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink, bool keepText = false);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -137,6 +141,11 @@ public:
     // Writes the frames not yet written, the last frame and what the game shows now; then hears
     // nothing more. Safe to call twice.
     void End();
+    // The replay of the game until the last frame that ended (its frames and an end line, without
+    // the field and the state there), while the recording goes on: what a link of the game holds.
+    // The input heard since that frame (the tap that asks for it) is not in it. Empty unless the
+    // recorder keeps its text; the kept text whole once it ended.
+    std::string SoFar() const;
 
     void FrameStarting(float deltaTime) override;
     void FrameEnded() override;
@@ -159,6 +168,13 @@ private:
     float pendingStep_ = 0.0f;
     // The position before a setup's immediate lines ran, until the next frame or input.
     std::optional<json::Value> positionBefore_;
+    // The text kept (keepText), and how it stood when the last frame ended.
+    bool keep_ = false;
+    std::string kept_;
+    std::size_t keptAtFrameEnd_ = 0;
+    int pendingAtFrameEnd_ = 0;
+    float stepAtFrameEnd_ = 0.0f;
+    std::uint64_t frameAtFrameEnd_ = 0;
 };
 
 // Runs a replay's frames one at a time through another runner and compares the state after each

@@ -24,6 +24,7 @@ std::string_view SystemNoticeName(SystemNotice what) {
         case SystemNotice::SettingsNotKept: return "settingsNotKept";
         case SystemNotice::SettingsNotSaved: return "settingsNotSaved";
         case SystemNotice::SettingsInUse: return "settingsInUse";
+        case SystemNotice::LinkRefused: return "linkRefused";
     }
     return "unknown";
 }

@@ -41,12 +41,14 @@ enum class SystemNotice {
     SettingsNotKept,   // the preferences cannot be kept (no place, or one that cannot be written): memory only
     SettingsNotSaved,  // saving the preferences failed for now; it is tried again
     SettingsInUse,     // another running copy of the game keeps its preferences in the same place
+    LinkRefused,       // a game's link that holds no game to watch
 };
-inline constexpr std::array<SystemNotice, 6> kSystemNotices = {
+inline constexpr std::array<SystemNotice, 7> kSystemNotices = {
     SystemNotice::LinkCopied,      SystemNotice::LinkNotOpened,    SystemNotice::SettingsDamaged,
-    SystemNotice::SettingsNotKept, SystemNotice::SettingsNotSaved, SystemNotice::SettingsInUse};
+    SystemNotice::SettingsNotKept, SystemNotice::SettingsNotSaved, SystemNotice::SettingsInUse,
+    SystemNotice::LinkRefused};
 // "linkCopied", "linkNotOpened", "settingsDamaged", "settingsNotKept", "settingsNotSaved",
-// "settingsInUse".
+// "settingsInUse", "linkRefused".
 std::string_view SystemNoticeName(SystemNotice what);
 
 // The game's notice for `what`: its sentence in the player's language, its icon and its seconds.

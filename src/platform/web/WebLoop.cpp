@@ -209,10 +209,13 @@ double WebLoop::FramePeriod() const {
 void WebLoop::FitCanvas() {
     int size[4] = {1, 1, 1, 1};
     const bool changed = sf_canvas_fit(size) != 0;
-    if (changed || size[0] != view_.windowWidth || size[1] != view_.windowHeight) {
-        // The layout follows the page's aspect (its backing store's pixels), then the canvas is placed.
-        engine_.SetCanvasHeight(CanvasHeightFor(size[2], size[3]));
+    const bool watchedCanvasChanged = leave_ && watchedCanvasHeight_ != engine_.CanvasHeight();
+    if (changed || size[0] != view_.windowWidth || size[1] != view_.windowHeight || watchedCanvasChanged) {
+        // The layout follows the page's aspect (its backing store's pixels), then the canvas is placed;
+        // a watched game keeps the canvas it was played on, placed in the page as it fits.
+        if (!leave_) engine_.SetCanvasHeight(CanvasHeightFor(size[2], size[3]));
         view_ = ViewGeometry::Make(size[0], size[1], size[2], size[3], Engine::kCanvasWidth, engine_.CanvasHeight());
+        watchedCanvasHeight_ = engine_.CanvasHeight();
         redrawNeeded_ = true;
     }
 }
@@ -237,7 +240,10 @@ void WebLoop::Tick() {
     // Input heard since the last animation frame runs its frame in this one (FramePacer).
     const double now = emscripten_get_now() / 1000.0;
     const double period = FramePeriod();
-    if (const std::optional<float> step = pacer_.Step(now, period, engine_.InputWaiting(), kFirstStep)) {
+    if (watch_) {
+        watch_(now);
+        FitCanvas();  // the watched game may have laid its canvas out anew
+    } else if (const std::optional<float> step = pacer_.Step(now, period, engine_.InputWaiting(), kFirstStep)) {
         engine_.RunFrame(*step);
         ++frames_;
     }
@@ -274,28 +280,52 @@ void WebLoop::Stop() {
     sf_stopped();
 }
 
+void WebLoop::Watch(std::function<void(double seconds)> watch, std::function<void()> leave) {
+    watch_ = std::move(watch);
+    leave_ = std::move(leave);
+}
+
 bool WebLoop::Key(const std::string& code, bool down) {
+    if (leave_ && !stopped_) {
+        if (down && KeyForCode(code)) leave_();
+        return KeyForCode(code).has_value();
+    }
     if (stopped_) return KeyForCode(code).has_value();
     return input_.Key(code, down);
 }
 
 void WebLoop::Touch(int identifier, TouchPhase phase, float x, float y) {
     if (stopped_) return;
+    if (leave_) {
+        if (phase == TouchPhase::Start) leave_();
+        return;
+    }
     if (const auto event = input_.Touch(identifier, phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
 }
 
 void WebLoop::Mouse(PointerPhase phase, float x, float y) {
     if (stopped_) return;
+    if (leave_) {
+        if (phase == PointerPhase::Down) leave_();
+        return;
+    }
     if (const auto event = input_.Mouse(phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
 }
 
 void WebLoop::LetGoAll() {
+    if (leave_) return;  // nothing of the page's is held in a watched game
     input_.LetGoAll([this](const PointerEvent& lift) { engine_.QueuePointer(lift); });
 }
 
 void WebLoop::SetBackground(bool background) {
     if (stopped_ || background == inBackground_) return;
     inBackground_ = background;
+    if (leave_) {
+        // A watched game goes on from where it stood when the page comes back (ReplayWatch).
+        if (audio_ != nullptr) audio_->SetHidden(background);
+        redrawNeeded_ = redrawNeeded_ || !background;
+        return;
+    }
     if (background) LetGoAll();  // what is held now would otherwise stay held until the player comes back
     engine_.NotifyApplicationPause(background);
     preferences_.Flush();  // a hidden page may be closed without another word

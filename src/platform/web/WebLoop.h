@@ -44,6 +44,10 @@ public:
     void Start();
     // One animation frame.
     void Tick();
+    // Watching a recorded game: each animation frame runs `watch` (given the page's clock in
+    // seconds) in the place of the live frame. The page's input is not the game's: a touch, a click
+    // or a key of the game calls `leave`, and the page going to the background is no notice of it.
+    void Watch(std::function<void(double seconds)> watch, std::function<void()> leave);
 
     // From the page's listeners (CSS pixels of the canvas).
     bool Key(const std::string& code, bool down);
@@ -83,6 +87,9 @@ private:
     bool stopped_ = false;
     bool announced_ = false;
     std::uint64_t frames_ = 0;
+    std::function<void(double seconds)> watch_;
+    std::function<void()> leave_;
+    float watchedCanvasHeight_ = 0.0f;  // the canvas height the view was placed for, while watching
 };
 
 }  // namespace platform::web

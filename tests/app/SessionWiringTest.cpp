@@ -143,7 +143,9 @@ TEST(SessionWiring, ARecordingWhereTheSystemVibratesReplaysWithItsSwitch) {
                                                                    .share = nullptr,
                                                                    .seed = 5,
                                                                    .board = {},
-                                                                   .recordable = true});
+                                                                   .recordable = true,
+                                                                   .sharesGames = false,
+                                                                   .linkAddress = {}});
             platform::HeadlessRunner runner(session.GetEngine());
             session.Record([&recorded](const std::string& line) { recorded += line; });
             std::istringstream lines(script);

@@ -23,7 +23,12 @@ platform::SpriteAtlas BlankSpriteAtlas();  // the layout with every pixel transp
 std::size_t SpriteArtTaskCount();
 std::string_view SpriteArtTaskLabel(std::size_t task);                 // for benchmarks and logs
 const std::vector<std::string>& SpriteArtTaskSprites(std::size_t task);  // the sprites it draws
-// Draws one task's sprites into an atlas made by BlankSpriteAtlas (or BuildSpriteAtlas: the same pixels again).
+// A sheet of one task's sprites alone (the same names, sizes and gutters), packed as the atlas is:
+// its size and rectangles, no pixels. DrawSpriteArtTask draws into it (its pixels made transparent
+// first) as into the atlas: each sprite's pixels and gutter are the atlas's.
+platform::SpriteAtlas SpriteArtTaskLayout(std::size_t task);
+// Draws one task's sprites into an atlas made by BlankSpriteAtlas (or BuildSpriteAtlas: the same
+// pixels again), or into its own sheet (SpriteArtTaskLayout).
 void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas);
 
 }  // namespace content

@@ -59,3 +59,11 @@ std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels) {
     loaded->languages = LoadLanguagePacks(content::LanguagePackTexts(), loaded->sprites, loaded->warnings);
     return loaded;
 }
+
+platform::SpriteSheets ArtSheets(const platform::SpriteAtlas& atlas) {
+    std::vector<platform::SpriteAtlas> layouts;
+    for (std::size_t task = 0; task < content::SpriteArtTaskCount(); ++task) {
+        layouts.push_back(content::SpriteArtTaskLayout(task));
+    }
+    return platform::SpriteSheets(atlas, std::move(layouts), content::DrawSpriteArtTask);
+}

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "platform/sdl/SdlTestSupport.h"
 #include "app/GameSession.h"
@@ -15,8 +17,10 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/MainMenu.h"
+#include "ui/Options.h"
 #include "platform/draw/PngWriter.h"
 #include "platform/sdl/DesktopLoop.h"
+#include "content/SpriteArt.h"
 #include "platform/sdl/TextCache.h"
 #include "scene/GameConfig.h"
 #include "scene/GameContent.h"
@@ -247,6 +251,64 @@ TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
             }
             EXPECT_EQ(painter->BackdropCompositions(), ++compositions) << "composed once for the size";
             EXPECT_GT(painter->ScaledPictures(), 0u) << "the sprites drawn scaled are kept";
+        }
+    }
+}
+
+// The art in sheets of its own, each made a texture when a frame first shows one of its sprites,
+// draws what the one atlas drew, pixel for pixel: the menu, the options' pages (flags, toggles),
+// play, at two sizes; and the menu makes textures of only the sheets it shows. In the software
+// renderer, which reads only a sprite's own rectangle when it scales it: the OpenGL ones divide the
+// texture coordinates by the texture's size, so a sheet's differ from the atlas's in the last bits
+// (desktop_renderers.sh bounds their pictures against the software renderer's).
+TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew) {
+    const std::unique_ptr<GameContent> content = LoadGameContent();
+    sdltest::SetTestDrivers();
+    const sdltest::SoftwareRenderer software;
+    std::string error;
+    const auto video = platform::sdl::SdlVideo::Init(error);
+    ASSERT_TRUE(video) << error;
+    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
+    ASSERT_TRUE(window) << error;
+    const platform::SpriteId background = content->Sprite("background");
+    const auto whole = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites, background, nullptr, error);
+    ASSERT_TRUE(whole) << error;
+    const auto sheets =
+        platform::sdl::FramePainter::Create(window->Renderer(), ArtSheets(content->sprites), background, nullptr, error);
+    ASSERT_TRUE(sheets) << error;
+    EXPECT_EQ(sheets->SheetTextures(), 1u) << "the bars' sheet only, before any frame";
+    EXPECT_EQ(sheets->BarColour(), whole->BarColour());
+
+    GameSession session(platform::EngineServices{}, 1, *content);
+    platform::Engine& engine = session.GetEngine();
+    GameManager& manager = session.Manager();
+    const std::pair<const char*, std::function<void()>> screens[] = {
+        {"the menu", [] {}},
+        {"the options", [&manager] { manager.script_mainMenu->Button_Options(); }},
+        {"the language page", [&manager] { manager.script_options->Button_Language(); }},
+        {"the controls page", [&manager] { manager.script_options->Button_Back(); manager.script_options->Button_Controls(); }},
+        {"play", [&manager] {
+             manager.script_options->Button_Back();
+             manager.script_options->Button_Back();
+             manager.script_mainMenu->Button_NewGame();
+         }},
+    };
+    for (const auto& [name, open] : screens) {
+        open();
+        for (int frame = 0; frame < 40; ++frame) engine.RunFrame(1.0f / 30.0f);
+        platform::DrawList list;
+        platform::BuildDrawList(engine, list);
+        for (const std::pair<int, int>& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            SCOPED_TRACE(testing::Message() << name << ", " << size.first << " x " << size.second);
+            const std::vector<std::uint8_t> fromAtlas = PaintAtSize(window->Renderer(), *whole, list, size.first, size.second);
+            const std::vector<std::uint8_t> fromSheets =
+                PaintAtSize(window->Renderer(), *sheets, list, size.first, size.second);
+            ASSERT_EQ(fromSheets.size(), fromAtlas.size());
+            EXPECT_TRUE(fromSheets == fromAtlas) << "the sheets drew otherwise";
+        }
+        if (std::string(name) == "the menu") {
+            EXPECT_GT(sheets->SheetTextures(), 1u);
+            EXPECT_LT(sheets->SheetTextures(), content::SpriteArtTaskCount()) << "only the sheets the menu shows";
         }
     }
 }

@@ -879,11 +879,13 @@ const std::vector<DrawingTask>& DrawingTasks() {
 }
 
 // Writes a finished drawing into its rectangle; a drawing that is not in the catalogue, not of its
-// size or not among its task's sprites is a fault of the art's code.
+// size or not among its task's sprites is a fault of the art's code. One of the task's that the sheet
+// does not hold (a sheet of some of its sprites) is left out.
 void PutIntoAtlas(platform::SpriteAtlas& sheet, const DrawingTask& task, const std::string& name, const Canvas& canvas) {
+    const bool ofTask = std::find(task.sprites.begin(), task.sprites.end(), name) != task.sprites.end();
     const platform::AtlasSprite* rect = sheet.Get(sheet.Find(name));
-    if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height() ||
-        std::find(task.sprites.begin(), task.sprites.end(), name) == task.sprites.end()) {
+    if (ofTask && rect == nullptr && CatalogueEntryOf(name) != nullptr) return;
+    if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height() || !ofTask) {
         std::fprintf(stderr, "sprite art: %s does not match the catalogue\n", name.c_str());
         std::abort();
     }
@@ -910,6 +912,36 @@ void DrawEverything(platform::SpriteAtlas& sheet) {
 #endif
 }
 
+// Sprites packed as wide as the widest cell, and as wide as each row of the largest cells side by
+// side: the sheet of the fewest pixels is kept (the narrowest of equals).
+platform::SpriteAtlas PackedSheet(std::vector<platform::AtlasSprite> sprites) {
+    platform::SpriteAtlas sheet;
+    sheet.sprites = std::move(sprites);
+    if (sheet.sprites.empty()) return sheet;
+    std::vector<int> cells;
+    for (const platform::AtlasSprite& rect : sheet.sprites) cells.push_back(rect.w + 2 * kGutter);
+    std::sort(cells.begin(), cells.end(), std::greater<>());
+    std::vector<int> widths{cells.front()};
+    for (std::size_t i = 1; i < cells.size(); ++i) widths.push_back(widths.back() + cells[i]);
+    long fewest = std::numeric_limits<long>::max();
+    for (const int width : widths) {
+        std::vector<platform::AtlasSprite> rects = sheet.sprites;
+        const int height = Pack(rects, width);
+        if (static_cast<long>(width) * height < fewest) {
+            fewest = static_cast<long>(width) * height;
+            sheet.sprites = std::move(rects);
+            sheet.pixels.width = width;
+            sheet.pixels.height = height;
+        }
+    }
+    return sheet;
+}
+
+bool IsPressedLook(std::string_view name) {
+    constexpr std::string_view kPressed = "_pressed";
+    return name.size() > kPressed.size() && name.substr(name.size() - kPressed.size()) == kPressed;
+}
+
 }  // namespace
 
 platform::SpriteAtlas SpriteAtlasLayout() {
@@ -932,33 +964,18 @@ const std::vector<std::string>& SpriteArtTaskSprites(std::size_t task) {
     return task < DrawingTasks().size() ? DrawingTasks()[task].sprites : none;
 }
 
-// The task's sprites packed as wide as its widest cell, and as wide as each row of its largest cells
-// side by side: the sheet of the fewest pixels is kept (the narrowest of equals).
-platform::SpriteAtlas SpriteArtTaskLayout(std::size_t task) {
-    platform::SpriteAtlas sheet;
+std::vector<platform::SpriteAtlas> SpriteArtTaskLayouts(std::size_t task) {
+    std::vector<platform::AtlasSprite> looks[2];  // as they are first shown; pressed
     for (const std::string& name : SpriteArtTaskSprites(task)) {
         if (const CatalogueEntry* entry = CatalogueEntryOf(name)) {
-            sheet.sprites.push_back({entry->name, 0, 0, entry->w, entry->h, entry->border});
+            looks[IsPressedLook(name) ? 1 : 0].push_back({entry->name, 0, 0, entry->w, entry->h, entry->border});
         }
     }
-    if (sheet.sprites.empty()) return sheet;
-    std::vector<int> cells;
-    for (const platform::AtlasSprite& rect : sheet.sprites) cells.push_back(rect.w + 2 * kGutter);
-    std::sort(cells.begin(), cells.end(), std::greater<>());
-    std::vector<int> widths{cells.front()};
-    for (std::size_t i = 1; i < cells.size(); ++i) widths.push_back(widths.back() + cells[i]);
-    long fewest = std::numeric_limits<long>::max();
-    for (const int width : widths) {
-        std::vector<platform::AtlasSprite> rects = sheet.sprites;
-        const int height = Pack(rects, width);
-        if (static_cast<long>(width) * height < fewest) {
-            fewest = static_cast<long>(width) * height;
-            sheet.sprites = std::move(rects);
-            sheet.pixels.width = width;
-            sheet.pixels.height = height;
-        }
+    std::vector<platform::SpriteAtlas> sheets;
+    for (std::vector<platform::AtlasSprite>& sprites : looks) {
+        if (!sprites.empty()) sheets.push_back(PackedSheet(std::move(sprites)));
     }
-    return sheet;
+    return sheets;
 }
 
 void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas) {

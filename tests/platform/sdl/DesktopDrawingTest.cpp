@@ -257,7 +257,7 @@ TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
 
 // The art in sheets of its own, each made a texture when a frame first shows one of its sprites,
 // draws what the one atlas drew, pixel for pixel: the menu, the options' pages (flags, toggles),
-// play, at two sizes; and the menu makes textures of only the sheets it shows. In the software
+// play, at two sizes, and every sprite; and the menu makes textures of only the sheets it shows. In the software
 // renderer, which reads only a sprite's own rectangle when it scales it: the OpenGL ones divide the
 // texture coordinates by the texture's size, so a sheet's differ from the atlas's in the last bits
 // (desktop_renderers.sh bounds their pictures against the software renderer's).
@@ -311,6 +311,16 @@ TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew)
             EXPECT_LT(sheets->SheetTextures(), content::SpriteArtTaskCount()) << "only the sheets the menu shows";
         }
     }
+    // Every sprite (the pressed looks too), in a grid of cells of 100 canvas pixels, squeezed or stretched.
+    platform::DrawList every;
+    for (std::size_t id = 0; id < content->sprites.sprites.size(); ++id) {
+        platform::DrawItem item;
+        item.sprite = static_cast<platform::SpriteId>(id);
+        item.dst = Rect{static_cast<float>(id % 10) * 108.0f, static_cast<float>(id / 10) * 108.0f, 100.0f, 100.0f};
+        every.push_back(item);
+    }
+    const std::vector<std::uint8_t> fromAtlas = PaintAtSize(window->Renderer(), *whole, every, 540, 960);
+    EXPECT_TRUE(PaintAtSize(window->Renderer(), *sheets, every, 540, 960) == fromAtlas) << "every sprite";
 }
 
 // The columns and rows where a label's glyphs drew bright pixels.

@@ -42,6 +42,8 @@ public:
     // atlas given drawn is then transparent).
     void Release(std::size_t sheet);
     bool Released(std::size_t sheet) const { return sheet < sheets_.size() && sheets_[sheet].released; }
+    // Whether a sheet released can be drawn again (not so the whole atlas given drawn).
+    bool CanDrawAgain() const { return static_cast<bool>(draw_); }
     // The sheets of the list's sprites not released yet, each once, in the order the list first shows them.
     void NotReleasedIn(const DrawList& list, std::vector<std::size_t>& sheets) const;
 

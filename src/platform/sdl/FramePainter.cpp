@@ -94,6 +94,10 @@ FramePainter::FramePainter(SDL_Renderer* renderer, SpriteSheets sheets, SpriteId
     : renderer_(renderer),
       sheets_(std::move(sheets)),
       textures_(sheets_.Count(), nullptr),
+      readIn_(sheets_.Count(), 0),
+      letGo_(sheets_.Count(), false),
+      keep_(sheets_.Count(), false),
+      failed_(sheets_.Count(), false),
       texts_(std::move(texts)),
       barColour_(platform::BarColour(SpriteAtlas{}, kNoSprite)),
       backdrop_(backdrop) {
@@ -130,14 +134,49 @@ void FramePainter::MakeTexturesShownIn(const DrawList& list) {
         if (!MakeSheetTexture(sheet, error)) {
             WriteMessage(MessageLine(error + "; its sprites are not drawn"));
             sheets_.Release(sheet);
+            failed_[sheet] = true;
         }
     }
 }
 
 std::optional<FramePainter::Source> FramePainter::SourceOf(SpriteId sprite) const {
     const SpriteSheets::Place* place = sheets_.Find(sprite);
-    if (place == nullptr || textures_[place->sheet] == nullptr) return std::nullopt;
-    return Source{place->sheet, textures_[place->sheet], &sheets_.Rect(*place)};
+    if (place == nullptr || failed_[place->sheet]) return std::nullopt;
+    return Source{place->sheet, &sheets_.Rect(*place)};
+}
+
+// The sheet's texture for a copy from it in this frame: made again when it was let go.
+SDL_Texture* FramePainter::SheetTexture(std::size_t sheet) {
+    if (textures_[sheet] == nullptr && !failed_[sheet]) {
+        std::string error;
+        if (!MakeSheetTexture(sheet, error)) {
+            WriteMessage(MessageLine(error + "; its sprites are not drawn"));
+            failed_[sheet] = true;
+        }
+        if (letGo_[sheet]) keep_[sheet] = true;  // needed again: kept from now on
+    }
+    readIn_[sheet] = frame_;
+    return textures_[sheet];
+}
+
+// In the software renderer, whose textures are the program's own memory, a sheet's texture may go
+// when no copy needs it (it is drawn again the first time one does, and kept for good from then).
+// Only a sheet that can be drawn again: the whole atlas given drawn is kept.
+bool FramePainter::MayLetGo(std::size_t sheet) const {
+    return software_ && keepPictures_ && textures_[sheet] != nullptr && !keep_[sheet] && sheets_.CanDrawAgain();
+}
+
+void FramePainter::LetGo(std::size_t sheet) {
+    SDL_DestroyTexture(textures_[sheet]);
+    textures_[sheet] = nullptr;
+    letGo_[sheet] = true;
+}
+
+// A sheet whose sprites this frame all drew from their kept scaled pictures (or did not draw at all).
+void FramePainter::LetGoUnreadSheets() {
+    for (std::size_t sheet = 0; sheet < textures_.size(); ++sheet) {
+        if (readIn_[sheet] != frame_ && MayLetGo(sheet)) LetGo(sheet);
+    }
 }
 
 std::size_t FramePainter::SheetTextures() const {
@@ -187,6 +226,8 @@ SDL_Texture* FramePainter::ScaledPicture(const Source& from, const SDL_Rect& src
     // drawn once (a particle shrinking) is not worth keeping.
     if (picture.draws < 2) ++picture.draws;
     if (picture.texture != nullptr || composingFailed_ || picture.draws < 2) return picture.texture;
+    SDL_Texture* const sheet = SheetTexture(from.sheet);
+    if (sheet == nullptr) return nullptr;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -207,12 +248,12 @@ SDL_Texture* FramePainter::ScaledPicture(const Source& from, const SDL_Rect& src
     }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     bool made = alone != nullptr && scaled != nullptr;
-    SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(from.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(from.texture, 255);
+    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sheet, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sheet, 255);
     if (made) {
         const SDL_Rect whole{0, 0, src.w, src.h};
-        made = SDL_SetRenderTarget(renderer_, alone) == 0 && SDL_RenderCopy(renderer_, from.texture, &src, &whole) == 0;
+        made = SDL_SetRenderTarget(renderer_, alone) == 0 && SDL_RenderCopy(renderer_, sheet, &src, &whole) == 0;
     }
     if (made) {
         const SDL_Rect whole{0, 0, width, height};
@@ -220,7 +261,7 @@ SDL_Texture* FramePainter::ScaledPicture(const Source& from, const SDL_Rect& src
     }
     SDL_SetRenderTarget(renderer_, target);  // which forgets a texture target's clip: set again
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
     if (alone != nullptr) SDL_DestroyTexture(alone);
     if (!made) {
         if (scaled != nullptr) SDL_DestroyTexture(scaled);
@@ -259,10 +300,12 @@ void FramePainter::CopySprite(const Source& from, const SDL_Rect& src, const SDL
             SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
             return;
         }
-        SDL_SetTextureColorMod(from.texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(from.texture, tint.a);
     }
-    SDL_RenderCopy(renderer_, from.texture, &src, &dst);
+    SDL_Texture* const sheet = SheetTexture(from.sheet);
+    if (sheet == nullptr) return;
+    SDL_SetTextureColorMod(sheet, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sheet, tint.a);
+    SDL_RenderCopy(renderer_, sheet, &src, &dst);
 }
 
 // The picture the backdrop leaves over the cleared target, at its size on the output: drawn with the
@@ -327,10 +370,12 @@ bool FramePainter::ComposeInPlace(const Source& sprite, const PixelRect& place, 
 bool FramePainter::DrawBackdropScaled(const Source& sprite, const SDL_Rect& place, Color tint) {
     SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
     SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(sprite.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sprite.texture, tint.a);
+    SDL_Texture* const sheet = SheetTexture(sprite.sheet);
+    if (sheet == nullptr) return false;
+    SDL_SetTextureColorMod(sheet, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sheet, tint.a);
     const SDL_Rect src{sprite.rect->x, sprite.rect->y, sprite.rect->w, sprite.rect->h};
-    return SDL_RenderCopy(renderer_, sprite.texture, &src, &place) == 0;
+    return SDL_RenderCopy(renderer_, sheet, &src, &place) == 0;
 }
 
 // Where the composed backdrop goes, when the item is the backdrop and lies wholly inside the target
@@ -355,6 +400,9 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
         composingFailed_ = true;  // no render targets here: drawn as any sprite from now on
         return std::nullopt;
     }
+    // Its sheet (the backdrop's alone) goes at once, before the frame's other sprites make their kept
+    // pictures: that moment is the start-up's peak of memory.
+    if (!same && MayLetGo(sprite->sheet)) LetGo(sprite->sheet);
     return ToSdl(dst);
 }
 
@@ -387,6 +435,7 @@ void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     DropUnusedScaledPictures();
+    LetGoUnreadSheets();
     if (texts_) texts_->EndFrame();
 }
 
@@ -396,8 +445,6 @@ void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mappin
     const AtlasSprite& sprite = *from->rect;
     const PixelRect dst = ToPixels(mapping, item.dst);
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_SetTextureColorMod(from->texture, item.tint.r, item.tint.g, item.tint.b);
-    SDL_SetTextureAlphaMod(from->texture, item.tint.a);
     if (sprite.border > 0) {
         PaintNineSlice(*from, dst, mapping, item.tint);
         return;

@@ -64,16 +64,16 @@ public:
     int BackdropCompositions() const { return compositions_; }
     // How many scaled sprite pictures are kept now.
     std::size_t ScaledPictures() const;
-    // How many of the atlas's sheets have been made textures.
+    // How many of the atlas's sheets are textures now (in the software renderer a sheet whose
+    // sprites all draw from their kept scaled pictures is let go, and made again when needed).
     std::size_t SheetTextures() const;
     TextCache* Texts() const { return texts_.get(); }
     Color BarColour() const { return barColour_; }
 
 private:
-    // A sprite's sheet as a texture, and the sprite's rectangle in it.
+    // A sprite's sheet, and the sprite's rectangle in it.
     struct Source {
         std::size_t sheet = 0;
-        SDL_Texture* texture = nullptr;
         const AtlasSprite* rect = nullptr;
     };
 
@@ -81,6 +81,10 @@ private:
     bool MakeSheetTexture(std::size_t sheet, std::string& error);
     void MakeTexturesShownIn(const DrawList& list);
     std::optional<Source> SourceOf(SpriteId sprite) const;
+    SDL_Texture* SheetTexture(std::size_t sheet);
+    bool MayLetGo(std::size_t sheet) const;
+    void LetGo(std::size_t sheet);
+    void LetGoUnreadSheets();
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
     void CopySprite(const Source& from, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
     SDL_Texture* ScaledPicture(const Source& from, const SDL_Rect& src, int width, int height);
@@ -97,7 +101,11 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteSheets sheets_;
-    std::vector<SDL_Texture*> textures_;  // by sheet; null until made
+    std::vector<SDL_Texture*> textures_;  // by sheet; null until made, and once let go
+    std::vector<std::uint64_t> readIn_;   // by sheet: the frame a copy last read its texture
+    std::vector<bool> letGo_;             // by sheet: its texture was let go once
+    std::vector<bool> keep_;              // by sheet: made again after that, kept for good
+    std::vector<bool> failed_;            // by sheet: no texture could be made; its sprites are left out
     std::vector<std::size_t> shown_;      // the sheets a frame shows that are not textures yet
     std::unique_ptr<TextCache> texts_;
     Color barColour_;

@@ -257,7 +257,8 @@ TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
 
 // The art in sheets of its own, each made a texture when a frame first shows one of its sprites,
 // draws what the one atlas drew, pixel for pixel: the menu, the options' pages (flags, toggles),
-// play, at two sizes, and every sprite; and the menu makes textures of only the sheets it shows. In the software
+// play, at two sizes, and every sprite; the menu makes textures of only the sheets it shows, a sheet
+// whose sprites draw from their kept scaled pictures goes, and one needed again is made again. In the software
 // renderer, which reads only a sprite's own rectangle when it scales it: the OpenGL ones divide the
 // texture coordinates by the texture's size, so a sheet's differ from the atlas's in the last bits
 // (desktop_renderers.sh bounds their pictures against the software renderer's).
@@ -298,17 +299,23 @@ TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew)
         for (int frame = 0; frame < 40; ++frame) engine.RunFrame(1.0f / 30.0f);
         platform::DrawList list;
         platform::BuildDrawList(engine, list);
-        for (const std::pair<int, int>& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-            SCOPED_TRACE(testing::Message() << name << ", " << size.first << " x " << size.second);
-            const std::vector<std::uint8_t> fromAtlas = PaintAtSize(window->Renderer(), *whole, list, size.first, size.second);
-            const std::vector<std::uint8_t> fromSheets =
-                PaintAtSize(window->Renderer(), *sheets, list, size.first, size.second);
-            ASSERT_EQ(fromSheets.size(), fromAtlas.size());
-            EXPECT_TRUE(fromSheets == fromAtlas) << "the sheets drew otherwise";
-        }
-        if (std::string(name) == "the menu") {
-            EXPECT_GT(sheets->SheetTextures(), 1u);
-            EXPECT_LT(sheets->SheetTextures(), content::SpriteArtTaskCount()) << "only the sheets the menu shows";
+        for (const std::pair<int, int>& size : {std::pair{1080, 1920}, std::pair{540, 960}}) {
+            std::vector<std::size_t> textures;
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(testing::Message() << name << ", " << size.first << " x " << size.second << ", frame " << frame);
+                const std::vector<std::uint8_t> fromAtlas =
+                    PaintAtSize(window->Renderer(), *whole, list, size.first, size.second);
+                const std::vector<std::uint8_t> fromSheets =
+                    PaintAtSize(window->Renderer(), *sheets, list, size.first, size.second);
+                ASSERT_EQ(fromSheets.size(), fromAtlas.size());
+                EXPECT_TRUE(fromSheets == fromAtlas) << "the sheets drew otherwise";
+                textures.push_back(sheets->SheetTextures());
+            }
+            if (std::string(name) == "the menu" && size.first == 540) {
+                EXPECT_LT(textures.front(), content::SpriteArtTaskCount()) << "only the sheets the menu shows";
+                EXPECT_LT(textures.back(), textures.front())
+                    << "the sheets whose sprites draw from their kept scaled pictures go (the backdrop's, the banner's)";
+            }
         }
     }
     // Every sprite (the pressed looks too), in a grid of cells of 100 canvas pixels, squeezed or stretched.

@@ -463,6 +463,58 @@ TEST_F(DesktopText, ATextIsRenderedOncePerChangeNotPerFrame) {
     EXPECT_EQ(texts.RenderCount(), afterFirst + 1);
 }
 
+// A rendered text's pixels, read back through a target of its size.
+std::vector<std::uint8_t> PixelsOf(SDL_Renderer* renderer, const platform::sdl::RenderedText& text) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, text.width, text.height);
+    EXPECT_NE(target, nullptr) << SDL_GetError();
+    if (target == nullptr) return {};
+    SDL_Texture* const was = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(text.texture, 255);
+    SDL_RenderCopy(renderer, text.texture, nullptr, nullptr);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(text.width) * text.height * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), text.width * 4), 0);
+    SDL_SetRenderTarget(renderer, was);
+    SDL_DestroyTexture(target);
+    return rgba;
+}
+
+// The cache draws every size of a weight with one font, resized for each text: a text rendered after
+// texts of other sizes and weights (wrapped among them) is, pixel for pixel, what it is when it comes
+// first to a cache of its own.
+TEST(DesktopFonts, ATextRenderedAfterOtherSizesIsDrawnAsWhenItComesFirst) {
+    const platform::SpriteAtlas sheet = sdltest::TestSheet();
+    sdltest::Desktop desktop(sheet, /*withTexts=*/true);
+    ASSERT_TRUE(desktop.painter && desktop.painter->Texts());
+    const auto fonts = platform::sdl::FindFontFiles();
+    ASSERT_TRUE(fonts.has_value());
+    SDL_Renderer* renderer = desktop.window->Renderer();
+    struct Text {
+        const char* words;
+        int pixels;
+        bool bold;
+        int wrap;
+    };
+    const Text texts[] = {{"Neues Spiel", 28, true, 0}, {"Über das Spiel ist länger", 18, false, 120},
+                          {"00001230", 64, true, 0}, {"Ğış Їжак", 24, false, 0}, {"Neues Spiel", 40, true, 0}};
+    platform::sdl::TextCache& shared = *desktop.painter->Texts();
+    for (const Text& text : texts) {
+        SCOPED_TRACE(testing::Message() << text.words << " at " << text.pixels << (text.bold ? " bold" : ""));
+        const platform::sdl::RenderedText* after =
+            shared.Get(text.words, text.pixels, text.bold, text.wrap, platform::TextAlign::Centre);
+        platform::sdl::TextCache alone(renderer, *fonts);
+        const platform::sdl::RenderedText* first =
+            alone.Get(text.words, text.pixels, text.bold, text.wrap, platform::TextAlign::Centre);
+        ASSERT_TRUE(after != nullptr && first != nullptr);
+        ASSERT_EQ(std::pair(after->width, after->height), std::pair(first->width, first->height));
+        EXPECT_TRUE(PixelsOf(renderer, *after) == PixelsOf(renderer, *first));
+    }
+}
+
 TEST(DesktopFonts, TheFontFoundCoversTheLettersOfAllNineLanguages) {
     const auto fonts = platform::sdl::FindFontFiles();
     ASSERT_TRUE(fonts.has_value());

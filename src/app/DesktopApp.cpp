@@ -259,12 +259,7 @@ LoadedContent LoadContent() {
             ahead.push_back(place->sheet);
         }
     }
-    std::vector<std::future<void>> drawing;
-    for (std::size_t i = 1; i < ahead.size(); ++i) {
-        drawing.push_back(std::async(std::launch::async, [&loaded, sheet = ahead[i]] { loaded.sheets->Draw(sheet); }));
-    }
-    if (!ahead.empty()) loaded.sheets->Draw(ahead.front());
-    for (std::future<void>& sheet : drawing) sheet.get();
+    loaded.sheets->DrawSideBySide(ahead);
     return loaded;
 }
 

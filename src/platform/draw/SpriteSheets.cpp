@@ -1,7 +1,9 @@
 #include "platform/draw/SpriteSheets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -47,6 +49,25 @@ void SpriteSheets::Draw(std::size_t sheet) {
     if (draw_) draw_(sheet, drawing.atlas);
     drawing.drawn = true;
     drawing.released = false;
+}
+
+void SpriteSheets::DrawSideBySide(const std::vector<std::size_t>& sheets) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    for (const std::size_t sheet : sheets) Draw(sheet);
+#else
+    std::vector<std::size_t> left;
+    for (const std::size_t sheet : sheets) {
+        if (sheet < sheets_.size() && !sheets_[sheet].drawn) left.push_back(sheet);
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [this, &left, &next] {
+        for (std::size_t i = next++; i < left.size(); i = next++) Draw(left[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < std::min<std::size_t>(left.size(), 4); ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+#endif
 }
 
 const SpriteAtlas& SpriteSheets::Pixels(std::size_t sheet) {

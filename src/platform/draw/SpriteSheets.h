@@ -36,6 +36,9 @@ public:
     // Draws the sheet's pixels when they are not drawn (nor let go) yet. Different sheets may be drawn
     // on different threads at once.
     void Draw(std::size_t sheet);
+    // Draws these sheets' pixels (those not drawn yet) side by side, up to four at once where there are
+    // threads, and returns when all are drawn.
+    void DrawSideBySide(const std::vector<std::size_t>& sheets);
     // The sheet with its pixels (drawn first when they are not), until Release.
     const SpriteAtlas& Pixels(std::size_t sheet);
     // The sheet's pixels go (a backend has them); asking for them again draws them again (the whole

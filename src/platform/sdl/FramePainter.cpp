@@ -125,10 +125,11 @@ bool FramePainter::MakeSheetTexture(std::size_t sheet, std::string& error) {
     return true;
 }
 
-// Every sheet the list shows made a texture before the frame draws (a sheet that cannot be made
-// leaves its sprites out, said once).
+// Every sheet the list shows made a texture before the frame draws, those not drawn yet drawn side by
+// side first (a sheet that cannot be made leaves its sprites out, said once).
 void FramePainter::MakeTexturesShownIn(const DrawList& list) {
     sheets_.NotReleasedIn(list, shown_);
+    if (shown_.size() > 1) sheets_.DrawSideBySide(shown_);
     for (const std::size_t sheet : shown_) {
         std::string error;
         if (!MakeSheetTexture(sheet, error)) {

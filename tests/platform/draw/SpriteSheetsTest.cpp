@@ -136,6 +136,17 @@ TEST(SpriteSheetsTest, DifferentSheetsAreDrawnOnDifferentThreadsAtOnce) {
     EXPECT_EQ(f.draws, std::vector<int>({1, 1}));
     EXPECT_EQ(f.DrawnMark(0), 1);
     EXPECT_EQ(f.DrawnMark(3), 4);
+
+    // Side by side: each sheet not drawn yet once, whatever the list repeats or names that is no sheet.
+    Fixture g;
+    g.sheets.Draw(0);
+    g.sheets.DrawSideBySide({1, 0, 1, 7});
+    EXPECT_EQ(g.draws, std::vector<int>({1, 1}));
+    EXPECT_EQ(g.DrawnMark(2), 3);
+    g.sheets.Release(0);
+    g.sheets.Release(1);
+    g.sheets.DrawSideBySide({0, 1});
+    EXPECT_EQ(g.draws, std::vector<int>({2, 2})) << "released sheets are drawn again";
 }
 
 TEST(SpriteSheetsTest, TheWholeAtlasGivenDrawnIsOneSheetWithItsPixels) {

@@ -189,6 +189,19 @@ TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
     }
 }
 
+// SDL's video and a window drawn by SDL's software renderer (for the tests of that renderer's pixels).
+struct SoftwareWindow {
+    SoftwareWindow() {
+        sdltest::SetTestDrivers();
+        video = platform::sdl::SdlVideo::Init(error);
+        if (video) window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
+    }
+    const sdltest::SoftwareRenderer software;
+    std::string error;
+    std::unique_ptr<platform::sdl::SdlVideo> video;
+    std::unique_ptr<platform::sdl::Window> window;
+};
+
 // The game's frame painted into a target of `width` x `height` output pixels, letterboxed, read back.
 std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::FramePainter& painter,
                                       const platform::DrawList& list, int width, int height) {
@@ -212,13 +225,10 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
 // bounds against the software renderer's picture.
 TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
     const std::unique_ptr<GameContent> content = LoadGameContent();
-    sdltest::SetTestDrivers();
-    const sdltest::SoftwareRenderer software;
+    const SoftwareWindow opened;
+    ASSERT_TRUE(opened.window) << opened.error;
+    const auto& window = opened.window;
     std::string error;
-    const auto video = platform::sdl::SdlVideo::Init(error);
-    ASSERT_TRUE(video) << error;
-    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
-    ASSERT_TRUE(window) << error;
     const auto painter = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites,
                                                              content->Sprite("background"), nullptr, error);
     ASSERT_TRUE(painter) << error;
@@ -258,19 +268,16 @@ TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
 // The art in sheets of its own, each made a texture when a frame first shows one of its sprites,
 // draws what the one atlas drew, pixel for pixel: the menu, the options' pages (flags, toggles),
 // play, at two sizes, and every sprite; the menu makes textures of only the sheets it shows, a sheet
-// whose sprites draw from their kept scaled pictures goes, and one needed again is made again. In the software
-// renderer, which reads only a sprite's own rectangle when it scales it: the OpenGL ones divide the
-// texture coordinates by the texture's size, so a sheet's differ from the atlas's in the last bits
-// (desktop_renderers.sh bounds their pictures against the software renderer's).
+// whose sprites draw from their kept scaled pictures goes, and one needed again is made again. In
+// the software renderer, which reads only a sprite's own rectangle when it scales it: the OpenGL
+// ones divide the texture coordinates by the texture's size, so a sheet's differ from the atlas's in
+// the last bits (desktop_renderers.sh bounds their pictures against the software renderer's).
 TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew) {
     const std::unique_ptr<GameContent> content = LoadGameContent();
-    sdltest::SetTestDrivers();
-    const sdltest::SoftwareRenderer software;
+    const SoftwareWindow opened;
+    ASSERT_TRUE(opened.window) << opened.error;
+    const auto& window = opened.window;
     std::string error;
-    const auto video = platform::sdl::SdlVideo::Init(error);
-    ASSERT_TRUE(video) << error;
-    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
-    ASSERT_TRUE(window) << error;
     const platform::SpriteId background = content->Sprite("background");
     const auto whole = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites, background, nullptr, error);
     ASSERT_TRUE(whole) << error;

@@ -45,7 +45,8 @@ void SpriteSheets::Draw(std::size_t sheet) {
     Sheet& drawing = sheets_[sheet];
     if (drawing.drawn) return;
     Bitmap& pixels = drawing.atlas.pixels;
-    pixels.rgba.assign(static_cast<std::size_t>(std::max(pixels.width, 0)) * static_cast<std::size_t>(std::max(pixels.height, 0)) * 4, 0);
+    const std::size_t width = static_cast<std::size_t>(std::max(pixels.width, 0));
+    pixels.rgba.assign(width * static_cast<std::size_t>(std::max(pixels.height, 0)) * 4, 0);
     if (draw_) draw_(sheet, drawing.atlas);
     drawing.drawn = true;
     drawing.released = false;

@@ -181,7 +181,8 @@ void FramePainter::LetGoUnreadSheets() {
 }
 
 std::size_t FramePainter::SheetTextures() const {
-    return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(), [](SDL_Texture* t) { return t != nullptr; }));
+    const auto made = [](SDL_Texture* texture) { return texture != nullptr; };
+    return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(), made));
 }
 
 FramePainter::~FramePainter() {
@@ -288,8 +289,8 @@ void FramePainter::DropUnusedScaledPictures() {
     }
 }
 
-// A sprite's rectangle (tint set on the atlas already): from its kept scaled picture where it is drawn
-// scaled and wholly visible, else straight from the atlas.
+// A sprite's rectangle in its tint: from its kept scaled picture where it is drawn scaled and wholly
+// visible, else straight from its sheet.
 void FramePainter::CopySprite(const Source& from, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
     const bool scaledHere = src.w != dst.w || src.h != dst.h;
     const bool visible = dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&

@@ -20,8 +20,8 @@ struct Fixture {
     SpriteSheets sheets{atlas, Layouts(), [this](std::size_t sheet, SpriteAtlas& into) {
                             ++draws[sheet];
                             for (const AtlasSprite& sprite : into.sprites) {
-                                const std::size_t at = (static_cast<std::size_t>(sprite.y) * into.pixels.width + sprite.x) * 4;
-                                into.pixels.rgba[at] = static_cast<std::uint8_t>(atlas.Find(sprite.name) + 1);
+                                const std::size_t row = static_cast<std::size_t>(sprite.y) * into.pixels.width;
+                                into.pixels.rgba[(row + sprite.x) * 4] = static_cast<std::uint8_t>(atlas.Find(sprite.name) + 1);
                             }
                         }};
 

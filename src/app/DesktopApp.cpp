@@ -82,10 +82,8 @@ std::unique_ptr<sdl::TextCache> MakeTexts(const sdl::Window& window) {
     return nullptr;
 }
 
-// The painter keeps the atlas as a texture: the sheet's own copy of the pixels goes, and so does
-// the heap the drawing of the sprites left behind.
-void ReleaseLoadingMemory(GameContent& content) {
-    std::vector<std::uint8_t>().swap(content.sprites.pixels.rgba);
+// The heap the start-up left behind (the sounds' synthesis, the sheets drawn) goes back.
+void ReleaseLoadingMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -246,18 +244,47 @@ bool OpenWindow(DesktopWindow& opened) {
     return true;
 }
 
-// The painter of the window, from the art once it is drawn; nullptr after saying why.
-std::unique_ptr<sdl::FramePainter> MakePainter(DesktopWindow& opened, GameContent& content) {
+// The content, and the art in sheets (each made a texture by the painter when a frame first shows
+// one of its sprites, and not drawn before): those of the main menu's first frame drawn ahead, on
+// the loading threads while SDL opens the window.
+struct LoadedContent {
+    std::unique_ptr<GameContent> content;
+    std::unique_ptr<platform::SpriteSheets> sheets;
+};
+
+// What the main menu shows first: the background (whose edge is the bars' colour), the panels and
+// buttons, the title's blocks and the house banner. Only a matter of time: a frame draws whatever
+// sheet it needs that is not drawn.
+constexpr const char* kFirstShown[] = {"background", "house_banner", "button", "block_0"};
+
+LoadedContent LoadContent() {
+    LoadedContent loaded;
+    loaded.content = LoadGameContent(SpritePixels::LayoutOnly);
+    loaded.sheets = std::make_unique<platform::SpriteSheets>(ArtSheets(loaded.content->sprites));
+    std::vector<std::size_t> ahead;
+    for (const char* name : kFirstShown) {
+        if (const platform::SpriteSheets::Place* place = loaded.sheets->Find(loaded.content->Sprite(name))) {
+            ahead.push_back(place->sheet);
+        }
+    }
+    loaded.sheets->DrawSideBySide(ahead);
+    return loaded;
+}
+
+// The painter of the window, from the art; nullptr after saying why.
+std::unique_ptr<sdl::FramePainter> MakePainter(DesktopWindow& opened, LoadedContent& loaded) {
+    const GameContent& content = *loaded.content;
     for (const std::string& warning : content.warnings) Warn(warning);
     std::string error;
     std::unique_ptr<sdl::FramePainter> painter =
-        sdl::FramePainter::Create(opened.window->Renderer(), content.sprites, content.Sprite("background"),
+        sdl::FramePainter::Create(opened.window->Renderer(), std::move(*loaded.sheets), content.Sprite("background"),
                                   std::move(opened.texts), error);
+    loaded.sheets.reset();
     if (!painter) {
         Warn(error);
         return nullptr;
     }
-    ReleaseLoadingMemory(content);
+    ReleaseLoadingMemory();
     return painter;
 }
 
@@ -333,19 +360,19 @@ int RunDesktop(const AppOptions& options) {
     DesktopStore store;
     if (!OpenStore(options, input, store)) return 2;
 
-    // The art is drawn on another core while SDL opens the window, and everything that does not
-    // need the art is made while it is being drawn.
-    std::future<std::unique_ptr<GameContent>> loading =
-        std::async(std::launch::async, [] { return LoadGameContent(SpritePixels::Drawn); });
+    // The content is made, and the first frame's art drawn, on other cores while SDL opens the window,
+    // and everything that does not need the art is made meanwhile.
+    std::future<LoadedContent> loading = std::async(std::launch::async, LoadContent);
     DesktopWindow window;
     if (!OpenWindow(window)) return 1;
     const bool scripted = options.scriptPath || options.screenshotPath || options.replayPath;
     const RunAnswers answers = AnswersFor(options, input.ReplayStartOrNull(), scripted);
     DesktopServices services;
     OpenServices(options, answers, scripted, services);
-    const std::unique_ptr<GameContent> content = loading.get();
-    const std::unique_ptr<sdl::FramePainter> painter = MakePainter(window, *content);
+    LoadedContent loaded = loading.get();
+    const std::unique_ptr<sdl::FramePainter> painter = MakePainter(window, loaded);
     if (!painter) return 1;
+    const std::unique_ptr<GameContent> content = std::move(loaded.content);
 
     const bool recorded = store.record != nullptr;
     WiredSession session(*content, SessionSetup{.preferences = *store.preferences,

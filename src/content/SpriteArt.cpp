@@ -775,13 +775,10 @@ private:
     std::vector<Area> free_;
 };
 
-// The sprites packed as low as they go, the largest first (each in the lowest free place, then the
-// leftmost, that holds it with its gutter). Returns the sprites in catalogue order and the atlas height.
-std::pair<std::vector<platform::AtlasSprite>, int> PackSprites() {
-    std::vector<platform::AtlasSprite> rects;
-    for (const CatalogueEntry& entry : kCatalogue) {
-        rects.push_back({entry.name, 0, 0, entry.w, entry.h, entry.border});
-    }
+// Sprites packed as low as they go into a sheet `width` wide, the largest first (each in the lowest
+// free place, then the leftmost, that holds it with its gutter). Places the sprites, in their own
+// order, and returns the sheet's height.
+int Pack(std::vector<platform::AtlasSprite>& rects, int width) {
     std::vector<std::size_t> order(rects.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&rects](std::size_t a, std::size_t b) {
@@ -789,7 +786,7 @@ std::pair<std::vector<platform::AtlasSprite>, int> PackSprites() {
         const long areaB = static_cast<long>(rects[b].w + 2 * kGutter) * (rects[b].h + 2 * kGutter);
         return areaA != areaB ? areaA > areaB : rects[a].h > rects[b].h;
     });
-    FreeSpace space(kAtlasWidth);
+    FreeSpace space(width);
     int bottom = 0;
     for (const std::size_t index : order) {
         platform::AtlasSprite& rect = rects[index];
@@ -801,7 +798,23 @@ std::pair<std::vector<platform::AtlasSprite>, int> PackSprites() {
         rect.y = y + kGutter;
         bottom = std::max(bottom, y + cellH);
     }
-    const int height = (bottom + 7) / 8 * 8;
+    return bottom;
+}
+
+const CatalogueEntry* CatalogueEntryOf(std::string_view name) {
+    for (const CatalogueEntry& entry : kCatalogue) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+// Every sprite of the catalogue in one atlas: the sprites in catalogue order and the atlas height.
+std::pair<std::vector<platform::AtlasSprite>, int> PackSprites() {
+    std::vector<platform::AtlasSprite> rects;
+    for (const CatalogueEntry& entry : kCatalogue) {
+        rects.push_back({entry.name, 0, 0, entry.w, entry.h, entry.border});
+    }
+    const int height = (Pack(rects, kAtlasWidth) + 7) / 8 * 8;
     return {rects, height};
 }
 
@@ -880,11 +893,13 @@ const std::vector<DrawingTask>& DrawingTasks() {
 }
 
 // Writes a finished drawing into its rectangle; a drawing that is not in the catalogue, not of its
-// size or not among its task's sprites is a fault of the art's code.
+// size or not among its task's sprites is a fault of the art's code. One of the task's that the sheet
+// does not hold (a sheet of some of its sprites) is left out.
 void PutIntoAtlas(platform::SpriteAtlas& sheet, const DrawingTask& task, const std::string& name, const Canvas& canvas) {
+    const bool ofTask = std::find(task.sprites.begin(), task.sprites.end(), name) != task.sprites.end();
     const platform::AtlasSprite* rect = sheet.Get(sheet.Find(name));
-    if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height() ||
-        std::find(task.sprites.begin(), task.sprites.end(), name) == task.sprites.end()) {
+    if (ofTask && rect == nullptr && CatalogueEntryOf(name) != nullptr) return;
+    if (rect == nullptr || rect->w != canvas.Width() || rect->h != canvas.Height() || !ofTask) {
         std::fprintf(stderr, "sprite art: %s does not match the catalogue\n", name.c_str());
         std::abort();
     }
@@ -911,6 +926,36 @@ void DrawEverything(platform::SpriteAtlas& sheet) {
 #endif
 }
 
+// Sprites packed as wide as the widest cell, and as wide as each row of the largest cells side by
+// side: the sheet of the fewest pixels is kept (the narrowest of equals).
+platform::SpriteAtlas PackedSheet(std::vector<platform::AtlasSprite> sprites) {
+    platform::SpriteAtlas sheet;
+    sheet.sprites = std::move(sprites);
+    if (sheet.sprites.empty()) return sheet;
+    std::vector<int> cells;
+    for (const platform::AtlasSprite& rect : sheet.sprites) cells.push_back(rect.w + 2 * kGutter);
+    std::sort(cells.begin(), cells.end(), std::greater<>());
+    std::vector<int> widths{cells.front()};
+    for (std::size_t i = 1; i < cells.size(); ++i) widths.push_back(widths.back() + cells[i]);
+    long fewest = std::numeric_limits<long>::max();
+    for (const int width : widths) {
+        std::vector<platform::AtlasSprite> rects = sheet.sprites;
+        const int height = Pack(rects, width);
+        if (static_cast<long>(width) * height < fewest) {
+            fewest = static_cast<long>(width) * height;
+            sheet.sprites = std::move(rects);
+            sheet.pixels.width = width;
+            sheet.pixels.height = height;
+        }
+    }
+    return sheet;
+}
+
+bool IsPressedLook(std::string_view name) {
+    constexpr std::string_view kPressed = "_pressed";
+    return name.size() > kPressed.size() && name.substr(name.size() - kPressed.size()) == kPressed;
+}
+
 }  // namespace
 
 platform::SpriteAtlas SpriteAtlasLayout() {
@@ -931,6 +976,20 @@ std::string_view SpriteArtTaskLabel(std::size_t task) {
 const std::vector<std::string>& SpriteArtTaskSprites(std::size_t task) {
     static const std::vector<std::string> none;
     return task < DrawingTasks().size() ? DrawingTasks()[task].sprites : none;
+}
+
+std::vector<platform::SpriteAtlas> SpriteArtTaskLayouts(std::size_t task) {
+    std::vector<platform::AtlasSprite> looks[2];  // as they are first shown; pressed
+    for (const std::string& name : SpriteArtTaskSprites(task)) {
+        if (const CatalogueEntry* entry = CatalogueEntryOf(name)) {
+            looks[IsPressedLook(name) ? 1 : 0].push_back({entry->name, 0, 0, entry->w, entry->h, entry->border});
+        }
+    }
+    std::vector<platform::SpriteAtlas> sheets;
+    for (std::vector<platform::AtlasSprite>& sprites : looks) {
+        if (!sprites.empty()) sheets.push_back(PackedSheet(std::move(sprites)));
+    }
+    return sheets;
 }
 
 void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas) {

@@ -23,7 +23,14 @@ platform::SpriteAtlas BlankSpriteAtlas();  // the layout with every pixel transp
 std::size_t SpriteArtTaskCount();
 std::string_view SpriteArtTaskLabel(std::size_t task);                 // for benchmarks and logs
 const std::vector<std::string>& SpriteArtTaskSprites(std::size_t task);  // the sprites it draws
-// Draws one task's sprites into an atlas made by BlankSpriteAtlas (or BuildSpriteAtlas: the same pixels again).
+// Sheets of one task's sprites alone (the same names, sizes and gutters), each packed as the atlas
+// is: their sizes and rectangles, no pixels. The looks of pressed buttons (`*_pressed`), shown only
+// once the button is pressed, in a sheet of their own, the task's other sprites in the first.
+// DrawSpriteArtTask draws into each (its pixels made transparent first) as into the atlas: each
+// sprite's pixels and gutter are the atlas's.
+std::vector<platform::SpriteAtlas> SpriteArtTaskLayouts(std::size_t task);
+// Draws one task's sprites into an atlas made by BlankSpriteAtlas (or BuildSpriteAtlas: the same
+// pixels again), or into one of its own sheets (SpriteArtTaskLayouts: only the sprites it holds).
 void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas);
 
 }  // namespace content

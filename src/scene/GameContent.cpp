@@ -59,3 +59,17 @@ std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels) {
     loaded->languages = LoadLanguagePacks(content::LanguagePackTexts(), loaded->sprites, loaded->warnings);
     return loaded;
 }
+
+platform::SpriteSheets ArtSheets(const platform::SpriteAtlas& atlas) {
+    std::vector<platform::SpriteAtlas> layouts;
+    std::vector<std::size_t> tasks;  // by sheet
+    for (std::size_t task = 0; task < content::SpriteArtTaskCount(); ++task) {
+        for (platform::SpriteAtlas& layout : content::SpriteArtTaskLayouts(task)) {
+            layouts.push_back(std::move(layout));
+            tasks.push_back(task);
+        }
+    }
+    return platform::SpriteSheets(atlas, std::move(layouts), [tasks](std::size_t sheet, platform::SpriteAtlas& into) {
+        content::DrawSpriteArtTask(tasks[sheet], into);
+    });
+}

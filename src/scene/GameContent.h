@@ -8,6 +8,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/draw/SpriteAtlas.h"
+#include "platform/draw/SpriteSheets.h"
 #include "ui/LangSO.h"
 
 struct GameContent {
@@ -29,3 +30,8 @@ struct GameContent {
 enum class SpritePixels { Drawn, LayoutOnly, Blank };
 
 std::unique_ptr<GameContent> LoadGameContent(SpritePixels pixels = SpritePixels::Drawn);
+
+// The art as sheets of its own, those of each of its drawing tasks (content::SpriteArtTaskLayouts),
+// each drawn when it is first asked for: for a backend that makes a texture of each sheet as a frame first
+// shows one of its sprites (the desktop). `atlas`: the content's sprites, by whose ids they are found.
+platform::SpriteSheets ArtSheets(const platform::SpriteAtlas& atlas);

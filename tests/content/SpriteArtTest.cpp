@@ -192,6 +192,53 @@ TEST(SpriteSheetTest, TheTasksDrawnOneByOneInAnyOrderMakeTheSameAtlas) {
     EXPECT_TRUE(pieces.pixels.rgba == Sheet().pixels.rgba);
 }
 
+// A task drawn into each sheet of its own (as the desktop makes a texture of each) gives each of the
+// sprites there, with the gutter around it, the atlas's pixels; its sheets hold its sprites, each
+// once, the pressed looks apart, and hold them all in less than the atlas's room.
+TEST(SpriteSheetTest, EachTaskDrawnIntoSheetsOfItsOwnGivesTheAtlasPixels) {
+    std::size_t pixelsOfSheets = 0;
+    for (std::size_t task = 0; task < SpriteArtTaskCount(); ++task) {
+        SCOPED_TRACE(SpriteArtTaskLabel(task));
+        std::vector<std::string> held;
+        std::vector<platform::SpriteAtlas> sheets = SpriteArtTaskLayouts(task);
+        for (std::size_t index = 0; index < sheets.size(); ++index) {
+            platform::SpriteAtlas& own = sheets[index];
+            EXPECT_TRUE(own.pixels.rgba.empty()) << "a layout, no pixels";
+            own.pixels.rgba.assign(static_cast<std::size_t>(own.pixels.width) * own.pixels.height * 4, 0);
+            DrawSpriteArtTask(task, own);
+            pixelsOfSheets += static_cast<std::size_t>(own.pixels.width) * own.pixels.height;
+            for (const platform::AtlasSprite& sprite : own.sprites) {
+                SCOPED_TRACE(sprite.name);
+                held.push_back(sprite.name);
+                const auto pressed = [](const std::string& name) { return name.find("_pressed") != std::string::npos; };
+                EXPECT_EQ(pressed(sprite.name), pressed(own.sprites.front().name)) << "the pressed looks in a sheet apart";
+                const platform::AtlasSprite& there = Sprite(sprite.name);
+                EXPECT_EQ(std::tie(sprite.w, sprite.h, sprite.border), std::tie(there.w, there.h, there.border));
+                ASSERT_GE(sprite.x, 1);
+                ASSERT_GE(sprite.y, 1);
+                ASSERT_LE(sprite.x + sprite.w + 1, own.pixels.width);
+                ASSERT_LE(sprite.y + sprite.h + 1, own.pixels.height);
+                int differing = 0;
+                for (int y = -1; y <= sprite.h; ++y) {
+                    for (int x = -1; x <= sprite.w; ++x) {
+                        const std::uint8_t* mine =
+                            &own.pixels.rgba[(static_cast<std::size_t>(sprite.y + y) * own.pixels.width + sprite.x + x) * 4];
+                        const std::uint8_t* atlas = &Sheet().pixels.rgba[(static_cast<std::size_t>(there.y + y) *
+                                                                              Sheet().pixels.width + there.x + x) * 4];
+                        differing += std::equal(mine, mine + 4, atlas) ? 0 : 1;
+                    }
+                }
+                EXPECT_EQ(differing, 0) << "pixels of the sprite or its gutter differ from the atlas's";
+            }
+        }
+        std::vector<std::string> sprites = SpriteArtTaskSprites(task);
+        std::sort(sprites.begin(), sprites.end());
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, sprites) << "each of the task's sprites in one of its sheets";
+    }
+    EXPECT_LE(pixelsOfSheets, static_cast<std::size_t>(Sheet().pixels.width) * Sheet().pixels.height);
+}
+
 // Tinted sprites must be colourless, or the tint would come out shifted.
 void ExpectGrey(const platform::AtlasSprite& sprite) {
     int coloured = 0;

@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/draw/SpriteQuads.h"
 #include "platform/sdl/SdlError.h"
+#include "platform/services/ProgramNames.h"
+#include "platform/services/TextExcerpt.h"
 
 namespace platform::sdl {
 
@@ -73,33 +75,122 @@ std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, const
         error = "the sprite sheet has no pixels";
         return nullptr;
     }
-    SDL_Texture* texture = MakeAtlasTexture(renderer, atlas.pixels);
-    if (texture == nullptr) {
-        error = std::string("cannot make the sprite texture: ") + SdlError();
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::unique_ptr<FramePainter>(
-        new FramePainter(renderer, texture, atlas, platform::BarColour(atlas, barSprite), barSprite, std::move(texts)));
+    return Create(renderer, SpriteSheets(atlas), barSprite, std::move(texts), error);
 }
 
-FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
-                           SpriteId backdrop, std::unique_ptr<TextCache> texts)
+std::unique_ptr<FramePainter> FramePainter::Create(SDL_Renderer* renderer, SpriteSheets sheets, SpriteId barSprite,
+                                                   std::unique_ptr<TextCache> texts, std::string& error) {
+    std::unique_ptr<FramePainter> painter(new FramePainter(renderer, std::move(sheets), barSprite, std::move(texts)));
+    // The bars' colour is the bar sprite's edge: its sheet is needed now.
+    if (const SpriteSheets::Place* place = painter->sheets_.Find(barSprite)) {
+        painter->barColour_ = platform::BarColour(painter->sheets_.Pixels(place->sheet), place->local);
+        if (!painter->MakeSheetTexture(place->sheet, error)) return nullptr;
+    }
+    return painter;
+}
+
+FramePainter::FramePainter(SDL_Renderer* renderer, SpriteSheets sheets, SpriteId backdrop,
+                           std::unique_ptr<TextCache> texts)
     : renderer_(renderer),
-      texture_(texture),
-      atlas_(atlas),
+      sheets_(std::move(sheets)),
+      textures_(sheets_.Count(), nullptr),
+      readIn_(sheets_.Count(), 0),
+      letGo_(sheets_.Count(), false),
+      keep_(sheets_.Count(), false),
+      failed_(sheets_.Count(), false),
       texts_(std::move(texts)),
-      barColour_(barColour),
+      barColour_(platform::BarColour(SpriteAtlas{}, kNoSprite)),
       backdrop_(backdrop) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// The sheet's pixels as a texture of its own; the sheet then lets them go.
+bool FramePainter::MakeSheetTexture(std::size_t sheet, std::string& error) {
+    if (sheet >= textures_.size() || textures_[sheet] != nullptr) return true;
+    const SpriteAtlas& pixels = sheets_.Pixels(sheet);
+    if (!pixels.pixels.HasPixels()) {
+        error = "the sprite sheet has no pixels";
+        return false;
+    }
+    SDL_Texture* texture = MakeAtlasTexture(renderer_, pixels.pixels);
+    if (texture == nullptr) {
+        error = std::string("cannot make the sprite texture: ") + SdlError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    textures_[sheet] = texture;
+    sheets_.Release(sheet);
+    return true;
+}
+
+// Every sheet the list shows made a texture before the frame draws, those not drawn yet drawn side by
+// side first (a sheet that cannot be made leaves its sprites out, said once).
+void FramePainter::MakeTexturesShownIn(const DrawList& list) {
+    sheets_.NotReleasedIn(list, shown_);
+    if (shown_.size() > 1) sheets_.DrawSideBySide(shown_);
+    for (const std::size_t sheet : shown_) {
+        std::string error;
+        if (!MakeSheetTexture(sheet, error)) {
+            WriteMessage(MessageLine(error + "; its sprites are not drawn"));
+            sheets_.Release(sheet);
+            failed_[sheet] = true;
+        }
+    }
+}
+
+std::optional<FramePainter::Source> FramePainter::SourceOf(SpriteId sprite) const {
+    const SpriteSheets::Place* place = sheets_.Find(sprite);
+    if (place == nullptr || failed_[place->sheet]) return std::nullopt;
+    return Source{place->sheet, &sheets_.Rect(*place)};
+}
+
+// The sheet's texture for a copy from it in this frame: made again when it was let go.
+SDL_Texture* FramePainter::SheetTexture(std::size_t sheet) {
+    if (textures_[sheet] == nullptr && !failed_[sheet]) {
+        std::string error;
+        if (!MakeSheetTexture(sheet, error)) {
+            WriteMessage(MessageLine(error + "; its sprites are not drawn"));
+            failed_[sheet] = true;
+        }
+        if (letGo_[sheet]) keep_[sheet] = true;  // needed again: kept from now on
+    }
+    readIn_[sheet] = frame_;
+    return textures_[sheet];
+}
+
+// In the software renderer, whose textures are the program's own memory, a sheet's texture may go
+// when no copy needs it (it is drawn again the first time one does, and kept for good from then).
+// Only a sheet that can be drawn again: the whole atlas given drawn is kept.
+bool FramePainter::MayLetGo(std::size_t sheet) const {
+    return software_ && keepPictures_ && textures_[sheet] != nullptr && !keep_[sheet] && sheets_.CanDrawAgain();
+}
+
+void FramePainter::LetGo(std::size_t sheet) {
+    SDL_DestroyTexture(textures_[sheet]);
+    textures_[sheet] = nullptr;
+    letGo_[sheet] = true;
+}
+
+// A sheet whose sprites this frame all drew from their kept scaled pictures (or did not draw at all).
+void FramePainter::LetGoUnreadSheets() {
+    for (std::size_t sheet = 0; sheet < textures_.size(); ++sheet) {
+        if (readIn_[sheet] != frame_ && MayLetGo(sheet)) LetGo(sheet);
+    }
+}
+
+std::size_t FramePainter::SheetTextures() const {
+    const auto made = [](SDL_Texture* texture) { return texture != nullptr; };
+    return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(), made));
+}
+
 FramePainter::~FramePainter() {
     texts_.reset();  // its textures belong to the renderer, like the atlas
     ForgetKeptPictures();
-    SDL_DestroyTexture(texture_);
+    for (SDL_Texture* texture : textures_) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
 }
 
 void FramePainter::KeepScaledPictures(bool on) {
@@ -129,14 +220,16 @@ std::size_t FramePainter::ScaledPictures() const {
 // The sprite's rectangle scaled as a frame's copy scales it: first copied alone into a picture of its
 // own size, as the renderer does before it scales a tinted sprite, then stretched with the same filter,
 // with no tint and no blending. Null where the renderer has no render targets.
-SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int height) {
-    const ScaledKey key{src.x, src.y, src.w, src.h, width, height};
+SDL_Texture* FramePainter::ScaledPicture(const Source& from, const SDL_Rect& src, int width, int height) {
+    const ScaledKey key{from.sheet, src.x, src.y, src.w, src.h, width, height};
     Scaled& picture = scaled_[key];
     picture.lastFrame = frame_;
     // Kept from the second draw on (the title's tiles share a few in the very first frame): a size
     // drawn once (a particle shrinking) is not worth keeping.
     if (picture.draws < 2) ++picture.draws;
     if (picture.texture != nullptr || composingFailed_ || picture.draws < 2) return picture.texture;
+    SDL_Texture* const sheet = SheetTexture(from.sheet);
+    if (sheet == nullptr) return nullptr;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -157,12 +250,12 @@ SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int hei
     }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     bool made = alone != nullptr && scaled != nullptr;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture_, 255);
+    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sheet, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sheet, 255);
     if (made) {
         const SDL_Rect whole{0, 0, src.w, src.h};
-        made = SDL_SetRenderTarget(renderer_, alone) == 0 && SDL_RenderCopy(renderer_, texture_, &src, &whole) == 0;
+        made = SDL_SetRenderTarget(renderer_, alone) == 0 && SDL_RenderCopy(renderer_, sheet, &src, &whole) == 0;
     }
     if (made) {
         const SDL_Rect whole{0, 0, width, height};
@@ -170,7 +263,7 @@ SDL_Texture* FramePainter::ScaledPicture(const SDL_Rect& src, int width, int hei
     }
     SDL_SetRenderTarget(renderer_, target);  // which forgets a texture target's clip: set again
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
     if (alone != nullptr) SDL_DestroyTexture(alone);
     if (!made) {
         if (scaled != nullptr) SDL_DestroyTexture(scaled);
@@ -196,29 +289,31 @@ void FramePainter::DropUnusedScaledPictures() {
     }
 }
 
-// A sprite's rectangle (tint set on the atlas already): from its kept scaled picture where it is drawn
-// scaled and wholly visible, else straight from the atlas.
-void FramePainter::CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+// A sprite's rectangle in its tint: from its kept scaled picture where it is drawn scaled and wholly
+// visible, else straight from its sheet.
+void FramePainter::CopySprite(const Source& from, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
     const bool scaledHere = src.w != dst.w || src.h != dst.h;
     const bool visible = dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&
                          dst.y + dst.h <= unclipped_.y + unclipped_.h;
     if (keepPictures_ && scaledHere && visible) {
-        if (SDL_Texture* scaled = ScaledPicture(src, dst.w, dst.h)) {
+        if (SDL_Texture* scaled = ScaledPicture(from, src, dst.w, dst.h)) {
             SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(scaled, tint.a);
             SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
             return;
         }
-        SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture_, tint.a);
     }
-    SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    SDL_Texture* const sheet = SheetTexture(from.sheet);
+    if (sheet == nullptr) return;
+    SDL_SetTextureColorMod(sheet, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sheet, tint.a);
+    SDL_RenderCopy(renderer_, sheet, &src, &dst);
 }
 
 // The picture the backdrop leaves over the cleared target, at its size on the output: drawn with the
 // same scaled copy as a frame's, onto the same clear colour, into a texture of the window's format (so
 // that copying it is a plain copy of rows).
-bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& place, Color tint) {
+bool FramePainter::ComposeBackdropPicture(const Source& sprite, const PixelRect& place, Color tint) {
     DropBackdropPicture();
     const bool drawn = software_ ? ComposeInPlace(sprite, place, tint) : ComposeOnTarget(sprite, place, tint);
     if (!drawn) {
@@ -233,7 +328,7 @@ bool FramePainter::ComposeBackdropPicture(const AtlasSprite& sprite, const Pixel
 }
 
 // A picture of its own as the render target, cleared and the backdrop scaled onto it.
-bool FramePainter::ComposeOnTarget(const AtlasSprite& sprite, const PixelRect& place, Color tint) {
+bool FramePainter::ComposeOnTarget(const Source& sprite, const PixelRect& place, Color tint) {
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
     if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
@@ -253,7 +348,7 @@ bool FramePainter::ComposeOnTarget(const AtlasSprite& sprite, const PixelRect& p
 // picture would be on top of, at the start-up's peak): the target cleared and the backdrop scaled
 // onto it in its place, as the frame draws it, then that rectangle read into the kept picture, in the
 // target's own format (a plain copy). The frame then draws over it as over any composed backdrop.
-bool FramePainter::ComposeInPlace(const AtlasSprite& sprite, const PixelRect& place, Color tint) {
+bool FramePainter::ComposeInPlace(const Source& sprite, const PixelRect& place, Color tint) {
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     if (SDL_Texture* const target = SDL_GetRenderTarget(renderer_)) {
         if (SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) != 0) return false;
@@ -274,13 +369,15 @@ bool FramePainter::ComposeInPlace(const AtlasSprite& sprite, const PixelRect& pl
 }
 
 // The current target cleared to the bars' colour and the backdrop scaled onto it at `place`.
-bool FramePainter::DrawBackdropScaled(const AtlasSprite& sprite, const SDL_Rect& place, Color tint) {
+bool FramePainter::DrawBackdropScaled(const Source& sprite, const SDL_Rect& place, Color tint) {
     SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
     SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture_, tint.a);
-    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    return SDL_RenderCopy(renderer_, texture_, &src, &place) == 0;
+    SDL_Texture* const sheet = SheetTexture(sprite.sheet);
+    if (sheet == nullptr) return false;
+    SDL_SetTextureColorMod(sheet, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sheet, tint.a);
+    const SDL_Rect src{sprite.rect->x, sprite.rect->y, sprite.rect->w, sprite.rect->h};
+    return SDL_RenderCopy(renderer_, sheet, &src, &place) == 0;
 }
 
 // Where the composed backdrop goes, when the item is the backdrop and lies wholly inside the target
@@ -292,9 +389,9 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
         item.tint.a == 0) {
         return std::nullopt;
     }
-    const AtlasSprite* sprite = atlas_.Get(item.sprite);
+    const std::optional<Source> sprite = SourceOf(item.sprite);
     const PixelRect dst = ToPixels(mapping, item.dst);
-    if (sprite == nullptr || sprite->border > 0 || dst.w <= 0 || dst.h <= 0 || dst.x < 0 || dst.y < 0 ||
+    if (!sprite || sprite->rect->border > 0 || dst.w <= 0 || dst.h <= 0 || dst.x < 0 || dst.y < 0 ||
         dst.x + dst.w > targetWidth || dst.y + dst.h > targetHeight) {
         return std::nullopt;
     }
@@ -305,11 +402,15 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
         composingFailed_ = true;  // no render targets here: drawn as any sprite from now on
         return std::nullopt;
     }
+    // Its sheet (the backdrop's alone) goes at once, before the frame's other sprites make their kept
+    // pictures: that moment is the start-up's peak of memory.
+    if (!same && MayLetGo(sprite->sheet)) LetGo(sprite->sheet);
     return ToSdl(dst);
 }
 
 void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
                          float canvasHeight) {
+    MakeTexturesShownIn(list);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Composed (when it must be) before this frame's drawing starts: composing switches targets.
     const std::optional<SDL_Rect> backdrop =
@@ -336,32 +437,31 @@ void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     DropUnusedScaledPictures();
+    LetGoUnreadSheets();
     if (texts_) texts_->EndFrame();
 }
 
 void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mapping) {
-    const AtlasSprite* drawn = atlas_.Get(item.sprite);
-    if (drawn == nullptr || item.tint.a == 0) return;
-    const AtlasSprite& sprite = *drawn;
+    const std::optional<Source> from = SourceOf(item.sprite);
+    if (!from || item.tint.a == 0) return;
+    const AtlasSprite& sprite = *from->rect;
     const PixelRect dst = ToPixels(mapping, item.dst);
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_SetTextureColorMod(texture_, item.tint.r, item.tint.g, item.tint.b);
-    SDL_SetTextureAlphaMod(texture_, item.tint.a);
     if (sprite.border > 0) {
-        PaintNineSlice(sprite, dst, mapping, item.tint);
+        PaintNineSlice(*from, dst, mapping, item.tint);
         return;
     }
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    CopySprite(src, ToSdl(dst), item.tint);
+    CopySprite(*from, src, ToSdl(dst), item.tint);
 }
 
 // The nine pieces as the browser's painter draws them (`AppendSpriteQuads`): corners keep their size,
 // edges stretch along one axis and the centre along both.
-void FramePainter::PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping,
+void FramePainter::PaintNineSlice(const Source& sprite, const PixelRect& dst, const CanvasMapping& mapping,
                                   Color tint) {
     nineSlice_.clear();
-    AppendSpriteQuads(sprite, dst, mapping.scale, nineSlice_);
-    for (const SpriteQuad& quad : nineSlice_) CopySprite(ToSdl(quad.src), ToSdl(quad.dst), tint);
+    AppendSpriteQuads(*sprite.rect, dst, mapping.scale, nineSlice_);
+    for (const SpriteQuad& quad : nineSlice_) CopySprite(sprite, ToSdl(quad.src), ToSdl(quad.dst), tint);
 }
 
 void FramePainter::PaintText(const DrawItem& item, const CanvasMapping& mapping) {

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a frame's draw list with SDL's 2D renderer: sprites from one atlas texture (tinted by colour
+// Draws a frame's draw list with SDL's 2D renderer: sprites from the atlas's sheets (tinted by colour
 // and alpha modulation, nine-slice where the sprite has a border), texts from the text cache, in
-// list order, into the canvas area of the current render target.
+// list order, into the canvas area of the current render target. Each sheet is made a texture when
+// a frame first shows one of its sprites (platform/draw/SpriteSheets.h), and its pixels let go.
 //
 // The backdrop (the sprite the bars take their colour from, drawn first over the whole canvas) is a
 // small picture stretched and filtered to the full canvas: in the software renderer that one scaled
@@ -28,6 +29,7 @@
 #include "platform/draw/DrawList.h"
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteQuads.h"
+#include "platform/draw/SpriteSheets.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/draw/ViewGeometry.h"
 
@@ -39,6 +41,10 @@ public:
     // bars beside the canvas take the colour of the edge of `barSprite` (kNoSprite: a dark grey).
     // After this the painter needs only the atlas's sprite rectangles, not its pixels.
     static std::unique_ptr<FramePainter> Create(SDL_Renderer* renderer, const SpriteAtlas& atlas, SpriteId barSprite,
+                                                std::unique_ptr<TextCache> texts, std::string& error);
+    // The atlas in sheets: the bar sprite's sheet made a texture now, every other sheet when a frame
+    // first shows one of its sprites.
+    static std::unique_ptr<FramePainter> Create(SDL_Renderer* renderer, SpriteSheets sheets, SpriteId barSprite,
                                                 std::unique_ptr<TextCache> texts, std::string& error);
     ~FramePainter();
     FramePainter(const FramePainter&) = delete;
@@ -58,29 +64,49 @@ public:
     int BackdropCompositions() const { return compositions_; }
     // How many scaled sprite pictures are kept now.
     std::size_t ScaledPictures() const;
+    // How many of the atlas's sheets are textures now (in the software renderer a sheet whose
+    // sprites all draw from their kept scaled pictures is let go, and made again when needed).
+    std::size_t SheetTextures() const;
     TextCache* Texts() const { return texts_.get(); }
     Color BarColour() const { return barColour_; }
 
 private:
-    FramePainter(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteAtlas& atlas, Color barColour,
-                 SpriteId backdrop, std::unique_ptr<TextCache> texts);
+    // A sprite's sheet, and the sprite's rectangle in it.
+    struct Source {
+        std::size_t sheet = 0;
+        const AtlasSprite* rect = nullptr;
+    };
+
+    FramePainter(SDL_Renderer* renderer, SpriteSheets sheets, SpriteId backdrop, std::unique_ptr<TextCache> texts);
+    bool MakeSheetTexture(std::size_t sheet, std::string& error);
+    void MakeTexturesShownIn(const DrawList& list);
+    std::optional<Source> SourceOf(SpriteId sprite) const;
+    SDL_Texture* SheetTexture(std::size_t sheet);
+    bool MayLetGo(std::size_t sheet) const;
+    void LetGo(std::size_t sheet);
+    void LetGoUnreadSheets();
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
-    void CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color tint);
-    SDL_Texture* ScaledPicture(const SDL_Rect& src, int width, int height);
+    void CopySprite(const Source& from, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
+    SDL_Texture* ScaledPicture(const Source& from, const SDL_Rect& src, int width, int height);
     void DropUnusedScaledPictures();
     void DropBackdropPicture();
     std::optional<SDL_Rect> PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping, int targetWidth,
                                             int targetHeight);
-    bool ComposeBackdropPicture(const AtlasSprite& sprite, const PixelRect& place, Color tint);
-    bool ComposeOnTarget(const AtlasSprite& sprite, const PixelRect& place, Color tint);
-    bool ComposeInPlace(const AtlasSprite& sprite, const PixelRect& place, Color tint);
-    bool DrawBackdropScaled(const AtlasSprite& sprite, const SDL_Rect& place, Color tint);
-    void PaintNineSlice(const AtlasSprite& sprite, const PixelRect& dst, const CanvasMapping& mapping, Color tint);
+    bool ComposeBackdropPicture(const Source& sprite, const PixelRect& place, Color tint);
+    bool ComposeOnTarget(const Source& sprite, const PixelRect& place, Color tint);
+    bool ComposeInPlace(const Source& sprite, const PixelRect& place, Color tint);
+    bool DrawBackdropScaled(const Source& sprite, const SDL_Rect& place, Color tint);
+    void PaintNineSlice(const Source& sprite, const PixelRect& dst, const CanvasMapping& mapping, Color tint);
     void PaintText(const DrawItem& item, const CanvasMapping& mapping);
 
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_;
-    const SpriteAtlas& atlas_;
+    SpriteSheets sheets_;
+    std::vector<SDL_Texture*> textures_;  // by sheet; null until made, and once let go
+    std::vector<std::uint64_t> readIn_;   // by sheet: the frame a copy last read its texture
+    std::vector<bool> letGo_;             // by sheet: its texture was let go once
+    std::vector<bool> keep_;              // by sheet: made again after that, kept for good
+    std::vector<bool> failed_;            // by sheet: no texture could be made; its sprites are left out
+    std::vector<std::size_t> shown_;      // the sheets a frame shows that are not textures yet
     std::unique_ptr<TextCache> texts_;
     Color barColour_;
     SpriteId backdrop_;
@@ -92,12 +118,13 @@ private:
     Color composedTint_;
     int compositions_ = 0;
 
-    // A sprite's rectangle of the atlas at a size on the output.
+    // A sprite's rectangle of a sheet at a size on the output.
     struct ScaledKey {
+        std::size_t sheet;
         int x, y, w, h, width, height;
         bool operator<(const ScaledKey& other) const {
-            return std::tie(x, y, w, h, width, height) <
-                   std::tie(other.x, other.y, other.w, other.h, other.width, other.height);
+            return std::tie(sheet, x, y, w, h, width, height) <
+                   std::tie(other.sheet, other.x, other.y, other.w, other.h, other.width, other.height);
         }
     };
     struct Scaled {

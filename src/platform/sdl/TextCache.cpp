@@ -121,22 +121,32 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(render
 
 TextCache::~TextCache() {
     texts_.ForEach(DestroyTexture);
-    fonts_.ForEach(CloseFont);
+    CloseFont(regular_.font);
+    CloseFont(bold_.font);
     if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-    const FontKey key{pixelSize, bold};
-    if (TTF_Font* const* open = fonts_.Find(key)) return *open;
-    // At SDL_ttf's 72 dots per inch a point is a pixel: the size is the em height in pixels.
-    TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
-    if (font == nullptr && !reportedFailure_) {
-        // The file's name may come from STACKFALL_FONT, and SDL_ttf's words may quote it.
-        WriteMessage(MessageLine("cannot open font " + QuotedPath(bold ? files_.bold : files_.regular) + ": " +
-                                 TtfError()));
-        reportedFailure_ = true;
+    OpenFont& open = bold ? bold_ : regular_;
+    const std::string& file = bold ? files_.bold : files_.regular;
+    if (!open.tried) {
+        open.tried = true;
+        // At SDL_ttf's 72 dots per inch a point is a pixel: the size is the em height in pixels.
+        open.font = TTF_OpenFont(file.c_str(), pixelSize);
+        open.pixelSize = pixelSize;
+        if (open.font == nullptr && !reportedFailure_) {
+            // The file's name may come from STACKFALL_FONT, and SDL_ttf's words may quote it.
+            WriteMessage(MessageLine("cannot open font " + QuotedPath(file) + ": " + TtfError()));
+            reportedFailure_ = true;
+        }
     }
-    return fonts_.Keep(key, font);
+    if (open.font == nullptr) return nullptr;
+    // Sized as SDL_ttf sizes a font it opens (the same call), so a text is drawn as at its own font.
+    if (open.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(open.font, pixelSize) != 0) return nullptr;
+        open.pixelSize = pixelSize;
+    }
+    return open.font;
 }
 
 std::optional<RenderedText> TextCache::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -170,7 +180,6 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
 
 void TextCache::EndFrame() {
     texts_.EndFrame(DestroyTexture);
-    fonts_.EndFrame(CloseFont);
 }
 
 }  // namespace platform::sdl

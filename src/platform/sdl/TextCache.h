@@ -41,14 +41,12 @@ public:
     // breaks; the spaces at a break dropped, so a centred line is centred by its letters);
     // nullptr when it cannot be rendered. Valid until the next EndFrame.
     const RenderedText* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
-    // End of a drawn frame: drops the texts (and the fonts' sizes) that have not been drawn for a
-    // while (KeptWhileDrawn).
+    // End of a drawn frame: drops the texts that have not been drawn for a while (KeptWhileDrawn).
     void EndFrame();
     std::size_t Size() const { return texts_.Size(); }
     int RenderCount() const { return renderCount_; }  // how many texts were rendered so far
 
 private:
-    using FontKey = std::pair<int, bool>;  // pixel size, bold
     using TextKey = std::tuple<std::string, int, bool, int, TextAlign>;
     TTF_Font* Font(int pixelSize, bool bold);
     std::optional<RenderedText> Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -57,8 +55,15 @@ private:
     SDL_Renderer* renderer_;
     FontFiles files_;
     bool ttfStarted_ = false;
-    // One per size (nullptr: the file could not be opened at it): a resized window leaves old sizes behind.
-    KeptWhileDrawn<FontKey, TTF_Font*> fonts_;
+    // One font of each weight, set to each text's size as it is rendered: a font opened once per size
+    // held its own copy of the face's tables (about 0.15 MB each, four sizes in the menu alone).
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+        bool tried = false;  // opened, or could not be
+    };
+    OpenFont regular_;
+    OpenFont bold_;
     KeptWhileDrawn<TextKey, RenderedText> texts_;
     int renderCount_ = 0;
     bool reportedFailure_ = false;

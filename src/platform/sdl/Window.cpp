@@ -75,6 +75,33 @@ std::string SoftwareNote(const std::string& why) {
            "); SDL_RENDER_DRIVER=opengl draws with it all the same";
 }
 
+// The game takes no typed text, so the X input method that SDL opens as its video starts needs no
+// compose sequences (keys reach the game by their scancodes): while this lives, libX11 reads the
+// compose file XCOMPOSEFILE names, an empty one, instead of the locale's table, which stayed in the
+// heap for the whole run (0.5 MB). The environment is as it was afterwards, for the programs the
+// game starts (a browser for a link). Made on the main thread while the other threads running then
+// (the art's, the sounds') read no environment.
+class NoComposeSequences {
+public:
+    NoComposeSequences() {
+        if (const char* was = std::getenv(kName)) was_ = std::string(was);
+        setenv(kName, "/dev/null", 1);
+    }
+    ~NoComposeSequences() {
+        if (was_) {
+            setenv(kName, was_->c_str(), 1);
+        } else {
+            unsetenv(kName);
+        }
+    }
+    NoComposeSequences(const NoComposeSequences&) = delete;
+    NoComposeSequences& operator=(const NoComposeSequences&) = delete;
+
+private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::optional<std::string> was_;
+};
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -103,6 +130,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the game paces its own frames
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const NoComposeSequences noComposeSequences;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SdlError();
         return nullptr;

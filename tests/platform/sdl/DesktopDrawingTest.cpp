@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "platform/sdl/SdlTestSupport.h"
 #include "app/GameSession.h"
@@ -15,8 +17,10 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "flow/MainMenu.h"
+#include "ui/Options.h"
 #include "platform/draw/PngWriter.h"
 #include "platform/sdl/DesktopLoop.h"
+#include "content/SpriteArt.h"
 #include "platform/sdl/TextCache.h"
 #include "scene/GameConfig.h"
 #include "scene/GameContent.h"
@@ -185,6 +189,19 @@ TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
     }
 }
 
+// SDL's video and a window drawn by SDL's software renderer (for the tests of that renderer's pixels).
+struct SoftwareWindow {
+    SoftwareWindow() {
+        sdltest::SetTestDrivers();
+        video = platform::sdl::SdlVideo::Init(error);
+        if (video) window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
+    }
+    const sdltest::SoftwareRenderer software;
+    std::string error;
+    std::unique_ptr<platform::sdl::SdlVideo> video;
+    std::unique_ptr<platform::sdl::Window> window;
+};
+
 // The game's frame painted into a target of `width` x `height` output pixels, letterboxed, read back.
 std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::FramePainter& painter,
                                       const platform::DrawList& list, int width, int height) {
@@ -208,13 +225,10 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
 // bounds against the software renderer's picture.
 TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
     const std::unique_ptr<GameContent> content = LoadGameContent();
-    sdltest::SetTestDrivers();
-    const sdltest::SoftwareRenderer software;
+    const SoftwareWindow opened;
+    ASSERT_TRUE(opened.window) << opened.error;
+    const auto& window = opened.window;
     std::string error;
-    const auto video = platform::sdl::SdlVideo::Init(error);
-    ASSERT_TRUE(video) << error;
-    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
-    ASSERT_TRUE(window) << error;
     const auto painter = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites,
                                                              content->Sprite("background"), nullptr, error);
     ASSERT_TRUE(painter) << error;
@@ -249,6 +263,78 @@ TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
             EXPECT_GT(painter->ScaledPictures(), 0u) << "the sprites drawn scaled are kept";
         }
     }
+}
+
+// The art in sheets of its own, each made a texture when a frame first shows one of its sprites,
+// draws what the one atlas drew, pixel for pixel: the menu, the options' pages (flags, toggles),
+// play, at two sizes, and every sprite; the menu makes textures of only the sheets it shows, a sheet
+// whose sprites draw from their kept scaled pictures goes, and one needed again is made again. In
+// the software renderer, which reads only a sprite's own rectangle when it scales it: the OpenGL
+// ones divide the texture coordinates by the texture's size, so a sheet's differ from the atlas's in
+// the last bits (desktop_renderers.sh bounds their pictures against the software renderer's).
+TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew) {
+    const std::unique_ptr<GameContent> content = LoadGameContent();
+    const SoftwareWindow opened;
+    ASSERT_TRUE(opened.window) << opened.error;
+    const auto& window = opened.window;
+    std::string error;
+    const platform::SpriteId background = content->Sprite("background");
+    const auto whole = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites, background, nullptr, error);
+    ASSERT_TRUE(whole) << error;
+    const auto sheets =
+        platform::sdl::FramePainter::Create(window->Renderer(), ArtSheets(content->sprites), background, nullptr, error);
+    ASSERT_TRUE(sheets) << error;
+    EXPECT_EQ(sheets->SheetTextures(), 1u) << "the bars' sheet only, before any frame";
+    EXPECT_EQ(sheets->BarColour(), whole->BarColour());
+
+    GameSession session(platform::EngineServices{}, 1, *content);
+    platform::Engine& engine = session.GetEngine();
+    GameManager& manager = session.Manager();
+    const std::pair<const char*, std::function<void()>> screens[] = {
+        {"the menu", [] {}},
+        {"the options", [&manager] { manager.script_mainMenu->Button_Options(); }},
+        {"the language page", [&manager] { manager.script_options->Button_Language(); }},
+        {"the controls page", [&manager] { manager.script_options->Button_Back(); manager.script_options->Button_Controls(); }},
+        {"play", [&manager] {
+             manager.script_options->Button_Back();
+             manager.script_options->Button_Back();
+             manager.script_mainMenu->Button_NewGame();
+         }},
+    };
+    for (const auto& [name, open] : screens) {
+        open();
+        for (int frame = 0; frame < 40; ++frame) engine.RunFrame(1.0f / 30.0f);
+        platform::DrawList list;
+        platform::BuildDrawList(engine, list);
+        for (const std::pair<int, int>& size : {std::pair{1080, 1920}, std::pair{540, 960}}) {
+            std::vector<std::size_t> textures;
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(testing::Message() << name << ", " << size.first << " x " << size.second << ", frame " << frame);
+                const std::vector<std::uint8_t> fromAtlas =
+                    PaintAtSize(window->Renderer(), *whole, list, size.first, size.second);
+                const std::vector<std::uint8_t> fromSheets =
+                    PaintAtSize(window->Renderer(), *sheets, list, size.first, size.second);
+                ASSERT_EQ(fromSheets.size(), fromAtlas.size());
+                EXPECT_TRUE(fromSheets == fromAtlas) << "the sheets drew otherwise";
+                textures.push_back(sheets->SheetTextures());
+            }
+            if (std::string(name) == "the menu" && size.first == 540) {
+                EXPECT_LT(textures.front(), content::SpriteArtTaskCount()) << "only the sheets the menu shows";
+                EXPECT_LT(textures.back(), textures.front())
+                    << "the sheets whose sprites draw from their kept scaled pictures go (the backdrop's, the banner's)";
+            }
+        }
+    }
+    // Every sprite (the pressed looks too), in a grid of cells of 100 canvas pixels, squeezed or stretched.
+    platform::DrawList every;
+    for (std::size_t id = 0; id < content->sprites.sprites.size(); ++id) {
+        platform::DrawItem item;
+        item.sprite = static_cast<platform::SpriteId>(id);
+        item.dst = Rect{static_cast<float>(id % 10) * 108.0f, static_cast<float>(id / 10) * 108.0f, 100.0f, 100.0f};
+        every.push_back(item);
+    }
+    const std::vector<std::uint8_t> fromAtlas = PaintAtSize(window->Renderer(), *whole, every, 540, 960);
+    EXPECT_TRUE(PaintAtSize(window->Renderer(), *sheets, every, 540, 960) == fromAtlas) << "every sprite";
 }
 
 // The columns and rows where a label's glyphs drew bright pixels.
@@ -382,6 +468,58 @@ TEST_F(DesktopText, ATextIsRenderedOncePerChangeNotPerFrame) {
     }
     EXPECT_EQ(texts.Size(), 1u);
     EXPECT_EQ(texts.RenderCount(), afterFirst + 1);
+}
+
+// A rendered text's pixels, read back through a target of its size.
+std::vector<std::uint8_t> PixelsOf(SDL_Renderer* renderer, const platform::sdl::RenderedText& text) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, text.width, text.height);
+    EXPECT_NE(target, nullptr) << SDL_GetError();
+    if (target == nullptr) return {};
+    SDL_Texture* const was = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(text.texture, 255);
+    SDL_RenderCopy(renderer, text.texture, nullptr, nullptr);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(text.width) * text.height * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), text.width * 4), 0);
+    SDL_SetRenderTarget(renderer, was);
+    SDL_DestroyTexture(target);
+    return rgba;
+}
+
+// The cache draws every size of a weight with one font, resized for each text: a text rendered after
+// texts of other sizes and weights (wrapped among them) is, pixel for pixel, what it is when it comes
+// first to a cache of its own.
+TEST(DesktopFonts, ATextRenderedAfterOtherSizesIsDrawnAsWhenItComesFirst) {
+    const platform::SpriteAtlas sheet = sdltest::TestSheet();
+    sdltest::Desktop desktop(sheet, /*withTexts=*/true);
+    ASSERT_TRUE(desktop.painter && desktop.painter->Texts());
+    const auto fonts = platform::sdl::FindFontFiles();
+    ASSERT_TRUE(fonts.has_value());
+    SDL_Renderer* renderer = desktop.window->Renderer();
+    struct Text {
+        const char* words;
+        int pixels;
+        bool bold;
+        int wrap;
+    };
+    const Text texts[] = {{"Neues Spiel", 28, true, 0}, {"Über das Spiel ist länger", 18, false, 120},
+                          {"00001230", 64, true, 0}, {"Ğış Їжак", 24, false, 0}, {"Neues Spiel", 40, true, 0}};
+    platform::sdl::TextCache& shared = *desktop.painter->Texts();
+    for (const Text& text : texts) {
+        SCOPED_TRACE(testing::Message() << text.words << " at " << text.pixels << (text.bold ? " bold" : ""));
+        const platform::sdl::RenderedText* after =
+            shared.Get(text.words, text.pixels, text.bold, text.wrap, platform::TextAlign::Centre);
+        platform::sdl::TextCache alone(renderer, *fonts);
+        const platform::sdl::RenderedText* first =
+            alone.Get(text.words, text.pixels, text.bold, text.wrap, platform::TextAlign::Centre);
+        ASSERT_TRUE(after != nullptr && first != nullptr);
+        ASSERT_EQ(std::pair(after->width, after->height), std::pair(first->width, first->height));
+        EXPECT_TRUE(PixelsOf(renderer, *after) == PixelsOf(renderer, *first));
+    }
 }
 
 TEST(DesktopFonts, TheFontFoundCoversTheLettersOfAllNineLanguages) {

@@ -44,8 +44,9 @@ names=(before after)
 if command -v em++ > /dev/null && command -v node > /dev/null; then
     build web_before "$work/before" em++ -Oz -DNDEBUG -ffp-contract=off
     build web_before_O3 "$work/before" em++ -O3 -finline-functions -DNDEBUG -ffp-contract=off
-    build web_after_Oz "$PWD" em++ -Oz -DNDEBUG -ffp-contract=off
-    build web_after "$PWD" em++ -O3 -finline-functions -DNDEBUG -ffp-contract=off
+    # The working tree as the browser build compiles it: without run-time type information or exceptions.
+    build web_after_Oz "$PWD" em++ -Oz -DNDEBUG -ffp-contract=off -fno-rtti -fno-exceptions
+    build web_after "$PWD" em++ -O3 -finline-functions -DNDEBUG -ffp-contract=off -fno-rtti -fno-exceptions
     names+=(web_before web_before_O3 web_after_Oz web_after)
 fi
 

@@ -37,7 +37,7 @@ Engine::Engine(EngineServices services, std::uint64_t seed)
         ownedAds_ = std::make_unique<HouseAds>(*this);
         services_.ads = ownedAds_.get();
     }
-    if (auto* banners = dynamic_cast<Overlay*>(services_.ads)) AddOverlay(*banners);
+    if (ownedAds_) AddOverlay(*ownedAds_);  // its banners, over the scene
 }
 
 Engine::~Engine() = default;
@@ -135,7 +135,7 @@ PointerTarget* Engine::TargetAt(float x, float y) const {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->GetSpace() != Space::Canvas) continue;
         for (const auto& component : (*it)->Components()) {
-            auto* target = dynamic_cast<PointerTarget*>(component.get());
+            PointerTarget* target = component->AsPointerTarget();
             if (target != nullptr && target->AcceptsPointer(x, y)) return target;
         }
     }

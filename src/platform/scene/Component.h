@@ -9,6 +9,7 @@ namespace platform {
 
 class Engine;
 class EngineHost;
+class PointerTarget;
 class Reflection;
 class SceneObject;
 
@@ -34,6 +35,10 @@ public:
     enum class DrawRole : unsigned char { None, SpriteView, Image, Label, Particles, Custom };
     DrawRole GetDrawRole() const { return drawRole_; }
 
+    // The component as a control the pointer can reach (Button, Toggle, VirtualJoystick: every class that
+    // is also a PointerTarget), or nullptr; known once it is added to a scene object.
+    PointerTarget* AsPointerTarget() const { return pointerTarget_; }
+
     SceneObject& GetObject() const { return *object_; }
     // False for a component that belongs to no scene object (a label an overlay draws itself).
     bool IsAttached() const { return object_ != nullptr; }
@@ -53,6 +58,8 @@ protected:
 private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    const void* madeAs_ = nullptr;  // the class it was made as (SceneObject::ComponentClass)
+    PointerTarget* pointerTarget_ = nullptr;
     const DrawRole drawRole_ = DrawRole::None;
 };
 

@@ -4,6 +4,7 @@
 // the position is the centre of the object's rectangle of the given size.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Camera.h"
@@ -67,14 +68,18 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->madeAs_ = ComponentClass<T>();
+        if constexpr (std::is_base_of_v<PointerTarget, T>) component->pointerTarget_ = &ref;
         Attach(std::move(component));
         return ref;
     }
 
+    // The first component made as a T (AddComponent<T>), not one of a class derived from T; the
+    // same in every build, with or without the compiler's run-time type information.
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (component->madeAs_ == ComponentClass<T>()) return static_cast<T*>(component.get());
         }
         return nullptr;
     }
@@ -82,6 +87,15 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
+    // One address for each class of component, told apart without run-time type information.
+    template <class T>
+    static const void* ComponentClass() {
+        static_assert(std::is_base_of_v<Component, T>, "a component derives from platform::Component");
+        return &kComponentClass<T>;
+    }
+    template <class T>
+    static inline char kComponentClass = 0;  // not constant: never merged with another
+
     void Attach(std::unique_ptr<Component> component);
 
     friend class Scene;

@@ -224,8 +224,8 @@ json::Value ScriptStateJson(Engine& engine, ScriptHost& host) {
     state["openedUrls"] = engine.Os().OpenedUrls();
     // Only where the system vibrates: the last pattern the game asked for, [] before any.
     if (engine.Os().CanVibrate()) state["vibration"] = engine.Os().LastVibration();
-    if (const auto* bridge = dynamic_cast<const ShareSheetBridge*>(&engine.Bridge())) state["bridge"] = BridgeJson(*bridge);
-    if (const auto* ads = dynamic_cast<const HouseAds*>(&engine.Ads())) state["ads"] = AdsJson(*ads, engine.GetSpriteAtlas());
+    if (const ShareSheetBridge* bridge = engine.Bridge().AsShareSheetBridge()) state["bridge"] = BridgeJson(*bridge);
+    if (const HouseAds* ads = engine.OwnHouseAds()) state["ads"] = AdsJson(*ads, engine.GetSpriteAtlas());
     const Notice* notice = engine.Notices().Current();
     state["notice"] = notice != nullptr ? json::Value{{"icon", notice->icon}, {"text", notice->text}} : json::Value(nullptr);
     return state;

@@ -21,6 +21,9 @@ namespace platform {
 // Our platform's player class on Android: the activity that runs the game.
 inline constexpr std::string_view kPlayerClass = "io.stackfall.platform.GamePlayer";
 
+class BridgeIntent;
+class ShareSheetBridge;
+
 // An object on the other side of the bridge, or a class (the static side of one).
 class BridgeObject {
 public:
@@ -34,6 +37,10 @@ public:
     bool IsClass() const { return instance_ == 0; }
     // "android.content.Intent" for the class, "android.content.Intent#2" for an object of it.
     std::string Describe() const;
+
+    // The object as an intent the share sheet's bridge made (ShareSheetBridge.h), or nullptr.
+    virtual BridgeIntent* AsIntent() { return nullptr; }
+    virtual const BridgeIntent* AsIntent() const { return nullptr; }
 
 private:
     std::string className_;
@@ -79,6 +86,10 @@ public:
     // A new object of the class, made with those constructor arguments.
     virtual BridgeRef NewObject(const BridgeRef& type, const BridgeArgs& args) = 0;
     virtual BridgeValue Call(const BridgeRef& object, std::string_view method, const BridgeArgs& args) = 0;
+
+    // The bridge as the share sheet's bridge of the backends without Android, which writes every
+    // call down (ShareSheetBridge.h), or nullptr.
+    virtual const ShareSheetBridge* AsShareSheetBridge() const { return nullptr; }
 };
 
 }  // namespace platform

@@ -17,7 +17,8 @@ const std::string* TextAt(const BridgeArgs& args, std::size_t index) {
 
 // The intent at `index`, or nullptr when there is none there.
 const BridgeIntent* IntentAt(const BridgeArgs& args, std::size_t index) {
-    return index < args.size() ? dynamic_cast<const BridgeIntent*>(args[index].Object().get()) : nullptr;
+    const BridgeRef object = index < args.size() ? args[index].Object() : BridgeRef();
+    return object ? object->AsIntent() : nullptr;
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ BridgeRef ShareSheetBridge::New(const BridgeRef& type, const BridgeArgs& args) {
 
 BridgeValue ShareSheetBridge::Invoke(const BridgeRef& object, std::string_view method, const BridgeArgs& args) {
     if (!object || object->IsClass()) return {};
-    if (auto* intent = dynamic_cast<BridgeIntent*>(object.get())) return CallIntent(*intent, object, method, args);
+    if (BridgeIntent* intent = object->AsIntent()) return CallIntent(*intent, object, method, args);
     if (object == activity_ && method == "startActivity" && args.size() == 1) {
         if (const BridgeIntent* intent = IntentAt(args, 0)) StartActivity(*intent);
     }
@@ -130,7 +131,8 @@ void ShareSheetBridge::StartActivity(const BridgeIntent& intent) {
     std::string title;
     const BridgeIntent* send = &intent;
     if (intent.action == kActionChooser) {
-        send = dynamic_cast<const BridgeIntent*>(intent.Extra(kExtraIntent).Object().get());
+        const BridgeRef extra = intent.Extra(kExtraIntent).Object();
+        send = extra ? extra->AsIntent() : nullptr;
         const std::string* chooserTitle = intent.Extra(kExtraTitle).Text();
         if (chooserTitle != nullptr) title = *chooserTitle;
     }

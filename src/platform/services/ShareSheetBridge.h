@@ -50,6 +50,9 @@ public:
     // The extra of that name, or nothing.
     const BridgeValue& Extra(std::string_view name) const;
 
+    BridgeIntent* AsIntent() override { return this; }
+    const BridgeIntent* AsIntent() const override { return this; }
+
     std::string action;
     std::string type;
     std::map<std::string, BridgeValue, std::less<>> extras;
@@ -82,6 +85,7 @@ public:
     BridgeValue CallStatic(const BridgeRef& type, std::string_view method, const BridgeArgs& args) override;
     BridgeRef NewObject(const BridgeRef& type, const BridgeArgs& args) override;
     BridgeValue Call(const BridgeRef& object, std::string_view method, const BridgeArgs& args) override;
+    const ShareSheetBridge* AsShareSheetBridge() const override { return this; }
 
     const std::vector<BridgeCall>& Calls() const { return calls_; }
     const std::vector<ShareRequest>& Shared() const { return shared_; }

@@ -45,8 +45,11 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/content/ArtCanvas.cpp ${CMAKE_SOURCE
 
 # Optimised across files at the link (-flto): the module is about 5 % smaller (brotli), and nothing
 # is computed otherwise (no fast-math; WebAssembly fuses no multiply-add): the same pixels and samples.
+# Without run-time type information (-fno-rtti): no class names and type records in the module, and no
+# std::function keeps a way to ask for its target's type (the game asks none: components are found by
+# the class they were made as, and the few other downcasts are virtual).
 foreach(target stackfall_platform stackfall_content stackfall_game stackfall_web)
-  target_compile_options(${target} PRIVATE -flto)
+  target_compile_options(${target} PRIVATE -flto -fno-rtti -fno-exceptions)
 endforeach()
 target_link_options(stackfall_web PRIVATE -flto)
 
@@ -58,16 +61,19 @@ add_custom_command(TARGET stackfall_web POST_BUILD
                    COMMENT "Shortening the names inside stackfall.js" VERBATIM)
 set_property(TARGET stackfall_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/shorten_js_names.js)
 
-# emcc's own wasm-opt pass once more, until it changes nothing (--converge): 1.2 KB less to fetch. Only
-# the features emcc's output has (no instruction a browser of the MVP lacks); a profiling build's names
-# kept (-g, which would add names to a build without them).
+# emcc's own wasm-opt pass once more, until it changes nothing (--converge): 1.2 KB less to fetch; with
+# every function of up to 5 bytes inlined where it is called (a field read, vector::size(): at -Oz
+# they stay calls otherwise, a call as large as the body), 2.2 KB less. Only the features emcc's
+# output has (no instruction a browser of the MVP lacks); a profiling build's names kept (-g, which
+# would add names to a build without them).
 find_program(STACKFALL_WASM_OPT wasm-opt REQUIRED)
 set(STACKFALL_WASM_OPT_NAMES "")
 if(STACKFALL_WEB_LINK_OPTIONS MATCHES "profiling|(^|;| )-g")
   set(STACKFALL_WASM_OPT_NAMES -g)
 endif()
 add_custom_command(TARGET stackfall_web POST_BUILD
-                   COMMAND ${STACKFALL_WASM_OPT} -Oz --converge ${STACKFALL_WASM_OPT_NAMES} --mvp-features
+                   COMMAND ${STACKFALL_WASM_OPT} -Oz --converge --always-inline-max-function-size 5
+                           ${STACKFALL_WASM_OPT_NAMES} --mvp-features
                            --enable-mutable-globals
                            ${CMAKE_BINARY_DIR}/stackfall.wasm -o ${CMAKE_BINARY_DIR}/stackfall.wasm
                    COMMENT "Optimising stackfall.wasm until it changes no more" VERBATIM)

@@ -186,10 +186,18 @@ void DesktopLoop::Present() {
     const ViewGeometry view = window_.Geometry(engine_.CanvasHeight());
     BuildDrawList(engine_, list_);
     SDL_SetRenderTarget(window_.Renderer(), nullptr);
-    painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
-    SDL_RenderPresent(window_.Renderer());
+    // The window keeps the picture presented last unless it was shown again, resized or drawn over
+    // (redrawNeeded_): then it is drawn whole, else what changed in it.
+    bool drawn = true;
+    if (redrawNeeded_) {
+        painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
+    } else {
+        drawn = painter_.PaintChanges(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
+    }
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
+    if (!drawn) return;  // the same picture as on the screen
+    SDL_RenderPresent(window_.Renderer());
     if (presentHeard_) presentHeard_();
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();

@@ -197,7 +197,7 @@ void DesktopLoop::Present() {
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
     if (!drawn) return;  // the same picture as on the screen
-    SDL_RenderPresent(window_.Renderer());
+    ShowOnScreen(painter_.LastPainted(), view);
     if (presentHeard_) presentHeard_();
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
@@ -206,6 +206,17 @@ void DesktopLoop::Present() {
         std::fprintf(stderr, "first-frame-ms %.1f\nfirst-frame-unix-ns %lld\n", elapsed, static_cast<long long>(unixNs));
         firstFrameStart_.reset();
     }
+}
+
+// Only the box drawn again goes to the screen when it is a part of the window: the software
+// renderer, the only one that draws a part, draws into the window's own picture, which SDL sends to
+// the screen by rectangles. A whole frame, or where that fails, is presented.
+void DesktopLoop::ShowOnScreen(const PixelRect& drawn, const ViewGeometry& view) {
+    SDL_Renderer* renderer = window_.Renderer();
+    const bool part = drawn.x > 0 || drawn.y > 0 || drawn.w < view.outputWidth || drawn.h < view.outputHeight;
+    const SDL_Rect box{drawn.x, drawn.y, drawn.w, drawn.h};
+    if (part && SDL_RenderFlush(renderer) == 0 && SDL_UpdateWindowSurfaceRects(window_.Handle(), &box, 1) == 0) return;
+    SDL_RenderPresent(renderer);
 }
 
 bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {

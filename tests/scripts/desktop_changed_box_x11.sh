@@ -7,16 +7,15 @@
 set -euo pipefail
 stackfall="$(realpath "$1")"
 fail() { echo "desktop_changed_box_x11: $*" >&2; exit 1; }
-for tool in xvfb-run xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
     command -v "$tool" > /dev/null || { echo "desktop_changed_box_x11: no $tool, skipped"; exit 0; }
 done
 if SDL_VIDEODRIVER=offscreen "$stackfall" --backend sdl --script /dev/null 2>&1 | grep -q 'no desktop backend'; then
     echo "desktop_changed_box_x11: built without SDL, skipped"
     exit 0
 fi
-if [ -z "${STACKFALL_IN_XVFB:-}" ]; then
-    STACKFALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$stackfall"
-fi
+source "$(dirname "$0")/support/in_xvfb.sh"
+in_xvfb 1080x1920x24 "$0" "$stackfall"
 
 work="$(mktemp -d)"
 game=

@@ -185,6 +185,28 @@ TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
     }
 }
 
+// The game's content and a window of SDL's software renderer (the offscreen driver unless the
+// environment chose another), for the tests of that renderer's pictures.
+struct SoftwareWindow {
+    SoftwareWindow() : content(LoadGameContent()) {
+        sdltest::SetTestDrivers();
+        video = platform::sdl::SdlVideo::Init(error);
+        if (video) window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
+    }
+    SDL_Renderer* Renderer() const { return window->Renderer(); }
+    // A painter of the game's sprites, with texts in the font found when `texts` is given.
+    std::unique_ptr<platform::sdl::FramePainter> Painter(const platform::sdl::FontFiles* texts = nullptr) {
+        return platform::sdl::FramePainter::Create(
+            Renderer(), content->sprites, content->Sprite("background"),
+            texts != nullptr ? std::make_unique<platform::sdl::TextCache>(Renderer(), *texts) : nullptr, error);
+    }
+    std::unique_ptr<GameContent> content;
+    sdltest::SoftwareRenderer software;
+    std::string error;
+    std::unique_ptr<platform::sdl::SdlVideo> video;
+    std::unique_ptr<platform::sdl::Window> window;
+};
+
 // The game's frame painted into a target of `width` x `height` output pixels, letterboxed, read back.
 std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::FramePainter& painter,
                                       const platform::DrawList& list, int width, int height) {
@@ -207,17 +229,12 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
 // also read the atlas beyond a sprite's rectangle when they scale it, which desktop_renderers.sh
 // bounds against the software renderer's picture.
 TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
-    const std::unique_ptr<GameContent> content = LoadGameContent();
-    sdltest::SetTestDrivers();
-    const sdltest::SoftwareRenderer software;
-    std::string error;
-    const auto video = platform::sdl::SdlVideo::Init(error);
-    ASSERT_TRUE(video) << error;
-    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
-    ASSERT_TRUE(window) << error;
-    const auto painter = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites,
-                                                             content->Sprite("background"), nullptr, error);
-    ASSERT_TRUE(painter) << error;
+    SoftwareWindow desktop;
+    ASSERT_TRUE(desktop.window) << desktop.error;
+    const std::unique_ptr<GameContent>& content = desktop.content;
+    const auto window = desktop.window.get();
+    const auto painter = desktop.Painter();
+    ASSERT_TRUE(painter) << desktop.error;
     GameSession session(platform::EngineServices{}, 1, *content);
     platform::Engine& engine = session.GetEngine();
 
@@ -291,35 +308,25 @@ std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vecto
 // sprites cut by a changed box, kept or not yet, the composed backdrop, the texts and the bars all
 // take part.
 TEST(DesktopDrawing, DrawingOnlyWhatChangedLeavesTheWholeFramesPicture) {
-    const std::unique_ptr<GameContent> content = LoadGameContent();
-    sdltest::SetTestDrivers();
-    const sdltest::SoftwareRenderer software;
-    std::string error;
-    const auto video = platform::sdl::SdlVideo::Init(error);
-    ASSERT_TRUE(video) << error;
-    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
-    ASSERT_TRUE(window) << error;
-    SDL_Renderer* renderer = window->Renderer();
+    SoftwareWindow desktop;
+    ASSERT_TRUE(desktop.window) << desktop.error;
+    SDL_Renderer* renderer = desktop.Renderer();
     std::string note;
     const auto fonts = platform::sdl::FindFontFiles(&note);
     ASSERT_TRUE(fonts) << "no font file: " << note;
-    const auto makePainter = [&] {
-        return platform::sdl::FramePainter::Create(renderer, content->sprites, content->Sprite("background"),
-                                                   std::make_unique<platform::sdl::TextCache>(renderer, *fonts), error);
-    };
 
     struct Size {
         int width, height;
     };
     for (const Size size : {Size{540, 960}, Size{700, 900}, Size{333, 1001}}) {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-        const auto changes = makePainter();
-        const auto whole = makePainter();
-        ASSERT_TRUE(changes && whole) << error;
+        const auto changes = desktop.Painter(&*fonts);
+        const auto whole = desktop.Painter(&*fonts);
+        ASSERT_TRUE(changes && whole) << desktop.error;
         KeptTarget kept(renderer, size.width, size.height);
         KeptTarget fresh(renderer, size.width, size.height);
         ASSERT_TRUE(kept.texture != nullptr && fresh.texture != nullptr) << SDL_GetError();
-        GameSession session(platform::EngineServices{}, 1, *content);
+        GameSession session(platform::EngineServices{}, 1, *desktop.content);
         platform::Engine& engine = session.GetEngine();
         const platform::CanvasMapping mapping =
             platform::CanvasMapping::Letterbox(size.width, size.height, 1080.0f, 1920.0f);
@@ -363,15 +370,10 @@ TEST(DesktopDrawing, DrawingOnlyWhatChangedLeavesTheWholeFramesPicture) {
 // beside a letterboxed canvas, or off the target), and in front of a button (nine-slice) standing
 // whole inside it.
 TEST(DesktopDrawing, AChangedBoxTakesInTheScaledSpritesItWouldCut) {
-    const std::unique_ptr<GameContent> content = LoadGameContent();
-    sdltest::SetTestDrivers();
-    const sdltest::SoftwareRenderer software;
-    std::string error;
-    const auto video = platform::sdl::SdlVideo::Init(error);
-    ASSERT_TRUE(video) << error;
-    const auto window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
-    ASSERT_TRUE(window) << error;
-    SDL_Renderer* renderer = window->Renderer();
+    SoftwareWindow desktop;
+    ASSERT_TRUE(desktop.window) << desktop.error;
+    SDL_Renderer* renderer = desktop.Renderer();
+    const std::unique_ptr<GameContent>& content = desktop.content;
     const auto sprite = [](platform::SpriteId id, Rect dst) {
         platform::DrawItem item;
         item.sprite = id;
@@ -383,11 +385,9 @@ TEST(DesktopDrawing, AChangedBoxTakesInTheScaledSpritesItWouldCut) {
     };
     for (const Size size : {Size{700, 900}, Size{540, 960}}) {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-        const auto changes = platform::sdl::FramePainter::Create(renderer, content->sprites,
-                                                                 content->Sprite("background"), nullptr, error);
-        const auto whole = platform::sdl::FramePainter::Create(renderer, content->sprites,
-                                                               content->Sprite("background"), nullptr, error);
-        ASSERT_TRUE(changes && whole) << error;
+        const auto changes = desktop.Painter();
+        const auto whole = desktop.Painter();
+        ASSERT_TRUE(changes && whole) << desktop.error;
         KeptTarget kept(renderer, size.width, size.height);
         KeptTarget fresh(renderer, size.width, size.height);
         const platform::CanvasMapping mapping =

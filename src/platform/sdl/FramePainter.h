@@ -61,7 +61,8 @@ public:
     // drawn again, elsewhere the whole target. False when nothing changed (nothing drawn).
     bool PaintChanges(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
                       float canvasHeight = kCanvasMinHeight);
-    // The box the last PaintChanges drew (the whole target after a whole redraw), output pixels.
+    // The box the last frame drew, output pixels: the whole target after Paint, empty when nothing
+    // changed.
     PixelRect LastPainted() const { return lastPainted_; }
     // On (the default): the backdrop and the scaled sprites are copied from their kept pictures;
     // off: scaled every frame (the kept pictures are checked against that).
@@ -83,7 +84,7 @@ private:
                     float canvasHeight, bool changesOnly);
     void LayOut(const DrawList& list, const CanvasMapping& mapping, bool backdropComposed);
     bool CutsExactly(const SpriteQuad& quad);
-    PixelRect AreaToRedraw(const PixelRect& canvas) const;
+    PixelRect AreaToRedraw(const PixelRect& visible) const;
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
     bool WhollyVisible(const SDL_Rect& dst) const;
     void CopySprite(const SDL_Rect& src, const SDL_Rect& dst, Color tint);

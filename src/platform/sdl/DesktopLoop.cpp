@@ -186,10 +186,18 @@ void DesktopLoop::Present() {
     const ViewGeometry view = window_.Geometry(engine_.CanvasHeight());
     BuildDrawList(engine_, list_);
     SDL_SetRenderTarget(window_.Renderer(), nullptr);
-    painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
-    SDL_RenderPresent(window_.Renderer());
+    // The window keeps the picture presented last unless it was shown again, resized or drawn over
+    // (redrawNeeded_): then it is drawn whole, else what changed in it.
+    bool drawn = true;
+    if (redrawNeeded_) {
+        painter_.Paint(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
+    } else {
+        drawn = painter_.PaintChanges(list_, view.mapping, view.outputWidth, view.outputHeight, engine_.CanvasHeight());
+    }
     presentedRevision_ = engine_.GetScene().Revision();
     redrawNeeded_ = false;
+    if (!drawn) return;  // the same picture as on the screen
+    ShowOnScreen(painter_.LastPainted(), view);
     if (presentHeard_) presentHeard_();
     if (firstFrameStart_) {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *firstFrameStart_).count();
@@ -198,6 +206,17 @@ void DesktopLoop::Present() {
         std::fprintf(stderr, "first-frame-ms %.1f\nfirst-frame-unix-ns %lld\n", elapsed, static_cast<long long>(unixNs));
         firstFrameStart_.reset();
     }
+}
+
+// Only the box drawn again goes to the screen when it is a part of the window: the software
+// renderer, the only one that draws a part, draws into the window's own picture, which SDL sends to
+// the screen by rectangles. A whole frame, or where that fails, is presented.
+void DesktopLoop::ShowOnScreen(const PixelRect& drawn, const ViewGeometry& view) {
+    SDL_Renderer* renderer = window_.Renderer();
+    const bool part = drawn.x > 0 || drawn.y > 0 || drawn.w < view.outputWidth || drawn.h < view.outputHeight;
+    const SDL_Rect box{drawn.x, drawn.y, drawn.w, drawn.h};
+    if (part && SDL_RenderFlush(renderer) == 0 && SDL_UpdateWindowSurfaceRects(window_.Handle(), &box, 1) == 0) return;
+    SDL_RenderPresent(renderer);
 }
 
 bool DesktopLoop::ReadCanvas(CanvasPixels& pixels, std::string& error) {

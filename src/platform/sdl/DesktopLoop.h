@@ -86,6 +86,7 @@ private:
     void HandleKey(const SDL_KeyboardEvent& event);
     void UpdateBackground();
     void Present();
+    void ShowOnScreen(const PixelRect& drawn, const ViewGeometry& view);
     Clock::duration FramePeriod() const;
 
     Window& window_;

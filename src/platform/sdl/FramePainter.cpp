@@ -16,6 +16,7 @@ namespace platform::sdl {
 namespace {
 
 SDL_Rect ToSdl(const PixelRect& rect) { return SDL_Rect{rect.x, rect.y, rect.w, rect.h}; }
+bool SamePlace(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // ARGB8888 where the renderer takes it: the software renderer blits and scales it without
 // converting every sprite it draws.
@@ -205,6 +206,7 @@ void FramePainter::DropBackdropPicture() {
 
 void FramePainter::ForgetKeptPictures() {
     DropBackdropPicture();
+    paintedKept_ = false;
     for (auto& [key, picture] : scaled_) {
         if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
     }
@@ -289,13 +291,16 @@ void FramePainter::DropUnusedScaledPictures() {
     }
 }
 
+bool FramePainter::WhollyVisible(const SDL_Rect& dst) const {
+    return dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&
+           dst.y + dst.h <= unclipped_.y + unclipped_.h;
+}
+
 // A sprite's rectangle in its tint: from its kept scaled picture where it is drawn scaled and wholly
 // visible, else straight from its sheet.
 void FramePainter::CopySprite(const Source& from, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
     const bool scaledHere = src.w != dst.w || src.h != dst.h;
-    const bool visible = dst.x >= unclipped_.x && dst.y >= unclipped_.y && dst.x + dst.w <= unclipped_.x + unclipped_.w &&
-                         dst.y + dst.h <= unclipped_.y + unclipped_.h;
-    if (keepPictures_ && scaledHere && visible) {
+    if (keepPictures_ && scaledHere && WhollyVisible(dst)) {
         if (SDL_Texture* scaled = ScaledPicture(from, src, dst.w, dst.h)) {
             SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(scaled, tint.a);
@@ -382,9 +387,9 @@ bool FramePainter::DrawBackdropScaled(const Source& sprite, const SDL_Rect& plac
 
 // Where the composed backdrop goes, when the item is the backdrop and lies wholly inside the target
 // (then nothing of it is clipped, and the composed picture is what the scaled copy would draw);
-// composed first if its size or tint changed.
+// composed first if its size or tint changed (and `mayCompose`).
 std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping,
-                                                      int targetWidth, int targetHeight) {
+                                                      int targetWidth, int targetHeight, bool mayCompose) {
     if (!keepPictures_ || composingFailed_ || item.kind != DrawItem::Kind::Sprite || item.sprite != backdrop_ ||
         item.tint.a == 0) {
         return std::nullopt;
@@ -397,7 +402,7 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
     }
     const bool same = composed_ != nullptr && composedSize_.w == dst.w && composedSize_.h == dst.h &&
                       composedTint_ == item.tint;
-    if (!same && frame_ == 0) return std::nullopt;  // the first frame is drawn as it is, and sooner
+    if (!same && (frame_ == 0 || !mayCompose)) return std::nullopt;  // the first frame is drawn as it is, and sooner
     if (!same && !ComposeBackdropPicture(*sprite, dst, item.tint)) {
         composingFailed_ = true;  // no render targets here: drawn as any sprite from now on
         return std::nullopt;
@@ -410,35 +415,158 @@ std::optional<SDL_Rect> FramePainter::PrepareBackdrop(const DrawItem& item, cons
 
 void FramePainter::Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
                          float canvasHeight) {
+    PaintFrame(list, mapping, targetWidth, targetHeight, canvasHeight, /*changesOnly=*/false);
+}
+
+bool FramePainter::PaintChanges(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
+                                float canvasHeight) {
+    return PaintFrame(list, mapping, targetWidth, targetHeight, canvasHeight, /*changesOnly=*/true);
+}
+
+bool FramePainter::PaintFrame(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
+                              float canvasHeight, bool changesOnly) {
     MakeTexturesShownIn(list);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // Composed (when it must be) before this frame's drawing starts: composing switches targets.
-    const std::optional<SDL_Rect> backdrop =
-        list.empty() ? std::nullopt : PrepareBackdrop(list.front(), mapping, targetWidth, targetHeight);
-    SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
-    SDL_RenderClear(renderer_);
-    auto item = list.begin();
-    if (backdrop && SDL_RenderCopy(renderer_, composed_, nullptr, &*backdrop) == 0) ++item;
     const PixelRect canvas = ToPixels(mapping, Rect{0.0f, 0.0f, Engine::kCanvasWidth, canvasHeight});
-    const SDL_Rect clip = ToSdl(canvas);
-    // Nothing (a particle flying off, a text too wide) draws over the bars.
-    if (canvas.x > 0 || canvas.y > 0 || canvas.w < targetWidth || canvas.h < targetHeight) {
-        SDL_RenderSetClipRect(renderer_, &clip);
-    }
-    const SDL_Rect whole{0, 0, targetWidth, targetHeight};
-    if (SDL_IntersectRect(&clip, &whole, &unclipped_) == SDL_FALSE) unclipped_ = SDL_Rect{};
-    ++frame_;
-    for (; item != list.end(); ++item) {
-        if (item->kind == DrawItem::Kind::Sprite) {
-            PaintSprite(*item, mapping);
-        } else {
-            PaintText(*item, mapping);
+    const PixelRect target{0, 0, targetWidth, targetHeight};
+    const PixelRect visible = Intersection(canvas, target);
+    // Only what changed where the picture on the target is this painter's last, at the same size, and
+    // the backdrop needs no composing (which draws on the target).
+    bool partial = changesOnly && software_ && keepPictures_ && !composingFailed_ && paintedKept_ &&
+                   paintedTarget_ == SDL_GetRenderTarget(renderer_) && SamePlace(paintedSize_, target) &&
+                   SamePlace(paintedCanvas_, canvas);
+    std::optional<SDL_Rect> backdrop;
+    if (!list.empty()) {
+        // Composed (when it must be) before this frame's drawing starts: composing switches targets.
+        backdrop = PrepareBackdrop(list.front(), mapping, targetWidth, targetHeight, /*mayCompose=*/!partial);
+        if (partial && !backdrop && list.front().kind == DrawItem::Kind::Sprite && list.front().sprite == backdrop_) {
+            partial = false;
+            backdrop = PrepareBackdrop(list.front(), mapping, targetWidth, targetHeight, /*mayCompose=*/true);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    unclipped_ = ToSdl(visible);
+    ++frame_;
+    LayOut(list, mapping, backdrop.has_value());
+    const PixelRect area = partial ? AreaToRedraw(visible) : target;
+    const bool drawing = !partial || !IsEmpty(area);
+    if (drawing) {
+        auto item = list.begin();
+        if (partial) {
+            const SDL_Rect box = ToSdl(area);
+            SDL_RenderSetClipRect(renderer_, &box);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
+            SDL_RenderFillRect(renderer_, &box);  // as a clear does, which no clip holds back
+            if (backdrop && SDL_RenderCopy(renderer_, composed_, nullptr, &*backdrop) == 0) ++item;
+        } else {
+            SDL_SetRenderDrawColor(renderer_, barColour_.r, barColour_.g, barColour_.b, 255);
+            SDL_RenderClear(renderer_);
+            if (backdrop && SDL_RenderCopy(renderer_, composed_, nullptr, &*backdrop) == 0) ++item;
+            // Nothing (a particle flying off, a text too wide) draws over the bars.
+            if (canvas.x > 0 || canvas.y > 0 || canvas.w < targetWidth || canvas.h < targetHeight) {
+                const SDL_Rect clip = ToSdl(canvas);
+                SDL_RenderSetClipRect(renderer_, &clip);
+            }
+        }
+        for (; item != list.end(); ++item) {
+            const auto at = static_cast<std::size_t>(item - list.begin());
+            if (partial && IsEmpty(Intersection(now_[at].covers, area))) continue;  // already on the target
+            if (item->kind == DrawItem::Kind::Sprite) {
+                PaintSprite(*item, mapping);
+            } else if (nowTexts_[at] != nullptr) {
+                PaintText(*item, *nowTexts_[at], now_[at].place);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     DropUnusedScaledPictures();
     LetGoUnreadSheets();
     if (texts_) texts_->EndFrame();
+    painted_.swap(now_);
+    paintedKept_ = true;
+    paintedTarget_ = SDL_GetRenderTarget(renderer_);
+    paintedSize_ = target;
+    paintedCanvas_ = canvas;
+    lastPainted_ = area;
+    return drawing;
+}
+
+// Each item as it will be drawn (RedrawArea.h), its text, and whether a clip anywhere leaves its
+// pixels as they are: every piece copied at its own size, or from a kept scaled picture.
+void FramePainter::LayOut(const DrawList& list, const CanvasMapping& mapping, bool backdropComposed) {
+    now_.clear();
+    cutsExactly_.clear();
+    nowTexts_.clear();
+    for (const DrawItem& item : list) {
+        PaintedItem look;
+        look.tint = item.tint;
+        bool exact = true;
+        const RenderedText* text = nullptr;
+        if (item.kind == DrawItem::Kind::Sprite) {
+            const std::optional<Source> from = item.tint.a != 0 ? SourceOf(item.sprite) : std::nullopt;
+            const AtlasSprite* sprite = from ? from->rect : nullptr;
+            const PixelRect dst = ToPixels(mapping, item.dst);
+            if (sprite != nullptr && dst.w > 0 && dst.h > 0) {
+                look.sprite = item.sprite;
+                look.place = dst;
+                quads_.clear();
+                AppendSpriteQuads(*sprite, dst, mapping.scale, quads_);
+                const bool composedBackdrop = backdropComposed && now_.empty();
+                for (const SpriteQuad& quad : quads_) {
+                    look.covers = Union(look.covers, quad.dst);
+                    exact = (composedBackdrop || CutsExactly(from->sheet, quad)) && exact;
+                }
+            }
+        } else if (texts_ && item.label != nullptr && item.tint.a != 0) {
+            const TextLabel& label = *item.label;
+            const PixelRect box = ToPixels(mapping, item.dst);
+            look.text = label.Text();
+            look.textPixels = std::max(1, static_cast<int>(std::lround(label.fontSize * mapping.scale)));
+            look.bold = label.bold;
+            look.wrapWidth = label.wrap ? std::max(box.w, 1) : 0;
+            look.align = static_cast<int>(label.align);
+            text = texts_->Get(look.text, look.textPixels, look.bold, look.wrapWidth, label.align);
+            if (text != nullptr) {
+                look.texture = 1;
+                look.place = PixelRect{TextStartX(box, text->width, label.align), TextStartY(box, text->height),
+                                       text->width, text->height};
+                look.covers = look.place;
+            }
+        }
+        now_.push_back(std::move(look));
+        cutsExactly_.push_back(exact);
+        nowTexts_.push_back(text);
+    }
+}
+
+// A piece drawn at its own size, or from its kept scaled picture (which it then goes on using); the
+// kept picture's use counted for this frame even where the piece is not drawn again.
+bool FramePainter::CutsExactly(std::size_t sheet, const SpriteQuad& quad) {
+    if (quad.src.w == quad.dst.w && quad.src.h == quad.dst.h) return true;
+    if (!keepPictures_ || composingFailed_ || !WhollyVisible(ToSdl(quad.dst))) return false;
+    const auto kept = scaled_.find(ScaledKey{sheet, quad.src.x, quad.src.y, quad.src.w, quad.src.h, quad.dst.w, quad.dst.h});
+    if (kept == scaled_.end()) return false;  // its first draw at this size: scaled from the atlas
+    kept->second.lastFrame = frame_;
+    return true;
+}
+
+// The box around what changed, within the visible canvas, grown until every item it cuts draws the
+// same pixels cut as whole; empty when nothing visible changed.
+PixelRect FramePainter::AreaToRedraw(const PixelRect& visible) const {
+    const std::optional<PixelRect> changed = ChangedArea(painted_, now_);
+    PixelRect area = changed ? Intersection(*changed, visible) : PixelRect{};
+    for (bool grew = !IsEmpty(area); grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < now_.size(); ++i) {
+            const PixelRect shown = Intersection(now_[i].covers, visible);
+            if (cutsExactly_[i] || IsEmpty(Intersection(shown, area)) || SamePlace(Intersection(shown, area), shown)) {
+                continue;
+            }
+            area = Union(area, shown);
+            grew = true;
+        }
+    }
+    return area;
 }
 
 void FramePainter::PaintSprite(const DrawItem& item, const CanvasMapping& mapping) {
@@ -464,19 +592,11 @@ void FramePainter::PaintNineSlice(const Source& sprite, const PixelRect& dst, co
     for (const SpriteQuad& quad : nineSlice_) CopySprite(sprite, ToSdl(quad.src), ToSdl(quad.dst), tint);
 }
 
-void FramePainter::PaintText(const DrawItem& item, const CanvasMapping& mapping) {
-    if (!texts_ || item.label == nullptr || item.tint.a == 0) return;
-    const TextLabel& label = *item.label;
-    const PixelRect box = ToPixels(mapping, item.dst);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * mapping.scale)));
-    const int wrapWidth = label.wrap ? std::max(box.w, 1) : 0;
-    const RenderedText* text = texts_->Get(label.Text(), pixelSize, label.bold, wrapWidth, label.align);
-    if (text == nullptr) return;
-    SDL_SetTextureColorMod(text->texture, item.tint.r, item.tint.g, item.tint.b);
-    SDL_SetTextureAlphaMod(text->texture, item.tint.a);
-    const SDL_Rect target{TextStartX(box, text->width, label.align), TextStartY(box, text->height), text->width,
-                          text->height};
-    SDL_RenderCopy(renderer_, text->texture, nullptr, &target);
+void FramePainter::PaintText(const DrawItem& item, const RenderedText& text, const PixelRect& place) {
+    SDL_SetTextureColorMod(text.texture, item.tint.r, item.tint.g, item.tint.b);
+    SDL_SetTextureAlphaMod(text.texture, item.tint.a);
+    const SDL_Rect target = ToSdl(place);
+    SDL_RenderCopy(renderer_, text.texture, nullptr, &target);
 }
 
 }  // namespace platform::sdl

@@ -15,6 +15,13 @@
 // through temporary copies on every draw, and the tint and blending are then all that is left to do.
 // A scaled picture is used only where nothing of it is clipped (there it is what the scaled copy
 // draws, pixel for pixel), and dropped when it has not been drawn for a while.
+//
+// In the software renderer the target keeps its picture between frames, so a frame may draw only
+// what changed (PaintChanges): the box around the items that differ from the last frame's
+// (RedrawArea.h), cleared and drawn again with everything clipped to it. Clipping moves where a
+// scaled copy samples the sprite, so the box first grows to hold every item it cuts that would be
+// scaled straight from the atlas; copies without scaling (the composed backdrop, the kept scaled
+// pictures, the texts, sprites at their own size) draw the same pixels wherever they are cut.
 #include <SDL.h>
 
 #include <cstdint>
@@ -27,6 +34,7 @@
 
 #include "platform/scene/CanvasSize.h"
 #include "platform/draw/DrawList.h"
+#include "platform/draw/RedrawArea.h"
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteQuads.h"
 #include "platform/draw/SpriteSheets.h"
@@ -54,6 +62,14 @@ public:
     // `canvasHeight` high.
     void Paint(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
                float canvasHeight = kCanvasMinHeight);
+    // The same picture, for a target that still holds the last one this painter drew (Paint or
+    // PaintChanges) at the same size: in the software renderer only the box around what changed is
+    // drawn again, elsewhere the whole target. False when nothing changed (nothing drawn).
+    bool PaintChanges(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
+                      float canvasHeight = kCanvasMinHeight);
+    // The box the last frame drew, output pixels: the whole target after Paint, empty when nothing
+    // changed.
+    PixelRect LastPainted() const { return lastPainted_; }
     // On (the default): the backdrop and the scaled sprites are copied from their kept pictures;
     // off: scaled every frame (the kept pictures are checked against that).
     void KeepScaledPictures(bool on);
@@ -85,19 +101,25 @@ private:
     bool MayLetGo(std::size_t sheet) const;
     void LetGo(std::size_t sheet);
     void LetGoUnreadSheets();
+    bool PaintFrame(const DrawList& list, const CanvasMapping& mapping, int targetWidth, int targetHeight,
+                    float canvasHeight, bool changesOnly);
+    void LayOut(const DrawList& list, const CanvasMapping& mapping, bool backdropComposed);
+    bool CutsExactly(std::size_t sheet, const SpriteQuad& quad);
+    PixelRect AreaToRedraw(const PixelRect& visible) const;
     void PaintSprite(const DrawItem& item, const CanvasMapping& mapping);
+    bool WhollyVisible(const SDL_Rect& dst) const;
     void CopySprite(const Source& from, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
     SDL_Texture* ScaledPicture(const Source& from, const SDL_Rect& src, int width, int height);
     void DropUnusedScaledPictures();
     void DropBackdropPicture();
     std::optional<SDL_Rect> PrepareBackdrop(const DrawItem& item, const CanvasMapping& mapping, int targetWidth,
-                                            int targetHeight);
+                                            int targetHeight, bool mayCompose);
     bool ComposeBackdropPicture(const Source& sprite, const PixelRect& place, Color tint);
     bool ComposeOnTarget(const Source& sprite, const PixelRect& place, Color tint);
     bool ComposeInPlace(const Source& sprite, const PixelRect& place, Color tint);
     bool DrawBackdropScaled(const Source& sprite, const SDL_Rect& place, Color tint);
     void PaintNineSlice(const Source& sprite, const PixelRect& dst, const CanvasMapping& mapping, Color tint);
-    void PaintText(const DrawItem& item, const CanvasMapping& mapping);
+    void PaintText(const DrawItem& item, const RenderedText& text, const PixelRect& place);
 
     SDL_Renderer* renderer_;
     SpriteSheets sheets_;
@@ -136,6 +158,19 @@ private:
     std::vector<SpriteQuad> nineSlice_;  // the pieces of the nine-slice sprite being drawn, reused
     std::uint64_t frame_ = 0;
     SDL_Rect unclipped_{};  // where a sprite lies wholly visible this frame
+
+    // What the last frame's items drew, and this frame's (RedrawArea.h); whether each of this frame's
+    // items draws the same pixels wherever a clip cuts it; its text, for a text.
+    std::vector<PaintedItem> painted_;
+    std::vector<PaintedItem> now_;
+    std::vector<bool> cutsExactly_;
+    std::vector<const RenderedText*> nowTexts_;
+    std::vector<SpriteQuad> quads_;  // an item's quads while it is laid out, reused
+    bool paintedKept_ = false;       // painted_ is the picture on paintedTarget_ (null: the window)
+    SDL_Texture* paintedTarget_ = nullptr;
+    PixelRect paintedSize_;          // the target's width and height, and the canvas's place in it
+    PixelRect paintedCanvas_;
+    PixelRect lastPainted_;
 };
 
 }  // namespace platform::sdl

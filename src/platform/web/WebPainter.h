@@ -18,7 +18,7 @@
 #include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteQuads.h"
 #include "platform/draw/ViewGeometry.h"
-#include "platform/web/RedrawArea.h"
+#include "platform/draw/RedrawArea.h"
 
 namespace platform::web {
 

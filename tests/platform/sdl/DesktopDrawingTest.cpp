@@ -189,14 +189,23 @@ TEST(DesktopDrawing, NineSliceKeepsItsCornersAndStretchesEdgesAndCentre) {
     }
 }
 
-// SDL's video and a window drawn by SDL's software renderer (for the tests of that renderer's pixels).
+// The game's content and a window of SDL's software renderer (the offscreen driver unless the
+// environment chose another), for the tests of that renderer's pictures.
 struct SoftwareWindow {
-    SoftwareWindow() {
+    SoftwareWindow() : content(LoadGameContent()) {
         sdltest::SetTestDrivers();
         video = platform::sdl::SdlVideo::Init(error);
         if (video) window = platform::sdl::Window::Open(platform::sdl::WindowSettings{}, error);
     }
-    const sdltest::SoftwareRenderer software;
+    SDL_Renderer* Renderer() const { return window->Renderer(); }
+    // A painter of the game's sprites, with texts in the font found when `texts` is given.
+    std::unique_ptr<platform::sdl::FramePainter> Painter(const platform::sdl::FontFiles* texts = nullptr) {
+        return platform::sdl::FramePainter::Create(
+            Renderer(), content->sprites, content->Sprite("background"),
+            texts != nullptr ? std::make_unique<platform::sdl::TextCache>(Renderer(), *texts) : nullptr, error);
+    }
+    std::unique_ptr<GameContent> content;
+    sdltest::SoftwareRenderer software;
     std::string error;
     std::unique_ptr<platform::sdl::SdlVideo> video;
     std::unique_ptr<platform::sdl::Window> window;
@@ -224,14 +233,12 @@ std::vector<std::uint8_t> PaintAtSize(SDL_Renderer* renderer, platform::sdl::Fra
 // also read the atlas beyond a sprite's rectangle when they scale it, which desktop_renderers.sh
 // bounds against the software renderer's picture.
 TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
-    const std::unique_ptr<GameContent> content = LoadGameContent();
-    const SoftwareWindow opened;
-    ASSERT_TRUE(opened.window) << opened.error;
-    const auto& window = opened.window;
-    std::string error;
-    const auto painter = platform::sdl::FramePainter::Create(window->Renderer(), content->sprites,
-                                                             content->Sprite("background"), nullptr, error);
-    ASSERT_TRUE(painter) << error;
+    SoftwareWindow desktop;
+    ASSERT_TRUE(desktop.window) << desktop.error;
+    const std::unique_ptr<GameContent>& content = desktop.content;
+    const auto window = desktop.window.get();
+    const auto painter = desktop.Painter();
+    ASSERT_TRUE(painter) << desktop.error;
     GameSession session(platform::EngineServices{}, 1, *content);
     platform::Engine& engine = session.GetEngine();
 
@@ -273,9 +280,9 @@ TEST(DesktopDrawing, KeptScaledPicturesDrawWhatScalingEveryFrameDrew) {
 // ones divide the texture coordinates by the texture's size, so a sheet's differ from the atlas's in
 // the last bits (desktop_renderers.sh bounds their pictures against the software renderer's).
 TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew) {
-    const std::unique_ptr<GameContent> content = LoadGameContent();
     const SoftwareWindow opened;
     ASSERT_TRUE(opened.window) << opened.error;
+    const std::unique_ptr<GameContent>& content = opened.content;
     const auto& window = opened.window;
     std::string error;
     const platform::SpriteId background = content->Sprite("background");
@@ -335,6 +342,150 @@ TEST(DesktopDrawing, TheArtInSheetsMadeWhenFirstShownDrawsWhatTheWholeAtlasDrew)
     }
     const std::vector<std::uint8_t> fromAtlas = PaintAtSize(window->Renderer(), *whole, every, 540, 960);
     EXPECT_TRUE(PaintAtSize(window->Renderer(), *sheets, every, 540, 960) == fromAtlas) << "every sprite";
+}
+
+// A picture kept on a target of its own, read back as RGBA.
+struct KeptTarget {
+    KeptTarget(SDL_Renderer* renderer, int width, int height)
+        : renderer(renderer), width(width), height(height),
+          texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)) {}
+    ~KeptTarget() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    KeptTarget(const KeptTarget&) = delete;
+    KeptTarget& operator=(const KeptTarget&) = delete;
+    std::vector<std::uint8_t> Read() const {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+        SDL_SetRenderTarget(renderer, texture);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4), 0);
+        return rgba;
+    }
+    SDL_Renderer* renderer;
+    int width, height;
+    SDL_Texture* texture;
+};
+
+// The first pixel where two pictures of `width` pixels a row differ, as "x, y".
+std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
+    for (std::size_t at = 0; at < a.size() && at < b.size(); ++at) {
+        if (a[at] != b[at]) {
+            const std::size_t pixel = at / 4;
+            return std::to_string(pixel % static_cast<std::size_t>(width)) + ", " +
+                   std::to_string(pixel / static_cast<std::size_t>(width));
+        }
+    }
+    return a.size() == b.size() ? "none" : "the sizes";
+}
+
+// Frame after frame of the moving title, then of play (figures falling, moved, landing, a row
+// filled to be cleared), a target on which only what changed is drawn again holds, pixel for pixel,
+// what drawing the whole frame draws: at the window's size and letterboxed either way, in the
+// software renderer, whose target keeps its picture (the others draw whole frames). The scaled
+// sprites cut by a changed box, kept or not yet, the composed backdrop, the texts and the bars all
+// take part.
+TEST(DesktopDrawing, DrawingOnlyWhatChangedLeavesTheWholeFramesPicture) {
+    SoftwareWindow desktop;
+    ASSERT_TRUE(desktop.window) << desktop.error;
+    SDL_Renderer* renderer = desktop.Renderer();
+    std::string note;
+    const auto fonts = platform::sdl::FindFontFiles(&note);
+    ASSERT_TRUE(fonts) << "no font file: " << note;
+
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{540, 960}, Size{700, 900}, Size{333, 1001}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const auto changes = desktop.Painter(&*fonts);
+        const auto whole = desktop.Painter(&*fonts);
+        ASSERT_TRUE(changes && whole) << desktop.error;
+        KeptTarget kept(renderer, size.width, size.height);
+        KeptTarget fresh(renderer, size.width, size.height);
+        ASSERT_TRUE(kept.texture != nullptr && fresh.texture != nullptr) << SDL_GetError();
+        GameSession session(platform::EngineServices{}, 1, *desktop.content);
+        platform::Engine& engine = session.GetEngine();
+        const platform::CanvasMapping mapping =
+            platform::CanvasMapping::Letterbox(size.width, size.height, 1080.0f, 1920.0f);
+        const platform::PixelRect target{0, 0, size.width, size.height};
+        int partial = 0;
+        platform::DrawList list;
+        for (int frame = 0; frame < 420; ++frame) {
+            if (frame == 200) {
+                session.Manager().script_mainMenu->Button_NewGame();
+                for (int x = 0; x + 1 < Global::sizeX; ++x) Global::field(x, Global::sizeY - 1) = 12;
+            }
+            if (frame > 200) {
+                // Left and right in turns, then down, held for a few frames each.
+                const platform::Key keys[] = {platform::Key::LeftArrow, platform::Key::RightArrow, platform::Key::DownArrow};
+                const platform::Key key = keys[((frame - 200) / 6) % 3];
+                if ((frame - 200) % 6 == 1) engine.Keys().QueueDown(key);
+                if ((frame - 200) % 6 == 4) engine.Keys().QueueUp(key);
+            }
+            engine.RunFrame(1.0f / 30.0f);
+            platform::BuildDrawList(engine, list);
+            SDL_SetRenderTarget(renderer, kept.texture);
+            const bool drew = changes->PaintChanges(list, mapping, size.width, size.height, engine.CanvasHeight());
+            const platform::PixelRect box = changes->LastPainted();
+            if (drew && !(box.x == 0 && box.y == 0 && box.w == target.w && box.h == target.h)) ++partial;
+            SDL_SetRenderTarget(renderer, fresh.texture);
+            whole->Paint(list, mapping, size.width, size.height, engine.CanvasHeight());
+            const std::vector<std::uint8_t> a = kept.Read();
+            const std::vector<std::uint8_t> b = fresh.Read();
+            ASSERT_TRUE(a == b) << "frame " << frame << (frame < 200 ? " (menu)" : " (play)") << ": first difference at "
+                                << FirstDifference(a, b, size.width) << ", the last box " << box.x << ", " << box.y
+                                << " " << box.w << " x " << box.h;
+        }
+        SDL_SetRenderTarget(renderer, nullptr);
+        EXPECT_GT(partial, 0) << "some frames changed only a part";
+    }
+}
+
+// A box that would cut a sprite scaled straight from the atlas (one reaching beyond the canvas keeps
+// no scaled picture) grows over all of it: a clipped scaled copy samples the sprite elsewhere. A
+// block moves in front of a stretched banner that hangs over the canvas's left edge (into the bar
+// beside a letterboxed canvas, or off the target), and in front of a button (nine-slice) standing
+// whole inside it.
+TEST(DesktopDrawing, AChangedBoxTakesInTheScaledSpritesItWouldCut) {
+    SoftwareWindow desktop;
+    ASSERT_TRUE(desktop.window) << desktop.error;
+    SDL_Renderer* renderer = desktop.Renderer();
+    const std::unique_ptr<GameContent>& content = desktop.content;
+    const auto sprite = [](platform::SpriteId id, Rect dst) {
+        platform::DrawItem item;
+        item.sprite = id;
+        item.dst = dst;
+        return item;
+    };
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{700, 900}, Size{540, 960}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const auto changes = desktop.Painter();
+        const auto whole = desktop.Painter();
+        ASSERT_TRUE(changes && whole) << desktop.error;
+        KeptTarget kept(renderer, size.width, size.height);
+        KeptTarget fresh(renderer, size.width, size.height);
+        const platform::CanvasMapping mapping =
+            platform::CanvasMapping::Letterbox(size.width, size.height, 1080.0f, 1920.0f);
+        for (int frame = 0; frame < 12; ++frame) {
+            const float x = 10.0f + 37.0f * static_cast<float>(frame);
+            const platform::DrawList list = {
+                sprite(content->Sprite("background"), Rect{0.0f, 0.0f, 1080.0f, 1920.0f}),
+                sprite(content->Sprite("house_banner"), Rect{-101.0f, 200.0f, 1003.0f, 777.0f}),
+                sprite(content->Sprite("button"), Rect{90.0f, 1200.0f, 777.0f, 333.0f}),
+                sprite(content->Sprite("block_0"), Rect{x, 300.0f + 91.0f * static_cast<float>(frame), 90.0f, 90.0f}),
+            };
+            SDL_SetRenderTarget(renderer, kept.texture);
+            changes->PaintChanges(list, mapping, size.width, size.height);
+            SDL_SetRenderTarget(renderer, fresh.texture);
+            whole->Paint(list, mapping, size.width, size.height);
+            const std::vector<std::uint8_t> a = kept.Read();
+            const std::vector<std::uint8_t> b = fresh.Read();
+            ASSERT_TRUE(a == b) << "frame " << frame << ": first difference at " << FirstDifference(a, b, size.width);
+        }
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
 }
 
 // The columns and rows where a label's glyphs drew bright pixels.

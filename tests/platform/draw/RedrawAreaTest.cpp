@@ -1,6 +1,6 @@
 // The part of the canvas the browser redraws: what every item that differs from the last frame's
 // covered then and covers now, nothing more, and nothing when no item changed.
-#include "platform/web/RedrawArea.h"
+#include "platform/draw/RedrawArea.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 
 using platform::Color;
 using platform::PixelRect;
-using platform::web::ChangedArea;
-using platform::web::PaintedItem;
+using platform::ChangedArea;
+using platform::PaintedItem;
 
 PaintedItem Sprite(int sprite, PixelRect at) {
     PaintedItem item;

@@ -1,8 +1,8 @@
-#include "platform/web/RedrawArea.h"
+#include "platform/draw/RedrawArea.h"
 
 #include <algorithm>
 
-namespace platform::web {
+namespace platform {
 
 namespace {
 bool Same(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -43,4 +43,4 @@ std::optional<PixelRect> ChangedArea(const std::vector<PaintedItem>& before, con
     return area;
 }
 
-}  // namespace platform::web
+}  // namespace platform

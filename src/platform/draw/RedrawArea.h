@@ -10,7 +10,7 @@
 #include "platform/Math.h"
 #include "platform/draw/ViewGeometry.h"
 
-namespace platform::web {
+namespace platform {
 
 // One draw item as the painter drew it: what decides its pixels, and the output pixels it covers.
 struct PaintedItem {
@@ -37,4 +37,4 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 PixelRect Union(const PixelRect& a, const PixelRect& b);
 inline bool IsEmpty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
 
-}  // namespace platform::web
+}  // namespace platform

@@ -202,6 +202,10 @@ struct ToneVoice {
     std::uint32_t fmPhase = 0;
     float ic1 = 0.0f;  // the filter's state
     float ic2 = 0.0f;
+    float cutoff = 0.0f;  // the cutoff of the filter's coefficients (0: none yet)
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
 };
 
 // An instrument's coefficients at the stream's sample rate.
@@ -214,6 +218,7 @@ struct VoiceSetup {
     float releaseFactor = 0.0f;
     float fmFactor = 1.0f;
     float filterFactor = 0.0f;
+    float filterBlockFactor = 1.0f;  // filterFactor to the power of a block's frames (the usual segment)
     float ratio2 = 1.0f;   // second oscillator's frequency over the first's
     float fmScale = 0.0f;  // radians of index to phase steps
     float filterK = 1.0f;  // 1 / Q
@@ -375,8 +380,7 @@ struct MusicStream::State {
     void FilterCoefficients(int lane, int count);
     void Filters(int voices, int count);
     void RenderDrum(DrumVoice& voice, int from, int to);
-    void Reverb();
-    void Master();
+    void ReverbAndMaster();
 };
 
 void MusicStream::State::Setup() {
@@ -403,6 +407,7 @@ void MusicStream::State::Setup() {
         setup.releaseFactor = DecayFactor(std::max(in.release, 0.003f), rate);
         setup.fmFactor = DecayFactor(in.fmDecay, rate);
         setup.filterFactor = DecayFactor(in.filterDecay, rate);
+        setup.filterBlockFactor = std::pow(setup.filterFactor, static_cast<float>(kBlock));
         setup.ratio2 = static_cast<float>(std::exp2((in.interval2 * 100.0 + in.detuneCents) / 1200.0));
         setup.fmScale = static_cast<float>(kStepsPerCycle / (2.0 * kPi));
         setup.filterK = 1.0f / std::max(0.5f, in.resonance);
@@ -691,13 +696,20 @@ void MusicStream::State::FilterCoefficients(int lane, int count) {
     if (!lanes.filtered[lane]) return;
     const float cutoff =
         std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f, 0.45f * static_cast<float>(rate));
-    v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
-    const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
-    const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
-    const float a2 = g * a1;
-    lanes.a1[lane] = a1;
-    lanes.a2[lane] = a2;
-    lanes.a3[lane] = g * a2;
+    v.filterEnv *= count == kBlock ? s.filterBlockFactor : std::pow(s.filterFactor, static_cast<float>(count));
+    // Where the cutoff holds (no filter envelope, or one that has died away) so do the coefficients.
+    if (cutoff != v.cutoff) {
+        const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
+        const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
+        const float a2 = g * a1;
+        v.cutoff = cutoff;
+        v.a1 = a1;
+        v.a2 = a2;
+        v.a3 = g * a2;
+    }
+    lanes.a1[lane] = v.a1;
+    lanes.a2[lane] = v.a2;
+    lanes.a3[lane] = v.a3;
 }
 
 // One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
@@ -871,39 +883,26 @@ void MusicStream::State::RenderVoices(int from, int to) {
     }
 }
 
-void MusicStream::State::Reverb() {
-    // Every delay is longer than a block, so what a block reads from a line was written before the block:
-    // the combs run sample by sample side by side over stretches where no line wraps, and each allpass
-    // runs over the whole block at once. The sums are made in the same order as one sample at a time.
+// The reverb and the master stage over the block. Every delay is longer than a block, so what a block
+// reads from a line was written before the block: the combs' outputs for the whole block are read first,
+// and each allpass runs over the whole block at once, which gives the reverb's part of the mix before the
+// combs take in the block's sends. Then the combs' damping and the master's DC blocker, chains of steps
+// each waiting on the one before, run side by side, sample by sample, over stretches where no line wraps,
+// their states in registers. The sums are made in the same order as one sample at a time.
+void MusicStream::State::ReverbAndMaster() {
     constexpr std::size_t kCombs = kCombLengths.size();
     std::array<float, kBlock> value{};
-    std::array<float, kCombs> state{};
-    std::array<float*, kCombs> line{};
-    for (std::size_t c = 0; c < kCombs; ++c) state[c] = combs[c].state;
-    for (int i = 0; i < kBlock;) {
-        std::size_t run = static_cast<std::size_t>(kBlock - i);
-        for (std::size_t c = 0; c < kCombs; ++c) {
-            run = std::min(run, combs[c].buffer.size() - combs[c].at);
-            line[c] = combs[c].buffer.data() + combs[c].at;
+    for (const DelayLine& comb : combs) {
+        const std::size_t size = comb.buffer.size();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock);) {
+            const std::size_t from = (comb.at + i) % size;
+            const std::size_t run = std::min(static_cast<std::size_t>(kBlock) - i, size - from);
+            const float* const line = comb.buffer.data() + from;
+            for (std::size_t j = 0; j < run; ++j) value[i + j] += line[j];
+            i += run;
         }
-        for (std::size_t j = 0; j < run; ++j) {
-            const float in = send[static_cast<std::size_t>(i) + j];
-            float sum = 0.0f;
-            for (std::size_t c = 0; c < kCombs; ++c) {
-                const float delayed = line[c][j];
-                state[c] = delayed + kCombDamping * (state[c] - delayed) + kAntiDenormal;
-                line[c][j] = in + state[c] * kCombFeedback;
-                sum += delayed;
-            }
-            value[static_cast<std::size_t>(i) + j] = sum * (1.0f / static_cast<float>(kCombs));
-        }
-        for (DelayLine& comb : combs) {
-            comb.at += run;
-            if (comb.at == comb.buffer.size()) comb.at = 0;
-        }
-        i += static_cast<int>(run);
     }
-    for (std::size_t c = 0; c < kCombs; ++c) combs[c].state = state[c];
+    for (float& sum : value) sum *= 1.0f / static_cast<float>(kCombs);
     for (DelayLine& allpass : allpasses) {
         for (int i = 0; i < kBlock;) {
             const std::size_t run = std::min(static_cast<std::size_t>(kBlock - i), allpass.buffer.size() - allpass.at);
@@ -920,13 +919,42 @@ void MusicStream::State::Reverb() {
         }
     }
     for (int i = 0; i < kBlock; ++i) mix[static_cast<std::size_t>(i)] += value[static_cast<std::size_t>(i)] * kReverbWet;
-}
 
-void MusicStream::State::Master() {
+    std::array<float, kBlock> blocked{};  // the mix less its DC
+    std::array<float, kCombs> state{};
+    std::array<float*, kCombs> line{};
+    for (std::size_t c = 0; c < kCombs; ++c) state[c] = combs[c].state;
+    float dc = dcState;
+    const float dcStep = dcCoefficient;
+    for (int i = 0; i < kBlock;) {
+        std::size_t run = static_cast<std::size_t>(kBlock - i);
+        for (std::size_t c = 0; c < kCombs; ++c) {
+            run = std::min(run, combs[c].buffer.size() - combs[c].at);
+            line[c] = combs[c].buffer.data() + combs[c].at;
+        }
+        const float* const in = send.data() + i;
+        const float* const mixed = mix.data() + i;
+        float* const out = blocked.data() + i;
+        for (std::size_t j = 0; j < run; ++j) {
+            for (std::size_t c = 0; c < kCombs; ++c) {
+                const float delayed = line[c][j];
+                state[c] = delayed + kCombDamping * (state[c] - delayed) + kAntiDenormal;
+                line[c][j] = in[j] + state[c] * kCombFeedback;
+            }
+            dc += dcStep * (mixed[j] - dc) + kAntiDenormal;
+            out[j] = mixed[j] - dc;
+        }
+        for (DelayLine& comb : combs) {
+            comb.at += run;
+            if (comb.at == comb.buffer.size()) comb.at = 0;
+        }
+        i += static_cast<int>(run);
+    }
+    for (std::size_t c = 0; c < kCombs; ++c) combs[c].state = state[c];
+    dcState = dc;
+
     for (int i = 0; i < kBlock; ++i) {
-        const float in = mix[static_cast<std::size_t>(i)];
-        dcState += dcCoefficient * (in - dcState) + kAntiDenormal;
-        float value = (in - dcState) * masterGain;
+        float value = blocked[static_cast<std::size_t>(i)] * masterGain;
         const float magnitude = std::abs(value);
         if (magnitude > kCeilingKnee) {
             const float room = kCeiling - kCeilingKnee;
@@ -961,8 +989,7 @@ void MusicStream::State::RenderBlock() {
         ++nextEvent;
     }
     RenderVoices(segment, kBlock);
-    Reverb();
-    Master();
+    ReverbAndMaster();
     blockUsed = 0;
 }
 

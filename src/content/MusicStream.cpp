@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -359,7 +360,6 @@ struct MusicStream::State {
         std::array<float, kLanes> a2{};
         std::array<float, kLanes> a3{};
         std::array<std::array<float, kLanes>, kBlock> envelope{};  // sample by sample, a level per lane
-        std::array<std::array<float, kLanes>, kBlock> filter{};
         std::array<std::array<float, kBlock>, kLanes> wave{};  // a voice's oscillators, lane by lane
         std::array<float, kBlock> shape{};  // one oscillator's wave before its gain
     } lanes;
@@ -378,7 +378,8 @@ struct MusicStream::State {
     void Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz, float gain,
                     bool first, int count);
     void FilterCoefficients(int lane, int count);
-    void Filters(int voices, int count);
+    template <int kGroups>
+    void MixLanes(int voices, int count, float* out, float* reverb);
     void RenderDrum(DrumVoice& voice, int from, int to);
     void ReverbAndMaster();
 };
@@ -729,90 +730,128 @@ void MusicStream::State::Oscillators(int lane, int count) {
     FilterCoefficients(lane, count);
 }
 
-// The lanes' waves, sample by sample with a column per lane (lanes.filter), through the lanes' filters side
-// by side: each sample of a filter waits on the one before, but not on the other lanes' filters. Lanes
-// without a filter keep their wave.
-void MusicStream::State::Filters(int voices, int count) {
-    auto& x = lanes.filter;
-    const int width = LaneWidth(voices);
-    for (int lane = 0; lane < width; ++lane) {
-        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
+// Four lanes in one value, as a vector register holds them (the vector extension of GCC and Clang; where
+// the target has no vector operations, the compiler works them lane by lane).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Floats4 Splat(float value) { return Floats4{value, value, value, value}; }
+inline Ints4 Splat(int value) { return Ints4{value, value, value, value}; }
+inline Floats4 Load4(const float* from) {
+    Floats4 v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+inline void Store4(float* to, Floats4 v) { std::memcpy(to, &v, sizeof v); }
+// a where the mask's lane is all ones, else b.
+inline Floats4 Select(Ints4 mask, Floats4 a, Floats4 b) {
+    return reinterpret_cast<Floats4>((reinterpret_cast<Ints4>(a) & mask) | (reinterpret_cast<Ints4>(b) & ~mask));
+}
+// Rows to columns: four samples of four lanes to four lanes of four samples, and back.
+inline void Transpose(Floats4& a, Floats4& b, Floats4& c, Floats4& d) {
+    const Floats4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Floats4 ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Floats4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const Floats4 cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// The lanes' waves through their filters (a state-variable low-pass, where the voice has one), their
+// envelopes and gains, and into the mix and the reverb's send in lane order, kGroups groups of four lanes
+// side by side with their states in registers: each sample of a filter waits on the one before, but not on
+// the other lanes' filters. Four samples at a time, the lanes' waves are turned from lanes of samples into
+// samples of lanes for the filters, and back for the sums. A voice's samples after its end are 0, which
+// leaves a sum as it is (a sum that starts at +0 is never -0).
+template <int kGroups>
+void MusicStream::State::MixLanes(int voices, int count, float* out, float* reverb) {
+    Floats4 a1[kGroups], a2[kGroups], a3[kGroups], ic1[kGroups], ic2[kGroups], gain[kGroups];
+    Ints4 filtered[kGroups], end[kGroups];
+    float sendGain[4 * kGroups];
+    for (int lane = 0; lane < 4 * kGroups; ++lane) {
         const bool used = lane < voices;
-        for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
+        const bool filter = used && lanes.filtered[lane];
+        const int g = lane / 4;
+        const int k = lane % 4;
+        a1[g][k] = filter ? lanes.a1[lane] : 0.0f;
+        a2[g][k] = filter ? lanes.a2[lane] : 0.0f;
+        a3[g][k] = filter ? lanes.a3[lane] : 0.0f;
+        ic1[g][k] = filter ? lanes.voices[lane]->ic1 : 0.0f;
+        ic2[g][k] = filter ? lanes.voices[lane]->ic2 : 0.0f;
+        gain[g][k] = used ? lanes.voices[lane]->gain : 0.0f;
+        filtered[g][k] = filter ? -1 : 0;
+        end[g][k] = used ? lanes.end[lane] : 0;
+        sendGain[lane] = used ? lanes.setups[lane]->instrument.reverb : 0.0f;
+        if (!used) std::fill_n(lanes.wave[static_cast<std::size_t>(lane)].data(), count, 0.0f);
     }
-    std::array<float, kLanes> a1{};
-    std::array<float, kLanes> a2{};
-    std::array<float, kLanes> a3{};
-    std::array<float, kLanes> ic1{};
-    std::array<float, kLanes> ic2{};
-    bool any = false;
+    const auto step = [&](int g, Floats4 x, int i) {
+        const Floats4 v3 = x - ic2[g];
+        const Floats4 v1 = a1[g] * ic1[g] + a2[g] * v3;
+        const Floats4 v2 = ic2[g] + a2[g] * ic1[g] + a3[g] * v3;
+        ic1[g] = Splat(2.0f) * v1 - ic1[g];
+        ic2[g] = Splat(2.0f) * v2 - ic2[g];
+        const Floats4 level = Load4(&lanes.envelope[static_cast<std::size_t>(i)][static_cast<std::size_t>(4 * g)]);
+        const Floats4 scaled = Select(filtered[g], v2, x) * level * gain[g];
+        return Select(Splat(i) < end[g], scaled, Splat(0.0f));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Floats4 dry = Load4(out + i);
+        Floats4 wet = Load4(reverb + i);
+        for (int g = 0; g < kGroups; ++g) {
+            const auto wave = [&](int k) { return Load4(lanes.wave[static_cast<std::size_t>(4 * g + k)].data() + i); };
+            Floats4 s0 = wave(0), s1 = wave(1), s2 = wave(2), s3 = wave(3);
+            Transpose(s0, s1, s2, s3);
+            s0 = step(g, s0, i);
+            s1 = step(g, s1, i + 1);
+            s2 = step(g, s2, i + 2);
+            s3 = step(g, s3, i + 3);
+            Transpose(s0, s1, s2, s3);
+            const Floats4 lane[4] = {s0, s1, s2, s3};
+            for (int k = 0; k < 4 && 4 * g + k < voices; ++k) {
+                dry += lane[k];
+                wet += lane[k] * Splat(sendGain[4 * g + k]);
+            }
+        }
+        Store4(out + i, dry);
+        Store4(reverb + i, wet);
+    }
+    for (; i < count; ++i) {
+        float dry = out[i];
+        float wet = reverb[i];
+        for (int g = 0; g < kGroups; ++g) {
+            Floats4 x;
+            for (int k = 0; k < 4; ++k) x[k] = lanes.wave[static_cast<std::size_t>(4 * g + k)][static_cast<std::size_t>(i)];
+            const Floats4 sample = step(g, x, i);
+            for (int k = 0; k < 4 && 4 * g + k < voices; ++k) {
+                dry += sample[k];
+                wet += sample[k] * sendGain[4 * g + k];
+            }
+        }
+        out[i] = dry;
+        reverb[i] = wet;
+    }
     for (int lane = 0; lane < voices; ++lane) {
         if (!lanes.filtered[lane]) continue;
-        any = true;
-        a1[lane] = lanes.a1[lane];
-        a2[lane] = lanes.a2[lane];
-        a3[lane] = lanes.a3[lane];
-        ic1[lane] = lanes.voices[lane]->ic1;
-        ic2[lane] = lanes.voices[lane]->ic2;
-    }
-    if (!any) return;
-    for (int i = 0; i < count; ++i) {
-        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < width; ++lane) {
-            const float v3 = sample[lane] - ic2[lane];
-            const float v1 = a1[lane] * ic1[lane] + a2[lane] * v3;
-            const float v2 = ic2[lane] + a2[lane] * ic1[lane] + a3[lane] * v3;
-            ic1[lane] = 2.0f * v1 - ic1[lane];
-            ic2[lane] = 2.0f * v2 - ic2[lane];
-            sample[lane] = v2;
-        }
-    }
-    for (int lane = 0; lane < voices; ++lane) {
-        if (lanes.filtered[lane]) {
-            lanes.voices[lane]->ic1 = ic1[lane];
-            lanes.voices[lane]->ic2 = ic2[lane];
-        } else {
-            const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-            for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = osc[i];
-        }
+        lanes.voices[lane]->ic1 = ic1[lane / 4][lane % 4];
+        lanes.voices[lane]->ic2 = ic2[lane / 4][lane % 4];
     }
 }
 
-// The lanes' voices over the segment from..to, added to the mix in lane order. A voice's samples after its
-// end are 0, which leaves a sum as it is (a sum that starts at +0 is never -0).
+// The lanes' voices over the segment from..to, added to the mix in lane order.
 void MusicStream::State::RenderTones(int voices, int from, int to) {
     const int count = to - from;
     Envelopes(voices, count);
     for (int lane = 0; lane < voices; ++lane) Oscillators(lane, count);
-    Filters(voices, count);
-    std::array<float, kLanes> gain{};
-    std::array<float, kLanes> sendGain{};
-    for (int lane = 0; lane < voices; ++lane) {
-        gain[lane] = lanes.voices[lane]->gain;
-        sendGain[lane] = lanes.setups[lane]->instrument.reverb;
-    }
-    auto& x = lanes.filter;
-    const int width = LaneWidth(voices);
-    for (int i = 0; i < count; ++i) {
-        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        const std::array<float, kLanes>& level = lanes.envelope[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < width; ++lane) sample[lane] = sample[lane] * level[lane] * gain[lane];
-    }
-    for (int lane = 0; lane < voices; ++lane) {
-        for (int i = lanes.end[lane]; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = 0.0f;
-    }
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
-    for (int i = 0; i < count; ++i) {
-        const std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        float dry = out[i];
-        float wet = reverb[i];
-        for (int lane = 0; lane < voices; ++lane) {
-            dry += sample[lane];
-            wet += sample[lane] * sendGain[lane];
-        }
-        out[i] = dry;
-        reverb[i] = wet;
+    switch (LaneWidth(voices) / 4) {
+        case 1: MixLanes<1>(voices, count, out, reverb); break;
+        case 2: MixLanes<2>(voices, count, out, reverb); break;
+        case 3: MixLanes<3>(voices, count, out, reverb); break;
+        default: MixLanes<4>(voices, count, out, reverb); break;
     }
 }
 

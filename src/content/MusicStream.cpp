@@ -371,7 +371,11 @@ struct MusicStream::State {
     void StartTone(const NoteEvent& event, const VoiceSetup& setup);
     void StartDrum(const NoteEvent& event, const Instrument& kit);
     void RenderTones(int voices, int from, int to);
+    using LaneValues = std::array<float, kLanes>;
     void Envelopes(int voices, int count);
+    template <int kGroups>
+    void SteadyEnvelopes(int count, const LaneValues& start, const LaneValues& sustain, const LaneValues& decayFactor,
+                         const LaneValues& releaseFactor, const LaneValues& decaying, const LaneValues& releasing);
     int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
     void Oscillators(int lane, int count);
     float Pitch(ToneVoice& voice, const Instrument& instrument, int count) const;
@@ -552,6 +556,61 @@ int MusicStream::State::Envelope(ToneVoice& v, const VoiceSetup& s, int lane, in
     return end;
 }
 
+// Four lanes in one value, as a vector register holds them (the vector extension of GCC and Clang; where
+// the target has no vector operations, the compiler works them lane by lane).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Floats4 Splat(float value) { return Floats4{value, value, value, value}; }
+inline Ints4 Splat(int value) { return Ints4{value, value, value, value}; }
+inline Floats4 Load4(const float* from) {
+    Floats4 v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+inline void Store4(float* to, Floats4 v) { std::memcpy(to, &v, sizeof v); }
+// a where the mask's lane is all ones, else b.
+inline Floats4 Select(Ints4 mask, Floats4 a, Floats4 b) {
+    return reinterpret_cast<Floats4>((reinterpret_cast<Ints4>(a) & mask) | (reinterpret_cast<Ints4>(b) & ~mask));
+}
+// Rows to columns: four samples of four lanes to four lanes of four samples, and back.
+inline void Transpose(Floats4& a, Floats4& b, Floats4& c, Floats4& d) {
+    const Floats4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Floats4 ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Floats4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const Floats4 cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// The steady envelopes' levels over `count` samples into lanes.envelope, kGroups groups of four lanes side by
+// side with their levels in registers (see Envelopes()).
+template <int kGroups>
+void MusicStream::State::SteadyEnvelopes(int count, const LaneValues& start, const LaneValues& sustain,
+                                         const LaneValues& decayFactor, const LaneValues& releaseFactor,
+                                         const LaneValues& decaying, const LaneValues& releasing) {
+    Floats4 level[kGroups], hold[kGroups], decay[kGroups], release[kGroups], inDecay[kGroups], inRelease[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        level[g] = Load4(&start[static_cast<std::size_t>(4 * g)]);
+        hold[g] = Load4(&sustain[static_cast<std::size_t>(4 * g)]);
+        decay[g] = Load4(&decayFactor[static_cast<std::size_t>(4 * g)]);
+        release[g] = Load4(&releaseFactor[static_cast<std::size_t>(4 * g)]);
+        inDecay[g] = Load4(&decaying[static_cast<std::size_t>(4 * g)]);
+        inRelease[g] = Load4(&releasing[static_cast<std::size_t>(4 * g)]);
+    }
+    for (int i = 0; i < count; ++i) {
+        float* const out = lanes.envelope[static_cast<std::size_t>(i)].data();
+        for (int g = 0; g < kGroups; ++g) {
+            const Floats4 decayed = hold[g] + (level[g] - hold[g]) * decay[g];
+            const Floats4 released = level[g] * release[g];
+            level[g] = decayed * inDecay[g] + released * inRelease[g];
+            Store4(out + 4 * g, level[g]);
+        }
+    }
+}
+
 // The envelopes of the lanes' voices. A voice that stays in its decay or its release over the whole
 // segment (most do) steps as `sustain + (level - sustain) * decay` or `level * release`; those run side by
 // side, every lane the same arithmetic, the one that applies picked by a factor of 1 or 0 (exact: the
@@ -583,16 +642,12 @@ void MusicStream::State::Envelopes(int voices, int count) {
         decaying[lane] = decay ? 1.0f : 0.0f;
         releasing[lane] = decay ? 0.0f : 1.0f;
     }
-    const int width = anySteady ? LaneWidth(voices) : 0;
-    for (int i = 0; i < count && width > 0; ++i) {
-        std::array<float, kLanes>& out = lanes.envelope[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < width; ++lane) {
-            const float current = level[lane];
-            const float decayed = sustain[lane] + (current - sustain[lane]) * decayFactor[lane];
-            const float released = current * releaseFactor[lane];
-            const float next = decayed * decaying[lane] + released * releasing[lane];
-            level[lane] = next;
-            out[lane] = next;
+    if (anySteady) {
+        switch (LaneWidth(voices) / 4) {
+            case 1: SteadyEnvelopes<1>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
+            case 2: SteadyEnvelopes<2>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
+            case 3: SteadyEnvelopes<3>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
+            default: SteadyEnvelopes<4>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
         }
     }
     for (int lane = 0; lane < voices; ++lane) {
@@ -728,35 +783,6 @@ void MusicStream::State::Oscillators(int lane, int count) {
     float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
     std::fill(osc + lanes.end[lane], osc + count, 0.0f);
     FilterCoefficients(lane, count);
-}
-
-// Four lanes in one value, as a vector register holds them (the vector extension of GCC and Clang; where
-// the target has no vector operations, the compiler works them lane by lane).
-using Floats4 = float __attribute__((vector_size(16)));
-using Ints4 = std::int32_t __attribute__((vector_size(16)));
-
-inline Floats4 Splat(float value) { return Floats4{value, value, value, value}; }
-inline Ints4 Splat(int value) { return Ints4{value, value, value, value}; }
-inline Floats4 Load4(const float* from) {
-    Floats4 v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-inline void Store4(float* to, Floats4 v) { std::memcpy(to, &v, sizeof v); }
-// a where the mask's lane is all ones, else b.
-inline Floats4 Select(Ints4 mask, Floats4 a, Floats4 b) {
-    return reinterpret_cast<Floats4>((reinterpret_cast<Ints4>(a) & mask) | (reinterpret_cast<Ints4>(b) & ~mask));
-}
-// Rows to columns: four samples of four lanes to four lanes of four samples, and back.
-inline void Transpose(Floats4& a, Floats4& b, Floats4& c, Floats4& d) {
-    const Floats4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-    const Floats4 ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-    const Floats4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
-    const Floats4 cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
-    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
-    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
-    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
-    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
 }
 
 // The lanes' waves through their filters (a state-variable low-pass, where the voice has one), their

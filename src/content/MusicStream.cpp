@@ -366,6 +366,9 @@ struct MusicStream::State {
 
     void Setup();
     void RenderBlock();
+    void MakeBlock();
+    void MakeBlockAvx2();
+    void MakeBlockAvx512();
     void RenderVoices(int from, int to);
     void StartEvent(const NoteEvent& event);
     void StartTone(const NoteEvent& event, const VoiceSetup& setup);
@@ -1037,7 +1040,44 @@ void MusicStream::State::ReverbAndMaster() {
     }
 }
 
+// The block's work built again for the wider vector operations of newer x86-64 CPUs (AVX2, and AVX-512's
+// shorter forms): every call made within is inlined into these, so that all of it is built for the wider
+// target, and the one in use is picked once, by what the CPU has. Without fused multiply-adds (neither
+// target has them, and MusicStream.cpp is built with -ffp-contract=off) each operation is the same as
+// with SSE2, sample by sample: only more samples or lanes go at once, and the samples are the same.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && (defined(__GNUC__) || defined(__clang__))
+#define STACKFALL_MUSIC_WIDE_VECTORS 1
+namespace {
+enum class VectorKind { kSse2, kAvx2, kAvx512 };
+VectorKind CpuVectors() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
+        return VectorKind::kAvx512;
+    }
+    return __builtin_cpu_supports("avx2") ? VectorKind::kAvx2 : VectorKind::kSse2;
+}
+}  // namespace
+
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void MusicStream::State::MakeBlockAvx512() {
+    MakeBlock();
+}
+__attribute__((target("avx2"), flatten)) void MusicStream::State::MakeBlockAvx2() { MakeBlock(); }
+#endif
+
 void MusicStream::State::RenderBlock() {
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+    static const VectorKind vectors = CpuVectors();
+    switch (vectors) {
+        case VectorKind::kAvx512: MakeBlockAvx512(); return;
+        case VectorKind::kAvx2: MakeBlockAvx2(); return;
+        case VectorKind::kSse2: break;
+    }
+#endif
+    MakeBlock();
+}
+
+void MusicStream::State::MakeBlock() {
     mix.fill(0.0f);
     send.fill(0.0f);
     const std::vector<NoteEvent>& events = score->events;

@@ -378,7 +378,7 @@ struct MusicStream::State {
     void Envelopes(int voices, int count);
     template <int kGroups>
     void SteadyEnvelopes(int count, const LaneValues& start, const LaneValues& sustain, const LaneValues& decayFactor,
-                         const LaneValues& releaseFactor, const LaneValues& decaying, const LaneValues& releasing);
+                         const LaneValues& releaseFactor, const LaneValues& decaying);
     int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
     void Oscillators(int lane, int count);
     float Pitch(ToneVoice& voice, const Instrument& instrument, int count) const;
@@ -589,26 +589,28 @@ inline void Transpose(Floats4& a, Floats4& b, Floats4& c, Floats4& d) {
 }
 
 // The steady envelopes' levels over `count` samples into lanes.envelope, kGroups groups of four lanes side by
-// side with their levels in registers (see Envelopes()).
+// side with their levels in registers (see Envelopes()). A lane's next level is picked from its decayed and
+// its released level by a mask (a sum of the two, each times a factor of 1 or 0, gives the same: the other
+// term is +0, the levels being positive; the mask is a step shorter).
 template <int kGroups>
 void MusicStream::State::SteadyEnvelopes(int count, const LaneValues& start, const LaneValues& sustain,
                                          const LaneValues& decayFactor, const LaneValues& releaseFactor,
-                                         const LaneValues& decaying, const LaneValues& releasing) {
-    Floats4 level[kGroups], hold[kGroups], decay[kGroups], release[kGroups], inDecay[kGroups], inRelease[kGroups];
+                                         const LaneValues& decaying) {
+    Floats4 level[kGroups], hold[kGroups], decay[kGroups], release[kGroups];
+    Ints4 inDecay[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         level[g] = Load4(&start[static_cast<std::size_t>(4 * g)]);
         hold[g] = Load4(&sustain[static_cast<std::size_t>(4 * g)]);
         decay[g] = Load4(&decayFactor[static_cast<std::size_t>(4 * g)]);
         release[g] = Load4(&releaseFactor[static_cast<std::size_t>(4 * g)]);
-        inDecay[g] = Load4(&decaying[static_cast<std::size_t>(4 * g)]);
-        inRelease[g] = Load4(&releasing[static_cast<std::size_t>(4 * g)]);
+        inDecay[g] = Load4(&decaying[static_cast<std::size_t>(4 * g)]) > Splat(0.0f);
     }
     for (int i = 0; i < count; ++i) {
         float* const out = lanes.envelope[static_cast<std::size_t>(i)].data();
         for (int g = 0; g < kGroups; ++g) {
             const Floats4 decayed = hold[g] + (level[g] - hold[g]) * decay[g];
             const Floats4 released = level[g] * release[g];
-            level[g] = decayed * inDecay[g] + released * inRelease[g];
+            level[g] = Select(inDecay[g], decayed, released);
             Store4(out + 4 * g, level[g]);
         }
     }
@@ -616,9 +618,8 @@ void MusicStream::State::SteadyEnvelopes(int count, const LaneValues& start, con
 
 // The envelopes of the lanes' voices. A voice that stays in its decay or its release over the whole
 // segment (most do) steps as `sustain + (level - sustain) * decay` or `level * release`; those run side by
-// side, every lane the same arithmetic, the one that applies picked by a factor of 1 or 0 (exact: the
-// other term is +0, the levels being positive), without a branch, so that the compiler makes vector
-// operations of them. Each lane's end is found afterwards: the first level under the voice's end level
+// side, every lane both steps, the one that applies picked without a branch (SteadyEnvelopes()), in vector
+// operations. Each lane's end is found afterwards: the first level under the voice's end level
 // (what a voice does after its end is not heard, and it starts afresh when it sounds again). The others
 // (attacking, or released within the segment) then go sample by sample as one voice alone, in their lanes.
 void MusicStream::State::Envelopes(int voices, int count) {
@@ -627,7 +628,6 @@ void MusicStream::State::Envelopes(int voices, int count) {
     std::array<float, kLanes> decayFactor{};
     std::array<float, kLanes> releaseFactor{};
     std::array<float, kLanes> decaying{};  // 1 in the decay, 0 in the release
-    std::array<float, kLanes> releasing{};
     std::array<bool, kLanes> steady{};
     bool anySteady = false;
     for (int lane = 0; lane < voices; ++lane) {
@@ -643,14 +643,13 @@ void MusicStream::State::Envelopes(int voices, int count) {
         decayFactor[lane] = s.decayFactor;
         releaseFactor[lane] = s.releaseFactor;
         decaying[lane] = decay ? 1.0f : 0.0f;
-        releasing[lane] = decay ? 0.0f : 1.0f;
     }
     if (anySteady) {
         switch (LaneWidth(voices) / 4) {
-            case 1: SteadyEnvelopes<1>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
-            case 2: SteadyEnvelopes<2>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
-            case 3: SteadyEnvelopes<3>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
-            default: SteadyEnvelopes<4>(count, level, sustain, decayFactor, releaseFactor, decaying, releasing); break;
+            case 1: SteadyEnvelopes<1>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
+            case 2: SteadyEnvelopes<2>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
+            case 3: SteadyEnvelopes<3>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
+            default: SteadyEnvelopes<4>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
         }
     }
     for (int lane = 0; lane < voices; ++lane) {

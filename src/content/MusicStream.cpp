@@ -9,6 +9,12 @@
 
 #include "content/Synth.h"
 
+// Where the CPU may have the wider vector operations of AVX2 or AVX-512, the block's work is also built for
+// them (see MakeBlock()).
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && (defined(__GNUC__) || defined(__clang__))
+#define STACKFALL_MUSIC_WIDE_VECTORS 1
+#endif
+
 namespace content {
 
 namespace music_data {
@@ -20,6 +26,23 @@ extern const int kScoreCount;
 namespace {
 
 constexpr int kBlock = MusicStream::kBlockFrames;
+
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+enum class VectorKind { kSse2, kAvx2, kAvx512 };
+// What this CPU has, found once.
+VectorKind CpuVectors() {
+    static const VectorKind kind = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
+            return VectorKind::kAvx512;
+        }
+        return __builtin_cpu_supports("avx2") ? VectorKind::kAvx2 : VectorKind::kSse2;
+    }();
+    return kind;
+}
+#endif
+
 // Tone voices whose envelopes and filters run side by side (more are rendered kLanes at a time), in steps
 // of kLaneStep, the width that the compiler makes one vector operation of.
 constexpr int kLanes = 16;
@@ -337,6 +360,9 @@ struct MusicStream::State {
     std::size_t fadeFrames = 0;
     std::size_t fadeInFrames = 0;
     float declickFactor = 0.0f;
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+    bool wideVectors = CpuVectors() != VectorKind::kSse2;  // the block's work goes to MakeBlockAvx2() or ...Avx512()
+#endif
     synth::SineTable sine;
     synth::NoiseGenerator noise{0x5EED0001u};
 
@@ -385,7 +411,7 @@ struct MusicStream::State {
     void Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz, float gain,
                     bool first, int count);
     void FilterCoefficients(int lane, int count);
-    template <int kGroups>
+    template <typename Vector, int kGroups>
     void MixLanes(int voices, int count, float* out, float* reverb);
     void RenderDrum(DrumVoice& voice, int from, int to);
     void ReverbAndMaster();
@@ -573,9 +599,7 @@ inline Floats4 Load4(const float* from) {
 }
 inline void Store4(float* to, Floats4 v) { std::memcpy(to, &v, sizeof v); }
 // a where the mask's lane is all ones, else b.
-inline Floats4 Select(Ints4 mask, Floats4 a, Floats4 b) {
-    return reinterpret_cast<Floats4>((reinterpret_cast<Ints4>(a) & mask) | (reinterpret_cast<Ints4>(b) & ~mask));
-}
+inline Floats4 Select(Ints4 mask, Floats4 a, Floats4 b) { return mask ? a : b; }
 // Rows to columns: four samples of four lanes to four lanes of four samples, and back.
 inline void Transpose(Floats4& a, Floats4& b, Floats4& c, Floats4& d) {
     const Floats4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
@@ -787,22 +811,54 @@ void MusicStream::State::Oscillators(int lane, int count) {
     FilterCoefficients(lane, count);
 }
 
+// Eight lanes, for AVX2 and AVX-512; only used within the block's work built for them (MakeBlockAvx2(),
+// MakeBlockAvx512()). They are passed by reference: passed by value, they would be passed differently to
+// a function built without AVX.
+using Floats8 = float __attribute__((vector_size(32)));
+
+template <typename Vector>
+void SplatInto(Vector& v, float value) {
+    for (std::size_t k = 0; k < sizeof(Vector) / sizeof(float); ++k) v[k] = value;
+}
+// Four lanes' four samples (turned into samples of lanes by Transpose()) as a vector of the lanes: one block
+// of four lanes, or two side by side.
+template <typename Vector>
+void Join(const Floats4* blocks, Vector& v) {
+    if constexpr (sizeof(Vector) == sizeof(Floats4)) {
+        v = blocks[0];
+    } else {
+        v = __builtin_shufflevector(blocks[0], blocks[1], 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+}
+template <typename Vector>
+void Split(const Vector& v, Floats4* blocks) {
+    if constexpr (sizeof(Vector) == sizeof(Floats4)) {
+        blocks[0] = v;
+    } else {
+        blocks[0] = __builtin_shufflevector(v, v, 0, 1, 2, 3);
+        blocks[1] = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    }
+}
+
 // The lanes' waves through their filters (a state-variable low-pass, where the voice has one), their
-// envelopes and gains, and into the mix and the reverb's send in lane order, kGroups groups of four lanes
-// side by side with their states in registers: each sample of a filter waits on the one before, but not on
-// the other lanes' filters. Four samples at a time, the lanes' waves are turned from lanes of samples into
+// envelopes and gains, and into the mix and the reverb's send in lane order, kGroups vectors of lanes side
+// by side with their states in registers: each sample of a filter waits on the one before, but not on the
+// other lanes' filters. Four samples at a time, the lanes' waves are turned from lanes of samples into
 // samples of lanes for the filters, and back for the sums. A voice's samples after its end are 0, which
 // leaves a sum as it is (a sum that starts at +0 is never -0).
-template <int kGroups>
+template <typename Vector, int kGroups>
 void MusicStream::State::MixLanes(int voices, int count, float* out, float* reverb) {
-    Floats4 a1[kGroups], a2[kGroups], a3[kGroups], ic1[kGroups], ic2[kGroups], gain[kGroups];
-    Ints4 filtered[kGroups], end[kGroups];
-    float sendGain[4 * kGroups];
-    for (int lane = 0; lane < 4 * kGroups; ++lane) {
+    using Mask = decltype(Vector{} < Vector{});
+    constexpr int kWidth = static_cast<int>(sizeof(Vector) / sizeof(float));
+    constexpr int kBlocks = kWidth / 4;  // blocks of four lanes in a vector
+    Vector a1[kGroups], a2[kGroups], a3[kGroups], ic1[kGroups], ic2[kGroups], gain[kGroups];
+    Mask filtered[kGroups], end[kGroups];
+    float sendGain[kWidth * kGroups];
+    for (int lane = 0; lane < kWidth * kGroups; ++lane) {
         const bool used = lane < voices;
         const bool filter = used && lanes.filtered[lane];
-        const int g = lane / 4;
-        const int k = lane % 4;
+        const int g = lane / kWidth;
+        const int k = lane % kWidth;
         a1[g][k] = filter ? lanes.a1[lane] : 0.0f;
         a2[g][k] = filter ? lanes.a2[lane] : 0.0f;
         a3[g][k] = filter ? lanes.a3[lane] : 0.0f;
@@ -814,33 +870,54 @@ void MusicStream::State::MixLanes(int voices, int count, float* out, float* reve
         sendGain[lane] = used ? lanes.setups[lane]->instrument.reverb : 0.0f;
         if (!used) std::fill_n(lanes.wave[static_cast<std::size_t>(lane)].data(), count, 0.0f);
     }
-    const auto step = [&](int g, Floats4 x, int i) {
-        const Floats4 v3 = x - ic2[g];
-        const Floats4 v1 = a1[g] * ic1[g] + a2[g] * v3;
-        const Floats4 v2 = ic2[g] + a2[g] * ic1[g] + a3[g] * v3;
-        ic1[g] = Splat(2.0f) * v1 - ic1[g];
-        ic2[g] = Splat(2.0f) * v2 - ic2[g];
-        const Floats4 level = Load4(&lanes.envelope[static_cast<std::size_t>(i)][static_cast<std::size_t>(4 * g)]);
-        const Floats4 scaled = Select(filtered[g], v2, x) * level * gain[g];
-        return Select(Splat(i) < end[g], scaled, Splat(0.0f));
+    Vector two;
+    Vector zero;
+    SplatInto(two, 2.0f);
+    SplatInto(zero, 0.0f);
+    // One sample of the lanes of vector g: its wave x in, its share of the mix out.
+    const auto step = [&](int g, Vector& x, int i) {
+        const Vector v3 = x - ic2[g];
+        const Vector v1 = a1[g] * ic1[g] + a2[g] * v3;
+        const Vector v2 = ic2[g] + a2[g] * ic1[g] + a3[g] * v3;
+        ic1[g] = two * v1 - ic1[g];
+        ic2[g] = two * v2 - ic2[g];
+        Vector level;
+        std::memcpy(&level, &lanes.envelope[static_cast<std::size_t>(i)][static_cast<std::size_t>(kWidth * g)], sizeof level);
+        Mask sounds{};
+        for (int k = 0; k < kWidth; ++k) sounds[k] = i;
+        const Vector scaled = (filtered[g] ? v2 : x) * level * gain[g];
+        x = sounds < end[g] ? scaled : zero;
     };
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         Floats4 dry = Load4(out + i);
         Floats4 wet = Load4(reverb + i);
         for (int g = 0; g < kGroups; ++g) {
-            const auto wave = [&](int k) { return Load4(lanes.wave[static_cast<std::size_t>(4 * g + k)].data() + i); };
-            Floats4 s0 = wave(0), s1 = wave(1), s2 = wave(2), s3 = wave(3);
-            Transpose(s0, s1, s2, s3);
-            s0 = step(g, s0, i);
-            s1 = step(g, s1, i + 1);
-            s2 = step(g, s2, i + 2);
-            s3 = step(g, s3, i + 3);
-            Transpose(s0, s1, s2, s3);
-            const Floats4 lane[4] = {s0, s1, s2, s3};
-            for (int k = 0; k < 4 && 4 * g + k < voices; ++k) {
-                dry += lane[k];
-                wet += lane[k] * Splat(sendGain[4 * g + k]);
+            Floats4 block[4][kBlocks];  // [sample][block of lanes]
+            for (int b = 0; b < kBlocks; ++b) {
+                const auto wave = [&](int k) {
+                    return Load4(lanes.wave[static_cast<std::size_t>(kWidth * g + 4 * b + k)].data() + i);
+                };
+                Floats4 s0 = wave(0), s1 = wave(1), s2 = wave(2), s3 = wave(3);
+                Transpose(s0, s1, s2, s3);
+                block[0][b] = s0;
+                block[1][b] = s1;
+                block[2][b] = s2;
+                block[3][b] = s3;
+            }
+            for (int k = 0; k < 4; ++k) {
+                Vector x;
+                Join(block[k], x);
+                step(g, x, i + k);
+                Split(x, block[k]);
+            }
+            for (int b = 0; b < kBlocks; ++b) {
+                Floats4 lane[4] = {block[0][b], block[1][b], block[2][b], block[3][b]};
+                Transpose(lane[0], lane[1], lane[2], lane[3]);
+                for (int k = 0; k < 4 && kWidth * g + 4 * b + k < voices; ++k) {
+                    dry += lane[k];
+                    wet += lane[k] * Splat(sendGain[kWidth * g + 4 * b + k]);
+                }
             }
         }
         Store4(out + i, dry);
@@ -850,12 +927,14 @@ void MusicStream::State::MixLanes(int voices, int count, float* out, float* reve
         float dry = out[i];
         float wet = reverb[i];
         for (int g = 0; g < kGroups; ++g) {
-            Floats4 x;
-            for (int k = 0; k < 4; ++k) x[k] = lanes.wave[static_cast<std::size_t>(4 * g + k)][static_cast<std::size_t>(i)];
-            const Floats4 sample = step(g, x, i);
-            for (int k = 0; k < 4 && 4 * g + k < voices; ++k) {
-                dry += sample[k];
-                wet += sample[k] * sendGain[4 * g + k];
+            Vector x;
+            for (int k = 0; k < kWidth; ++k) {
+                x[k] = lanes.wave[static_cast<std::size_t>(kWidth * g + k)][static_cast<std::size_t>(i)];
+            }
+            step(g, x, i);
+            for (int k = 0; k < kWidth && kWidth * g + k < voices; ++k) {
+                dry += x[k];
+                wet += x[k] * sendGain[kWidth * g + k];
             }
         }
         out[i] = dry;
@@ -863,8 +942,8 @@ void MusicStream::State::MixLanes(int voices, int count, float* out, float* reve
     }
     for (int lane = 0; lane < voices; ++lane) {
         if (!lanes.filtered[lane]) continue;
-        lanes.voices[lane]->ic1 = ic1[lane / 4][lane % 4];
-        lanes.voices[lane]->ic2 = ic2[lane / 4][lane % 4];
+        lanes.voices[lane]->ic1 = ic1[lane / kWidth][lane % kWidth];
+        lanes.voices[lane]->ic2 = ic2[lane / kWidth][lane % kWidth];
     }
 }
 
@@ -875,11 +954,22 @@ void MusicStream::State::RenderTones(int voices, int from, int to) {
     for (int lane = 0; lane < voices; ++lane) Oscillators(lane, count);
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
-    switch (LaneWidth(voices) / 4) {
-        case 1: MixLanes<1>(voices, count, out, reverb); break;
-        case 2: MixLanes<2>(voices, count, out, reverb); break;
-        case 3: MixLanes<3>(voices, count, out, reverb); break;
-        default: MixLanes<4>(voices, count, out, reverb); break;
+    const int blocks = LaneWidth(voices) / 4;
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+    if (wideVectors && blocks > 1) {
+        if (blocks == 2) {
+            MixLanes<Floats8, 1>(voices, count, out, reverb);
+        } else {
+            MixLanes<Floats8, 2>(voices, count, out, reverb);
+        }
+        return;
+    }
+#endif
+    switch (blocks) {
+        case 1: MixLanes<Floats4, 1>(voices, count, out, reverb); break;
+        case 2: MixLanes<Floats4, 2>(voices, count, out, reverb); break;
+        case 3: MixLanes<Floats4, 3>(voices, count, out, reverb); break;
+        default: MixLanes<Floats4, 4>(voices, count, out, reverb); break;
     }
 }
 
@@ -1044,20 +1134,7 @@ void MusicStream::State::ReverbAndMaster() {
 // target, and the one in use is picked once, by what the CPU has. Without fused multiply-adds (neither
 // target has them, and MusicStream.cpp is built with -ffp-contract=off) each operation is the same as
 // with SSE2, sample by sample: only more samples or lanes go at once, and the samples are the same.
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && (defined(__GNUC__) || defined(__clang__))
-#define STACKFALL_MUSIC_WIDE_VECTORS 1
-namespace {
-enum class VectorKind { kSse2, kAvx2, kAvx512 };
-VectorKind CpuVectors() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
-        return VectorKind::kAvx512;
-    }
-    return __builtin_cpu_supports("avx2") ? VectorKind::kAvx2 : VectorKind::kSse2;
-}
-}  // namespace
-
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void MusicStream::State::MakeBlockAvx512() {
     MakeBlock();
 }
@@ -1066,8 +1143,7 @@ __attribute__((target("avx2"), flatten)) void MusicStream::State::MakeBlockAvx2(
 
 void MusicStream::State::RenderBlock() {
 #ifdef STACKFALL_MUSIC_WIDE_VECTORS
-    static const VectorKind vectors = CpuVectors();
-    switch (vectors) {
+    switch (CpuVectors()) {
         case VectorKind::kAvx512: MakeBlockAvx512(); return;
         case VectorKind::kAvx2: MakeBlockAvx2(); return;
         case VectorKind::kSse2: break;

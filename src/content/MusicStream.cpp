@@ -27,21 +27,22 @@ namespace {
 
 constexpr int kBlock = MusicStream::kBlockFrames;
 
+// The widest build of the synthesis this CPU can run, found once.
+MusicVectors WidestVectors() {
 #ifdef STACKFALL_MUSIC_WIDE_VECTORS
-enum class VectorKind { kSse2, kAvx2, kAvx512 };
-// What this CPU has, found once.
-VectorKind CpuVectors() {
-    static const VectorKind kind = [] {
+    static const MusicVectors widest = [] {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
-            return VectorKind::kAvx512;
+            return MusicVectors::kAvx512;
         }
-        return __builtin_cpu_supports("avx2") ? VectorKind::kAvx2 : VectorKind::kSse2;
+        return __builtin_cpu_supports("avx2") ? MusicVectors::kAvx2 : MusicVectors::kPlain;
     }();
-    return kind;
-}
+    return widest;
+#else
+    return MusicVectors::kPlain;
 #endif
+}
 
 // Tone voices whose envelopes and filters run side by side (more are rendered kLanes at a time), in steps
 // of kLaneStep, the width that the compiler makes one vector operation of.
@@ -360,9 +361,7 @@ struct MusicStream::State {
     std::size_t fadeFrames = 0;
     std::size_t fadeInFrames = 0;
     float declickFactor = 0.0f;
-#ifdef STACKFALL_MUSIC_WIDE_VECTORS
-    bool wideVectors = CpuVectors() != VectorKind::kSse2;  // the block's work goes to MakeBlockAvx2() or ...Avx512()
-#endif
+    MusicVectors vectors = WidestVectors();  // which build of MakeBlock() renders
     synth::SineTable sine;
     synth::NoiseGenerator noise{0x5EED0001u};
 
@@ -816,10 +815,6 @@ void MusicStream::State::Oscillators(int lane, int count) {
 // a function built without AVX.
 using Floats8 = float __attribute__((vector_size(32)));
 
-template <typename Vector>
-void SplatInto(Vector& v, float value) {
-    for (std::size_t k = 0; k < sizeof(Vector) / sizeof(float); ++k) v[k] = value;
-}
 // Four lanes' four samples (turned into samples of lanes by Transpose()) as a vector of the lanes: one block
 // of four lanes, or two side by side.
 template <typename Vector>
@@ -870,10 +865,8 @@ void MusicStream::State::MixLanes(int voices, int count, float* out, float* reve
         sendGain[lane] = used ? lanes.setups[lane]->instrument.reverb : 0.0f;
         if (!used) std::fill_n(lanes.wave[static_cast<std::size_t>(lane)].data(), count, 0.0f);
     }
-    Vector two;
-    Vector zero;
-    SplatInto(two, 2.0f);
-    SplatInto(zero, 0.0f);
+    const Vector two = Vector{} + 2.0f;
+    const Vector zero{};
     // One sample of the lanes of vector g: its wave x in, its share of the mix out.
     const auto step = [&](int g, Vector& x, int i) {
         const Vector v3 = x - ic2[g];
@@ -883,8 +876,7 @@ void MusicStream::State::MixLanes(int voices, int count, float* out, float* reve
         ic2[g] = two * v2 - ic2[g];
         Vector level;
         std::memcpy(&level, &lanes.envelope[static_cast<std::size_t>(i)][static_cast<std::size_t>(kWidth * g)], sizeof level);
-        Mask sounds{};
-        for (int k = 0; k < kWidth; ++k) sounds[k] = i;
+        const Mask sounds = Mask{} + i;  // i in every lane
         const Vector scaled = (filtered[g] ? v2 : x) * level * gain[g];
         x = sounds < end[g] ? scaled : zero;
     };
@@ -956,7 +948,7 @@ void MusicStream::State::RenderTones(int voices, int from, int to) {
     float* const reverb = send.data() + from;
     const int blocks = LaneWidth(voices) / 4;
 #ifdef STACKFALL_MUSIC_WIDE_VECTORS
-    if (wideVectors && blocks > 1) {
+    if (vectors != MusicVectors::kPlain && blocks > 1) {
         if (blocks == 2) {
             MixLanes<Floats8, 1>(voices, count, out, reverb);
         } else {
@@ -1143,10 +1135,10 @@ __attribute__((target("avx2"), flatten)) void MusicStream::State::MakeBlockAvx2(
 
 void MusicStream::State::RenderBlock() {
 #ifdef STACKFALL_MUSIC_WIDE_VECTORS
-    switch (CpuVectors()) {
-        case VectorKind::kAvx512: MakeBlockAvx512(); return;
-        case VectorKind::kAvx2: MakeBlockAvx2(); return;
-        case VectorKind::kSse2: break;
+    switch (vectors) {
+        case MusicVectors::kAvx512: MakeBlockAvx512(); return;
+        case MusicVectors::kAvx2: MakeBlockAvx2(); return;
+        case MusicVectors::kPlain: break;
     }
 #endif
     MakeBlock();
@@ -1217,6 +1209,20 @@ std::size_t MusicStream::Render(std::int16_t* out, std::size_t frames) {
         if (got == 0) break;
     }
     return written;
+}
+
+std::vector<MusicVectors> AvailableMusicVectors() {
+    std::vector<MusicVectors> available{MusicVectors::kPlain};
+    if (WidestVectors() != MusicVectors::kPlain) available.push_back(MusicVectors::kAvx2);
+    if (WidestVectors() == MusicVectors::kAvx512) available.push_back(MusicVectors::kAvx512);
+    return available;
+}
+
+bool MusicStream::UseVectors(MusicVectors vectors) {
+    const std::vector<MusicVectors> available = AvailableMusicVectors();
+    if (std::find(available.begin(), available.end(), vectors) == available.end()) return false;
+    state_->vectors = vectors;
+    return true;
 }
 
 bool MusicStream::Finished() const { return state_->position >= state_->lengthFrames; }

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "content/Synth.h"
+
+// Where the CPU may have the wider vector operations of AVX2 or AVX-512, the block's work is also built for
+// them (see MakeBlock()).
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && (defined(__GNUC__) || defined(__clang__))
+#define STACKFALL_MUSIC_WIDE_VECTORS 1
+#endif
 
 namespace content {
 
@@ -19,6 +26,24 @@ extern const int kScoreCount;
 namespace {
 
 constexpr int kBlock = MusicStream::kBlockFrames;
+
+// The widest build of the synthesis this CPU can run, found once.
+MusicVectors WidestVectors() {
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+    static const MusicVectors widest = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
+            return MusicVectors::kAvx512;
+        }
+        return __builtin_cpu_supports("avx2") ? MusicVectors::kAvx2 : MusicVectors::kPlain;
+    }();
+    return widest;
+#else
+    return MusicVectors::kPlain;
+#endif
+}
+
 // Tone voices whose envelopes and filters run side by side (more are rendered kLanes at a time), in steps
 // of kLaneStep, the width that the compiler makes one vector operation of.
 constexpr int kLanes = 16;
@@ -202,6 +227,10 @@ struct ToneVoice {
     std::uint32_t fmPhase = 0;
     float ic1 = 0.0f;  // the filter's state
     float ic2 = 0.0f;
+    float cutoff = 0.0f;  // the cutoff of the filter's coefficients (0: none yet)
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
 };
 
 // An instrument's coefficients at the stream's sample rate.
@@ -214,6 +243,7 @@ struct VoiceSetup {
     float releaseFactor = 0.0f;
     float fmFactor = 1.0f;
     float filterFactor = 0.0f;
+    float filterBlockFactor = 1.0f;  // filterFactor to the power of a block's frames (the usual segment)
     float ratio2 = 1.0f;   // second oscillator's frequency over the first's
     float fmScale = 0.0f;  // radians of index to phase steps
     float filterK = 1.0f;  // 1 / Q
@@ -331,6 +361,7 @@ struct MusicStream::State {
     std::size_t fadeFrames = 0;
     std::size_t fadeInFrames = 0;
     float declickFactor = 0.0f;
+    MusicVectors vectors = WidestVectors();  // which build of MakeBlock() renders
     synth::SineTable sine;
     synth::NoiseGenerator noise{0x5EED0001u};
 
@@ -354,29 +385,35 @@ struct MusicStream::State {
         std::array<float, kLanes> a2{};
         std::array<float, kLanes> a3{};
         std::array<std::array<float, kLanes>, kBlock> envelope{};  // sample by sample, a level per lane
-        std::array<std::array<float, kLanes>, kBlock> filter{};
         std::array<std::array<float, kBlock>, kLanes> wave{};  // a voice's oscillators, lane by lane
         std::array<float, kBlock> shape{};  // one oscillator's wave before its gain
     } lanes;
 
     void Setup();
     void RenderBlock();
+    void MakeBlock();
+    void MakeBlockAvx2();
+    void MakeBlockAvx512();
     void RenderVoices(int from, int to);
     void StartEvent(const NoteEvent& event);
     void StartTone(const NoteEvent& event, const VoiceSetup& setup);
     void StartDrum(const NoteEvent& event, const Instrument& kit);
     void RenderTones(int voices, int from, int to);
+    using LaneValues = std::array<float, kLanes>;
     void Envelopes(int voices, int count);
+    template <int kGroups>
+    void SteadyEnvelopes(int count, const LaneValues& start, const LaneValues& sustain, const LaneValues& decayFactor,
+                         const LaneValues& releaseFactor, const LaneValues& decaying);
     int Envelope(ToneVoice& voice, const VoiceSetup& setup, int lane, int count);
     void Oscillators(int lane, int count);
     float Pitch(ToneVoice& voice, const Instrument& instrument, int count) const;
     void Oscillator(int lane, Waveform waveform, std::uint32_t& phase, std::uint32_t step, float hz, float gain,
                     bool first, int count);
     void FilterCoefficients(int lane, int count);
-    void Filters(int voices, int count);
+    template <typename Vector, int kGroups>
+    void MixLanes(int voices, int count, float* out, float* reverb);
     void RenderDrum(DrumVoice& voice, int from, int to);
-    void Reverb();
-    void Master();
+    void ReverbAndMaster();
 };
 
 void MusicStream::State::Setup() {
@@ -403,6 +440,7 @@ void MusicStream::State::Setup() {
         setup.releaseFactor = DecayFactor(std::max(in.release, 0.003f), rate);
         setup.fmFactor = DecayFactor(in.fmDecay, rate);
         setup.filterFactor = DecayFactor(in.filterDecay, rate);
+        setup.filterBlockFactor = std::pow(setup.filterFactor, static_cast<float>(kBlock));
         setup.ratio2 = static_cast<float>(std::exp2((in.interval2 * 100.0 + in.detuneCents) / 1200.0));
         setup.fmScale = static_cast<float>(kStepsPerCycle / (2.0 * kPi));
         setup.filterK = 1.0f / std::max(0.5f, in.resonance);
@@ -546,11 +584,65 @@ int MusicStream::State::Envelope(ToneVoice& v, const VoiceSetup& s, int lane, in
     return end;
 }
 
+// Four lanes in one value, as a vector register holds them (the vector extension of GCC and Clang; where
+// the target has no vector operations, the compiler works them lane by lane).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Floats4 Splat(float value) { return Floats4{value, value, value, value}; }
+inline Ints4 Splat(int value) { return Ints4{value, value, value, value}; }
+inline Floats4 Load4(const float* from) {
+    Floats4 v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+inline void Store4(float* to, Floats4 v) { std::memcpy(to, &v, sizeof v); }
+// a where the mask's lane is all ones, else b.
+inline Floats4 Select(Ints4 mask, Floats4 a, Floats4 b) { return mask ? a : b; }
+// Rows to columns: four samples of four lanes to four lanes of four samples, and back.
+inline void Transpose(Floats4& a, Floats4& b, Floats4& c, Floats4& d) {
+    const Floats4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Floats4 ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Floats4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const Floats4 cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// The steady envelopes' levels over `count` samples into lanes.envelope, kGroups groups of four lanes side by
+// side with their levels in registers (see Envelopes()). A lane's next level is picked from its decayed and
+// its released level by a mask (a sum of the two, each times a factor of 1 or 0, gives the same: the other
+// term is +0, the levels being positive; the mask is a step shorter).
+template <int kGroups>
+void MusicStream::State::SteadyEnvelopes(int count, const LaneValues& start, const LaneValues& sustain,
+                                         const LaneValues& decayFactor, const LaneValues& releaseFactor,
+                                         const LaneValues& decaying) {
+    Floats4 level[kGroups], hold[kGroups], decay[kGroups], release[kGroups];
+    Ints4 inDecay[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        level[g] = Load4(&start[static_cast<std::size_t>(4 * g)]);
+        hold[g] = Load4(&sustain[static_cast<std::size_t>(4 * g)]);
+        decay[g] = Load4(&decayFactor[static_cast<std::size_t>(4 * g)]);
+        release[g] = Load4(&releaseFactor[static_cast<std::size_t>(4 * g)]);
+        inDecay[g] = Load4(&decaying[static_cast<std::size_t>(4 * g)]) > Splat(0.0f);
+    }
+    for (int i = 0; i < count; ++i) {
+        float* const out = lanes.envelope[static_cast<std::size_t>(i)].data();
+        for (int g = 0; g < kGroups; ++g) {
+            const Floats4 decayed = hold[g] + (level[g] - hold[g]) * decay[g];
+            const Floats4 released = level[g] * release[g];
+            level[g] = Select(inDecay[g], decayed, released);
+            Store4(out + 4 * g, level[g]);
+        }
+    }
+}
+
 // The envelopes of the lanes' voices. A voice that stays in its decay or its release over the whole
 // segment (most do) steps as `sustain + (level - sustain) * decay` or `level * release`; those run side by
-// side, every lane the same arithmetic, the one that applies picked by a factor of 1 or 0 (exact: the
-// other term is +0, the levels being positive), without a branch, so that the compiler makes vector
-// operations of them. Each lane's end is found afterwards: the first level under the voice's end level
+// side, every lane both steps, the one that applies picked without a branch (SteadyEnvelopes()), in vector
+// operations. Each lane's end is found afterwards: the first level under the voice's end level
 // (what a voice does after its end is not heard, and it starts afresh when it sounds again). The others
 // (attacking, or released within the segment) then go sample by sample as one voice alone, in their lanes.
 void MusicStream::State::Envelopes(int voices, int count) {
@@ -559,7 +651,6 @@ void MusicStream::State::Envelopes(int voices, int count) {
     std::array<float, kLanes> decayFactor{};
     std::array<float, kLanes> releaseFactor{};
     std::array<float, kLanes> decaying{};  // 1 in the decay, 0 in the release
-    std::array<float, kLanes> releasing{};
     std::array<bool, kLanes> steady{};
     bool anySteady = false;
     for (int lane = 0; lane < voices; ++lane) {
@@ -575,18 +666,13 @@ void MusicStream::State::Envelopes(int voices, int count) {
         decayFactor[lane] = s.decayFactor;
         releaseFactor[lane] = s.releaseFactor;
         decaying[lane] = decay ? 1.0f : 0.0f;
-        releasing[lane] = decay ? 0.0f : 1.0f;
     }
-    const int width = anySteady ? LaneWidth(voices) : 0;
-    for (int i = 0; i < count && width > 0; ++i) {
-        std::array<float, kLanes>& out = lanes.envelope[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < width; ++lane) {
-            const float current = level[lane];
-            const float decayed = sustain[lane] + (current - sustain[lane]) * decayFactor[lane];
-            const float released = current * releaseFactor[lane];
-            const float next = decayed * decaying[lane] + released * releasing[lane];
-            level[lane] = next;
-            out[lane] = next;
+    if (anySteady) {
+        switch (LaneWidth(voices) / 4) {
+            case 1: SteadyEnvelopes<1>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
+            case 2: SteadyEnvelopes<2>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
+            case 3: SteadyEnvelopes<3>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
+            default: SteadyEnvelopes<4>(count, level, sustain, decayFactor, releaseFactor, decaying); break;
         }
     }
     for (int lane = 0; lane < voices; ++lane) {
@@ -691,13 +777,20 @@ void MusicStream::State::FilterCoefficients(int lane, int count) {
     if (!lanes.filtered[lane]) return;
     const float cutoff =
         std::clamp((in.cutoffHz + in.filterEnvHz * v.filterEnv) * v.keyTrack, 20.0f, 0.45f * static_cast<float>(rate));
-    v.filterEnv *= std::pow(s.filterFactor, static_cast<float>(count));
-    const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
-    const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
-    const float a2 = g * a1;
-    lanes.a1[lane] = a1;
-    lanes.a2[lane] = a2;
-    lanes.a3[lane] = g * a2;
+    v.filterEnv *= count == kBlock ? s.filterBlockFactor : std::pow(s.filterFactor, static_cast<float>(count));
+    // Where the cutoff holds (no filter envelope, or one that has died away) so do the coefficients.
+    if (cutoff != v.cutoff) {
+        const float g = std::tan(static_cast<float>(kPi) * cutoff / static_cast<float>(rate));
+        const float a1 = 1.0f / (1.0f + g * (g + s.filterK));
+        const float a2 = g * a1;
+        v.cutoff = cutoff;
+        v.a1 = a1;
+        v.a2 = a2;
+        v.a3 = g * a2;
+    }
+    lanes.a1[lane] = v.a1;
+    lanes.a2[lane] = v.a2;
+    lanes.a3[lane] = v.a3;
 }
 
 // One voice's oscillators over the segment (its first `end` samples; the rest silent), and its filter's
@@ -717,90 +810,158 @@ void MusicStream::State::Oscillators(int lane, int count) {
     FilterCoefficients(lane, count);
 }
 
-// The lanes' waves, sample by sample with a column per lane (lanes.filter), through the lanes' filters side
-// by side: each sample of a filter waits on the one before, but not on the other lanes' filters. Lanes
-// without a filter keep their wave.
-void MusicStream::State::Filters(int voices, int count) {
-    auto& x = lanes.filter;
-    const int width = LaneWidth(voices);
-    for (int lane = 0; lane < width; ++lane) {
-        const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-        const bool used = lane < voices;
-        for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = used ? osc[i] : 0.0f;
+// Eight lanes, for AVX2 and AVX-512; only used within the block's work built for them (MakeBlockAvx2(),
+// MakeBlockAvx512()). They are passed by reference: passed by value, they would be passed differently to
+// a function built without AVX.
+using Floats8 = float __attribute__((vector_size(32)));
+
+// Four lanes' four samples (turned into samples of lanes by Transpose()) as a vector of the lanes: one block
+// of four lanes, or two side by side.
+template <typename Vector>
+void Join(const Floats4* blocks, Vector& v) {
+    if constexpr (sizeof(Vector) == sizeof(Floats4)) {
+        v = blocks[0];
+    } else {
+        v = __builtin_shufflevector(blocks[0], blocks[1], 0, 1, 2, 3, 4, 5, 6, 7);
     }
-    std::array<float, kLanes> a1{};
-    std::array<float, kLanes> a2{};
-    std::array<float, kLanes> a3{};
-    std::array<float, kLanes> ic1{};
-    std::array<float, kLanes> ic2{};
-    bool any = false;
-    for (int lane = 0; lane < voices; ++lane) {
-        if (!lanes.filtered[lane]) continue;
-        any = true;
-        a1[lane] = lanes.a1[lane];
-        a2[lane] = lanes.a2[lane];
-        a3[lane] = lanes.a3[lane];
-        ic1[lane] = lanes.voices[lane]->ic1;
-        ic2[lane] = lanes.voices[lane]->ic2;
-    }
-    if (!any) return;
-    for (int i = 0; i < count; ++i) {
-        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < width; ++lane) {
-            const float v3 = sample[lane] - ic2[lane];
-            const float v1 = a1[lane] * ic1[lane] + a2[lane] * v3;
-            const float v2 = ic2[lane] + a2[lane] * ic1[lane] + a3[lane] * v3;
-            ic1[lane] = 2.0f * v1 - ic1[lane];
-            ic2[lane] = 2.0f * v2 - ic2[lane];
-            sample[lane] = v2;
-        }
-    }
-    for (int lane = 0; lane < voices; ++lane) {
-        if (lanes.filtered[lane]) {
-            lanes.voices[lane]->ic1 = ic1[lane];
-            lanes.voices[lane]->ic2 = ic2[lane];
-        } else {
-            const float* const osc = lanes.wave[static_cast<std::size_t>(lane)].data();
-            for (int i = 0; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = osc[i];
-        }
+}
+template <typename Vector>
+void Split(const Vector& v, Floats4* blocks) {
+    if constexpr (sizeof(Vector) == sizeof(Floats4)) {
+        blocks[0] = v;
+    } else {
+        blocks[0] = __builtin_shufflevector(v, v, 0, 1, 2, 3);
+        blocks[1] = __builtin_shufflevector(v, v, 4, 5, 6, 7);
     }
 }
 
-// The lanes' voices over the segment from..to, added to the mix in lane order. A voice's samples after its
-// end are 0, which leaves a sum as it is (a sum that starts at +0 is never -0).
+// The lanes' waves through their filters (a state-variable low-pass, where the voice has one), their
+// envelopes and gains, and into the mix and the reverb's send in lane order, kGroups vectors of lanes side
+// by side with their states in registers: each sample of a filter waits on the one before, but not on the
+// other lanes' filters. Four samples at a time, the lanes' waves are turned from lanes of samples into
+// samples of lanes for the filters, and back for the sums. A voice's samples after its end are 0, which
+// leaves a sum as it is (a sum that starts at +0 is never -0).
+template <typename Vector, int kGroups>
+void MusicStream::State::MixLanes(int voices, int count, float* out, float* reverb) {
+    using Mask = decltype(Vector{} < Vector{});
+    constexpr int kWidth = static_cast<int>(sizeof(Vector) / sizeof(float));
+    constexpr int kBlocks = kWidth / 4;  // blocks of four lanes in a vector
+    Vector a1[kGroups], a2[kGroups], a3[kGroups], ic1[kGroups], ic2[kGroups], gain[kGroups];
+    Mask filtered[kGroups], end[kGroups];
+    float sendGain[kWidth * kGroups];
+    for (int lane = 0; lane < kWidth * kGroups; ++lane) {
+        const bool used = lane < voices;
+        const bool filter = used && lanes.filtered[lane];
+        const int g = lane / kWidth;
+        const int k = lane % kWidth;
+        a1[g][k] = filter ? lanes.a1[lane] : 0.0f;
+        a2[g][k] = filter ? lanes.a2[lane] : 0.0f;
+        a3[g][k] = filter ? lanes.a3[lane] : 0.0f;
+        ic1[g][k] = filter ? lanes.voices[lane]->ic1 : 0.0f;
+        ic2[g][k] = filter ? lanes.voices[lane]->ic2 : 0.0f;
+        gain[g][k] = used ? lanes.voices[lane]->gain : 0.0f;
+        filtered[g][k] = filter ? -1 : 0;
+        end[g][k] = used ? lanes.end[lane] : 0;
+        sendGain[lane] = used ? lanes.setups[lane]->instrument.reverb : 0.0f;
+        if (!used) std::fill_n(lanes.wave[static_cast<std::size_t>(lane)].data(), count, 0.0f);
+    }
+    const Vector two = Vector{} + 2.0f;
+    const Vector zero{};
+    // One sample of the lanes of vector g: its wave x in, its share of the mix out.
+    const auto step = [&](int g, Vector& x, int i) {
+        const Vector v3 = x - ic2[g];
+        const Vector v1 = a1[g] * ic1[g] + a2[g] * v3;
+        const Vector v2 = ic2[g] + a2[g] * ic1[g] + a3[g] * v3;
+        ic1[g] = two * v1 - ic1[g];
+        ic2[g] = two * v2 - ic2[g];
+        Vector level;
+        std::memcpy(&level, &lanes.envelope[static_cast<std::size_t>(i)][static_cast<std::size_t>(kWidth * g)], sizeof level);
+        const Mask sounds = Mask{} + i;  // i in every lane
+        const Vector scaled = (filtered[g] ? v2 : x) * level * gain[g];
+        x = sounds < end[g] ? scaled : zero;
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Floats4 dry = Load4(out + i);
+        Floats4 wet = Load4(reverb + i);
+        for (int g = 0; g < kGroups; ++g) {
+            Floats4 block[4][kBlocks];  // [sample][block of lanes]
+            for (int b = 0; b < kBlocks; ++b) {
+                const auto wave = [&](int k) {
+                    return Load4(lanes.wave[static_cast<std::size_t>(kWidth * g + 4 * b + k)].data() + i);
+                };
+                Floats4 s0 = wave(0), s1 = wave(1), s2 = wave(2), s3 = wave(3);
+                Transpose(s0, s1, s2, s3);
+                block[0][b] = s0;
+                block[1][b] = s1;
+                block[2][b] = s2;
+                block[3][b] = s3;
+            }
+            for (int k = 0; k < 4; ++k) {
+                Vector x;
+                Join(block[k], x);
+                step(g, x, i + k);
+                Split(x, block[k]);
+            }
+            for (int b = 0; b < kBlocks; ++b) {
+                Floats4 lane[4] = {block[0][b], block[1][b], block[2][b], block[3][b]};
+                Transpose(lane[0], lane[1], lane[2], lane[3]);
+                for (int k = 0; k < 4 && kWidth * g + 4 * b + k < voices; ++k) {
+                    dry += lane[k];
+                    wet += lane[k] * Splat(sendGain[kWidth * g + 4 * b + k]);
+                }
+            }
+        }
+        Store4(out + i, dry);
+        Store4(reverb + i, wet);
+    }
+    for (; i < count; ++i) {
+        float dry = out[i];
+        float wet = reverb[i];
+        for (int g = 0; g < kGroups; ++g) {
+            Vector x;
+            for (int k = 0; k < kWidth; ++k) {
+                x[k] = lanes.wave[static_cast<std::size_t>(kWidth * g + k)][static_cast<std::size_t>(i)];
+            }
+            step(g, x, i);
+            for (int k = 0; k < kWidth && kWidth * g + k < voices; ++k) {
+                dry += x[k];
+                wet += x[k] * sendGain[kWidth * g + k];
+            }
+        }
+        out[i] = dry;
+        reverb[i] = wet;
+    }
+    for (int lane = 0; lane < voices; ++lane) {
+        if (!lanes.filtered[lane]) continue;
+        lanes.voices[lane]->ic1 = ic1[lane / kWidth][lane % kWidth];
+        lanes.voices[lane]->ic2 = ic2[lane / kWidth][lane % kWidth];
+    }
+}
+
+// The lanes' voices over the segment from..to, added to the mix in lane order.
 void MusicStream::State::RenderTones(int voices, int from, int to) {
     const int count = to - from;
     Envelopes(voices, count);
     for (int lane = 0; lane < voices; ++lane) Oscillators(lane, count);
-    Filters(voices, count);
-    std::array<float, kLanes> gain{};
-    std::array<float, kLanes> sendGain{};
-    for (int lane = 0; lane < voices; ++lane) {
-        gain[lane] = lanes.voices[lane]->gain;
-        sendGain[lane] = lanes.setups[lane]->instrument.reverb;
-    }
-    auto& x = lanes.filter;
-    const int width = LaneWidth(voices);
-    for (int i = 0; i < count; ++i) {
-        std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        const std::array<float, kLanes>& level = lanes.envelope[static_cast<std::size_t>(i)];
-        for (int lane = 0; lane < width; ++lane) sample[lane] = sample[lane] * level[lane] * gain[lane];
-    }
-    for (int lane = 0; lane < voices; ++lane) {
-        for (int i = lanes.end[lane]; i < count; ++i) x[static_cast<std::size_t>(i)][lane] = 0.0f;
-    }
     float* const out = mix.data() + from;
     float* const reverb = send.data() + from;
-    for (int i = 0; i < count; ++i) {
-        const std::array<float, kLanes>& sample = x[static_cast<std::size_t>(i)];
-        float dry = out[i];
-        float wet = reverb[i];
-        for (int lane = 0; lane < voices; ++lane) {
-            dry += sample[lane];
-            wet += sample[lane] * sendGain[lane];
+    const int blocks = LaneWidth(voices) / 4;
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+    if (vectors != MusicVectors::kPlain && blocks > 1) {
+        if (blocks == 2) {
+            MixLanes<Floats8, 1>(voices, count, out, reverb);
+        } else {
+            MixLanes<Floats8, 2>(voices, count, out, reverb);
         }
-        out[i] = dry;
-        reverb[i] = wet;
+        return;
+    }
+#endif
+    switch (blocks) {
+        case 1: MixLanes<Floats4, 1>(voices, count, out, reverb); break;
+        case 2: MixLanes<Floats4, 2>(voices, count, out, reverb); break;
+        case 3: MixLanes<Floats4, 3>(voices, count, out, reverb); break;
+        default: MixLanes<Floats4, 4>(voices, count, out, reverb); break;
     }
 }
 
@@ -871,39 +1032,26 @@ void MusicStream::State::RenderVoices(int from, int to) {
     }
 }
 
-void MusicStream::State::Reverb() {
-    // Every delay is longer than a block, so what a block reads from a line was written before the block:
-    // the combs run sample by sample side by side over stretches where no line wraps, and each allpass
-    // runs over the whole block at once. The sums are made in the same order as one sample at a time.
+// The reverb and the master stage over the block. Every delay is longer than a block, so what a block
+// reads from a line was written before the block: the combs' outputs for the whole block are read first,
+// and each allpass runs over the whole block at once, which gives the reverb's part of the mix before the
+// combs take in the block's sends. Then the combs' damping and the master's DC blocker, chains of steps
+// each waiting on the one before, run side by side, sample by sample, over stretches where no line wraps,
+// their states in registers. The sums are made in the same order as one sample at a time.
+void MusicStream::State::ReverbAndMaster() {
     constexpr std::size_t kCombs = kCombLengths.size();
     std::array<float, kBlock> value{};
-    std::array<float, kCombs> state{};
-    std::array<float*, kCombs> line{};
-    for (std::size_t c = 0; c < kCombs; ++c) state[c] = combs[c].state;
-    for (int i = 0; i < kBlock;) {
-        std::size_t run = static_cast<std::size_t>(kBlock - i);
-        for (std::size_t c = 0; c < kCombs; ++c) {
-            run = std::min(run, combs[c].buffer.size() - combs[c].at);
-            line[c] = combs[c].buffer.data() + combs[c].at;
+    for (const DelayLine& comb : combs) {
+        const std::size_t size = comb.buffer.size();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock);) {
+            const std::size_t from = (comb.at + i) % size;
+            const std::size_t run = std::min(static_cast<std::size_t>(kBlock) - i, size - from);
+            const float* const line = comb.buffer.data() + from;
+            for (std::size_t j = 0; j < run; ++j) value[i + j] += line[j];
+            i += run;
         }
-        for (std::size_t j = 0; j < run; ++j) {
-            const float in = send[static_cast<std::size_t>(i) + j];
-            float sum = 0.0f;
-            for (std::size_t c = 0; c < kCombs; ++c) {
-                const float delayed = line[c][j];
-                state[c] = delayed + kCombDamping * (state[c] - delayed) + kAntiDenormal;
-                line[c][j] = in + state[c] * kCombFeedback;
-                sum += delayed;
-            }
-            value[static_cast<std::size_t>(i) + j] = sum * (1.0f / static_cast<float>(kCombs));
-        }
-        for (DelayLine& comb : combs) {
-            comb.at += run;
-            if (comb.at == comb.buffer.size()) comb.at = 0;
-        }
-        i += static_cast<int>(run);
     }
-    for (std::size_t c = 0; c < kCombs; ++c) combs[c].state = state[c];
+    for (float& sum : value) sum *= 1.0f / static_cast<float>(kCombs);
     for (DelayLine& allpass : allpasses) {
         for (int i = 0; i < kBlock;) {
             const std::size_t run = std::min(static_cast<std::size_t>(kBlock - i), allpass.buffer.size() - allpass.at);
@@ -920,13 +1068,42 @@ void MusicStream::State::Reverb() {
         }
     }
     for (int i = 0; i < kBlock; ++i) mix[static_cast<std::size_t>(i)] += value[static_cast<std::size_t>(i)] * kReverbWet;
-}
 
-void MusicStream::State::Master() {
+    std::array<float, kBlock> blocked{};  // the mix less its DC
+    std::array<float, kCombs> state{};
+    std::array<float*, kCombs> line{};
+    for (std::size_t c = 0; c < kCombs; ++c) state[c] = combs[c].state;
+    float dc = dcState;
+    const float dcStep = dcCoefficient;
+    for (int i = 0; i < kBlock;) {
+        std::size_t run = static_cast<std::size_t>(kBlock - i);
+        for (std::size_t c = 0; c < kCombs; ++c) {
+            run = std::min(run, combs[c].buffer.size() - combs[c].at);
+            line[c] = combs[c].buffer.data() + combs[c].at;
+        }
+        const float* const in = send.data() + i;
+        const float* const mixed = mix.data() + i;
+        float* const out = blocked.data() + i;
+        for (std::size_t j = 0; j < run; ++j) {
+            for (std::size_t c = 0; c < kCombs; ++c) {
+                const float delayed = line[c][j];
+                state[c] = delayed + kCombDamping * (state[c] - delayed) + kAntiDenormal;
+                line[c][j] = in[j] + state[c] * kCombFeedback;
+            }
+            dc += dcStep * (mixed[j] - dc) + kAntiDenormal;
+            out[j] = mixed[j] - dc;
+        }
+        for (DelayLine& comb : combs) {
+            comb.at += run;
+            if (comb.at == comb.buffer.size()) comb.at = 0;
+        }
+        i += static_cast<int>(run);
+    }
+    for (std::size_t c = 0; c < kCombs; ++c) combs[c].state = state[c];
+    dcState = dc;
+
     for (int i = 0; i < kBlock; ++i) {
-        const float in = mix[static_cast<std::size_t>(i)];
-        dcState += dcCoefficient * (in - dcState) + kAntiDenormal;
-        float value = (in - dcState) * masterGain;
+        float value = blocked[static_cast<std::size_t>(i)] * masterGain;
         const float magnitude = std::abs(value);
         if (magnitude > kCeilingKnee) {
             const float room = kCeiling - kCeilingKnee;
@@ -944,7 +1121,30 @@ void MusicStream::State::Master() {
     }
 }
 
+// The block's work built again for the wider vector operations of newer x86-64 CPUs (AVX2, and AVX-512's
+// shorter forms): every call made within is inlined into these, so that all of it is built for the wider
+// target, and the one in use is picked once, by what the CPU has. Without fused multiply-adds (neither
+// target has them, and MusicStream.cpp is built with -ffp-contract=off) each operation is the same as
+// with SSE2, sample by sample: only more samples or lanes go at once, and the samples are the same.
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void MusicStream::State::MakeBlockAvx512() {
+    MakeBlock();
+}
+__attribute__((target("avx2"), flatten)) void MusicStream::State::MakeBlockAvx2() { MakeBlock(); }
+#endif
+
 void MusicStream::State::RenderBlock() {
+#ifdef STACKFALL_MUSIC_WIDE_VECTORS
+    switch (vectors) {
+        case MusicVectors::kAvx512: MakeBlockAvx512(); return;
+        case MusicVectors::kAvx2: MakeBlockAvx2(); return;
+        case MusicVectors::kPlain: break;
+    }
+#endif
+    MakeBlock();
+}
+
+void MusicStream::State::MakeBlock() {
     mix.fill(0.0f);
     send.fill(0.0f);
     const std::vector<NoteEvent>& events = score->events;
@@ -961,8 +1161,7 @@ void MusicStream::State::RenderBlock() {
         ++nextEvent;
     }
     RenderVoices(segment, kBlock);
-    Reverb();
-    Master();
+    ReverbAndMaster();
     blockUsed = 0;
 }
 
@@ -1010,6 +1209,20 @@ std::size_t MusicStream::Render(std::int16_t* out, std::size_t frames) {
         if (got == 0) break;
     }
     return written;
+}
+
+std::vector<MusicVectors> AvailableMusicVectors() {
+    std::vector<MusicVectors> available{MusicVectors::kPlain};
+    if (WidestVectors() != MusicVectors::kPlain) available.push_back(MusicVectors::kAvx2);
+    if (WidestVectors() == MusicVectors::kAvx512) available.push_back(MusicVectors::kAvx512);
+    return available;
+}
+
+bool MusicStream::UseVectors(MusicVectors vectors) {
+    const std::vector<MusicVectors> available = AvailableMusicVectors();
+    if (std::find(available.begin(), available.end(), vectors) == available.end()) return false;
+    state_->vectors = vectors;
+    return true;
 }
 
 bool MusicStream::Finished() const { return state_->position >= state_->lengthFrames; }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "content/MusicScore.h"
 
@@ -53,6 +54,13 @@ std::string_view MusicScoreText(int track);
 // Null for an index out of range. Safe to call from any thread.
 std::shared_ptr<const MusicScore> LoadMusicScore(int track);
 
+// The builds of the synthesis: the plain one (SSE2 on x86-64, and the only one elsewhere) and, on x86-64,
+// ones for the wider vector operations of AVX2 and of AVX-512. All make the same samples; a stream uses the
+// widest that the CPU can run.
+enum class MusicVectors : std::uint8_t { kPlain, kAvx2, kAvx512 };
+// The builds this CPU can run, the plain one first.
+std::vector<MusicVectors> AvailableMusicVectors();
+
 class MusicStream {
 public:
     static constexpr int kDefaultSampleRate = 44100;
@@ -65,6 +73,10 @@ public:
     ~MusicStream();
     MusicStream(MusicStream&&) noexcept;
     MusicStream& operator=(MusicStream&&) noexcept;
+
+    // Renders with one of AvailableMusicVectors() from the next block on (the samples stay the same); a
+    // build the CPU cannot run is refused (false) and the stream goes on as it was.
+    bool UseVectors(MusicVectors vectors);
 
     // Writes up to `frames` mono samples and returns how many: `frames`, or fewer at the end of the track.
     std::size_t Render(std::int16_t* out, std::size_t frames);

@@ -12,13 +12,15 @@ constexpr float kPcmFullScale = 32767.0f;
 
 }  // namespace
 
-const float* SineTable::Build() {
+const SineTable::Step* SineTable::Build() {
     static const auto table = [] {
         std::array<float, kSize + 1> values{};
         for (int i = 0; i <= kSize; ++i) {
             values[i] = static_cast<float>(std::sin(2.0 * kPi * i / kSize));
         }
-        return values;
+        std::array<Step, kSize> steps{};
+        for (int i = 0; i < kSize; ++i) steps[i] = {values[i], values[i + 1] - values[i]};
+        return steps;
     }();
     return table.data();
 }

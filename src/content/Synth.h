@@ -52,12 +52,13 @@ public:
     static constexpr int kBits = 12;
     static constexpr int kSize = 1 << kBits;
 
-    SineTable() : values_(Build()) {}
+    SineTable() : steps_(Build()) {}
 
     float At(std::uint32_t phase) const {
         const std::uint32_t index = phase >> kFractionBits;
         const float fraction = static_cast<float>(phase & kFractionMask) * kFractionScale;
-        return values_[index] + (values_[index + 1] - values_[index]) * fraction;
+        const Step& step = steps_[index];
+        return step.value + step.rise * fraction;
     }
 
 private:
@@ -65,10 +66,15 @@ private:
     static constexpr std::uint32_t kFractionMask = (1u << kFractionBits) - 1u;
     static constexpr float kFractionScale = 1.0f / static_cast<float>(1u << kFractionBits);
 
-    // One full cycle plus a guard entry equal to the first, so interpolation never wraps.
-    static const float* Build();
+    // The sine at each entry of one full cycle and its rise to the next entry (the last one's to the sine of
+    // a full turn), read together: the same sums as from a table of the values alone.
+    struct Step {
+        float value;
+        float rise;
+    };
+    static const Step* Build();
 
-    const float* values_;
+    const Step* steps_;
 };
 
 // Sine oscillator whose phase is a 32-bit fraction of a cycle that wraps by itself.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -99,8 +100,11 @@ constexpr std::uint64_t kTrackHashes[content::kMusicTrackCount] = {
 };
 constexpr std::uint64_t kTrack7At48000Hash = 0x93f8870f7e242b48ull;
 
-Measures RenderTrack(int track, int sampleRate) {
+Measures RenderTrack(int track, int sampleRate, std::optional<content::MusicVectors> vectors = std::nullopt) {
     MusicStream stream(track, sampleRate);
+    if (vectors) {
+        EXPECT_TRUE(stream.UseVectors(*vectors));
+    }
     const std::size_t window = static_cast<std::size_t>(sampleRate / 100);
     const std::size_t fadeStart = stream.LengthFrames() - std::min<std::size_t>(stream.LengthFrames(), 2 * sampleRate);
     std::vector<float> block(4096);
@@ -171,6 +175,36 @@ TEST(MusicStreamTest, At48000HzTheSameLengthInSecondsAndTheSameHeadroom) {
     EXPECT_EQ(m.hash, kTrack7At48000Hash) << std::hex << m.hash;
     EXPECT_LE(Decibels(m.peak), -1.0);
     EXPECT_NEAR(m.rmsDecibels, RenderTrack(track, 44100).rmsDecibels, 0.5);
+}
+
+// Each build of the synthesis that this CPU can run (the plain one, and those for wider vector operations)
+// makes the same samples, to the bit, whole tracks of many voices at once; and a stream that changes builds
+// between blocks goes on as it was.
+TEST(MusicStreamTest, EveryVectorBuildMakesTheSameSamples) {
+    const std::vector<content::MusicVectors> available = content::AvailableMusicVectors();
+    ASSERT_FALSE(available.empty());
+    EXPECT_EQ(available.front(), content::MusicVectors::kPlain);
+    for (const content::MusicVectors vectors : available) {
+        SCOPED_TRACE(static_cast<int>(vectors));
+        for (const int track : {5, 7}) {
+            SCOPED_TRACE(track);
+            const Measures m = RenderTrack(track, 44100, vectors);
+            EXPECT_EQ(m.hash, kTrackHashes[track]) << std::hex << m.hash;
+        }
+    }
+    MusicStream reference(10);
+    MusicStream changing(10);
+    constexpr std::size_t kFrames = 4 * 44100;
+    const auto expected = RenderInBlocks(reference, kFrames, {MusicStream::kBlockFrames});
+    std::vector<std::int16_t> got;
+    for (std::size_t block = 0; got.size() < kFrames; ++block) {
+        ASSERT_TRUE(changing.UseVectors(available[block % available.size()]));
+        const std::size_t frames = std::min<std::size_t>(MusicStream::kBlockFrames, kFrames - got.size());
+        const auto part = RenderInBlocks(changing, frames, {frames});
+        got.insert(got.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE(changing.UseVectors(static_cast<content::MusicVectors>(200)));
 }
 
 // ---- blocks, determinism, the end ----

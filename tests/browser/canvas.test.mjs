@@ -93,19 +93,23 @@ test('the canvas follows the page while the game runs: a shorter page (a URL bar
 });
 
 // The page keeps its picture between frames and redraws only the part that changed (the title's
-// band as it steps and as it starts again, a button pressed; the title's rows, stepping again and again,
-// through a small canvas of their own over the game's): after many such frames the page shows, pixel for
-// pixel, what a whole redraw of the same scene gives (forced here by the canvas's backing store reset,
-// as a resize does).
+// band as it steps and as it starts again, a button pressed): after many such frames the canvas holds, pixel for pixel, what
+// a whole redraw of the same scene gives (forced here by the canvas's backing store reset, as a
+// resize does).
 test('the menu redrawn in parts, frame after frame, is the picture a whole redraw gives', async () => {
     const context = await newPhone(browser);
     try {
         const page = await openGame(context, server.url, '?seed=1');
         const paints = () => page.evaluate(() => window.stackfall.paints);
-        const partsAfter = async (more) => {
-            const from = (await paints()).partial + more;
-            await page.waitForFunction((count) => window.stackfall.paints.partial >= count, from, { timeout: 20000 });
-        };
+        const first = await paints();
+        await script(page, 'pointer down 540 1124');  // New game pressed, not let go
+        const partsAfter = (count) => page.waitForFunction((from) => window.stackfall.paints.partial >= from,
+            count, { timeout: 20000 });
+        await partsAfter(first.partial + 8);
+        // The title back at its start, to the right of where it stood (what it covered there goes).
+        await script(page, 'call NameGameAnimation.SetToStartPosition');
+        await partsAfter((await paints()).partial + 3);
+        await script(page, 'set NameGameAnimation.timeAnimaSpeed 100000');  // the title stands still
         // Until a few animation frames have drawn nothing more.
         const settled = async () => {
             for (let last = JSON.stringify(await paints()); ;) {
@@ -115,83 +119,36 @@ test('the menu redrawn in parts, frame after frame, is the picture a whole redra
                 last = now;
             }
         };
-        // The picture the page shows: the canvas, and over it each other canvas the page shows (the
-        // band of rows that changed again and again, drawn apart), which must lie on whole pixels of
-        // the canvas, one of its own to each. What lies where, in the canvas's pixels.
+        const parts = await settled();
         const keep = () => page.evaluate(() => {
             const canvas = document.getElementById('game');
             const gl = canvas.getContext('webgl');
             const pixels = new Uint8Array(canvas.width * canvas.height * 4);
             gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-            const box = canvas.getBoundingClientRect();
-            const across = canvas.width / box.width, down = canvas.height / box.height;
-            const over = [];
-            for (const other of document.querySelectorAll('canvas')) {
-                if (other === canvas || getComputedStyle(other).display === 'none') continue;
-                const at = other.getBoundingClientRect();
-                const place = [(at.left - box.left) * across, (at.top - box.top) * down, at.width * across, at.height * down];
-                over.push({ place: place.map((v) => Math.round(v * 100) / 100), size: [other.width, other.height] });
-                const [x, y] = place.map(Math.round);
-                const shown = other.getContext('2d').getImageData(0, 0, other.width, other.height).data;
-                for (let row = 0; row < other.height; ++row) {
-                    const to = ((canvas.height - 1 - (y + row)) * canvas.width + x) * 4;  // read from the bottom row up
-                    pixels.set(shown.subarray(row * other.width * 4, (row + 1) * other.width * 4), to);
-                }
-            }
             window.kept = window.kept || [];
             window.kept.push(pixels);
-            return over;
         });
-        // (within the page's layout units, 1/64 of a CSS pixel)
-        const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 0.05);
-        // What the page shows now against a whole redraw of the same scene: the bands shown before it.
-        const againstWhole = async (what) => {
-            const parts = await settled();
-            const over = await keep();
-            for (const { place, size } of over) {
-                assert.ok(near(place.slice(2), size), `${what}: one pixel of the band to a pixel of the canvas (${place}, ${size})`);
-                assert.ok(near(place, place.map(Math.round)), `${what}: the band on whole pixels of the canvas (${place})`);
+        await keep();
+        await page.evaluate(() => { document.getElementById('game').width = 1; });
+        await page.waitForFunction((whole) => window.stackfall.paints.whole > whole, parts.whole, { timeout: 20000 });
+        const whole = await settled();
+        assert.equal(whole.partial, parts.partial, 'the redraw after the reset was whole');
+        await keep();
+        const differ = await page.evaluate(() => {
+            const [a, b] = window.kept;
+            const width = document.getElementById('game').width;
+            let count = 0, box = null;
+            for (let i = 0; i < a.length; i += 4) {
+                if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2] && a[i + 3] === b[i + 3]) continue;
+                const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+                count++;
+                box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
             }
-            await page.evaluate(() => { document.getElementById('game').width = 1; });
-            await page.waitForFunction((whole) => window.stackfall.paints.whole > whole, parts.whole, { timeout: 20000 });
-            const whole = await settled();
-            assert.equal(whole.partial, parts.partial, `${what}: the redraw after the reset was whole`);
-            assert.deepEqual(await keep(), [], `${what}: a whole redraw shows the canvas alone`);
-            const differ = await page.evaluate(() => {
-                const [a, b] = window.kept.splice(0);
-                const width = document.getElementById('game').width;
-                let count = 0, box = null;
-                for (let i = 0; i < a.length; i += 4) {
-                    if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2] && a[i + 3] === b[i + 3]) continue;
-                    const x = (i / 4) % width, y = Math.floor(i / 4 / width);
-                    count++;
-                    box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
-                }
-                return { count, box, size: a.length === b.length };
-            });
-            assert.ok(differ.size, `${what}: the same canvas size`);
-            assert.deepEqual({ count: differ.count, box: differ.box }, { count: 0, box: null },
-                `${what}: pixels that the redraws in parts left otherwise than a whole redraw`);
-            return over;
-        };
-        const bandsShown = () => page.evaluate(() => [...document.querySelectorAll('canvas')]
-            .filter((c) => c.id !== 'game' && getComputedStyle(c).display !== 'none').length);
-
-        // The title's steps, drawn apart in a band by now; the title stands still, then New Game is
-        // pressed, not let go: a change beside the band, whose rows the canvas takes back.
-        await partsAfter(8);
-        await script(page, 'set NameGameAnimation.timeAnimaSpeed 100000');
-        await settled();
-        assert.equal(await bandsShown(), 1, 'the title\'s steps drawn in a band of their own');
-        await script(page, 'pointer down 540 1124');
-        assert.deepEqual(await againstWhole('a change beside the band'), []);
-
-        // The title back at its start, to the right of where it stood (what it covered there goes),
-        // stepping again, the button still held; then standing still in its band.
-        await script(page, 'call NameGameAnimation.SetToStartPosition\nset NameGameAnimation.timeAnimaSpeed 0.15');
-        await partsAfter(8);
-        await script(page, 'set NameGameAnimation.timeAnimaSpeed 100000');
-        assert.equal((await againstWhole('the title stepping in its band')).length, 1);
+            return { count, box, size: a.length === b.length };
+        });
+        assert.ok(differ.size, 'the same canvas size');
+        assert.deepEqual({ count: differ.count, box: differ.box }, { count: 0, box: null },
+            `pixels that the redraws in parts left otherwise than a whole redraw (${parts.partial - first.partial} in parts)`);
     } finally {
         await context.close();
     }

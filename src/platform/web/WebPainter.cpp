@@ -25,8 +25,8 @@ EM_JS(int, sf_gl_open, (const std::uint8_t* rgba, int width, int height), {
     // The picture stays on the canvas between frames (a frame redraws only what changed), except
     // when the context is lost: the next frame is drawn whole.
     SF.whole = false;
-    canvas.addEventListener('webglcontextlost', function () { SF.whole = true; SF.band = null; });
-    canvas.addEventListener('webglcontextrestored', function () { SF.whole = true; SF.band = null; });
+    canvas.addEventListener('webglcontextlost', function () { SF.whole = true; });
+    canvas.addEventListener('webglcontextrestored', function () { SF.whole = true; });
     SF.paints = {whole: 0, partial: 0};
     function shader(type, text) {
         var s = gl.createShader(type);
@@ -93,36 +93,11 @@ EM_JS(int, sf_gl_take_whole, (), {
 });
 
 // A whole frame clears the whole output (the bars too) and draws within the canvas's rectangle
-// `clip`; a partial one clears and draws only within `clip`, the rest of the picture kept. With
-// `bandHeight` set, into a framebuffer of our own instead of the canvas, holding the output's rows from
-// `bandY` on (the band's, sf_band_put): the canvas's picture stays as it is, and the browser has no
-// new picture of the canvas to take in.
+// `clip`; a partial one clears and draws only within `clip`, the rest of the picture kept.
 EM_JS(void, sf_gl_begin, (int width, int height, int r, int g, int b, int clipX, int clipY, int clipW, int clipH,
-                          int whole, int bandY, int bandHeight), {
+                          int whole), {
     var gl = SF.gl;
-    var below = 0;  // the output's rows below the framebuffer's first (GL counts rows from the bottom)
-    if (bandHeight > 0) {
-        var band = SF.band;
-        if (!band || band.width != width || band.height != bandHeight) {
-            if (band) {
-                gl.deleteFramebuffer(band.framebuffer);
-                gl.deleteTexture(band.texture);
-            }
-            band = SF.band = {width: width, height: bandHeight, texture: gl.createTexture(), framebuffer: gl.createFramebuffer()};
-            gl.bindTexture(gl.TEXTURE_2D, band.texture);
-            gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, bandHeight, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
-            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-            gl.bindFramebuffer(gl.FRAMEBUFFER, band.framebuffer);
-            gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, band.texture, 0);
-        }
-        gl.bindFramebuffer(gl.FRAMEBUFFER, band.framebuffer);
-        below = height - bandY - bandHeight;
-        SF.bandBelow = below;
-    }
-    gl.viewport(0, -below, width, height);
+    gl.viewport(0, 0, width, height);
     gl.uniform2f(SF.size, width, height);
     gl.clearColor(r / 255, g / 255, b / 255, 1);
     if (whole) {
@@ -130,7 +105,7 @@ EM_JS(void, sf_gl_begin, (int width, int height, int r, int g, int b, int clipX,
         gl.clear(gl.COLOR_BUFFER_BIT);
     }
     gl.enable(gl.SCISSOR_TEST);  // nothing (a particle flying off, a text too wide) draws over the bars
-    gl.scissor(clipX, height - clipY - clipH - below, clipW, clipH);
+    gl.scissor(clipX, height - clipY - clipH, clipW, clipH);
     if (!whole) gl.clear(gl.COLOR_BUFFER_BIT);
     if (whole) SF.paints.whole++; else SF.paints.partial++;
 });
@@ -140,65 +115,6 @@ EM_JS(void, sf_gl_draw, (int texture, const void* vertices, int quads), {
     gl.bindTexture(gl.TEXTURE_2D, SF.textures[texture]);
     gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + quads * 80), gl.STREAM_DRAW);
     gl.drawElements(gl.TRIANGLES, quads * 6, gl.UNSIGNED_SHORT, 0);
-});
-
-// The band: a small canvas of our own (2D) over the game's canvas, showing the output pixels
-// `band` (x, y, width, height) of the game's picture in the place where the canvas shows them. A
-// browser that composites in software reads the whole canvas back after every picture drawn on it
-// (about 10 MB on a phone's screen); a title step drawn through the band reads back only the band.
-// sf_band_put copies the output pixels `x`, `y`, `w`, `h` from the band's framebuffer (drawn by
-// sf_gl_begin with the band's rows) into the band, and draws to the canvas again from then on.
-EM_JS(void, sf_band_put, (int outputHeight, int bandX, int bandY, int bandW, int bandH, int x, int y, int w, int h), {
-    var gl = SF.gl;
-    var canvas = Module['canvas'];
-    var view = SF.bandView;
-    if (!view) {
-        var element = document.createElement('canvas');
-        element.setAttribute('aria-hidden', 'true');
-        element.style.position = 'fixed';
-        element.style.pointerEvents = 'none';
-        element.style.margin = '0';
-        element.style.padding = '0';
-        element.style.border = '0';
-        view = SF.bandView = {element: element, context: null, rect: null, box: ""};
-    }
-    var element = view.element;
-    if (!view.rect || view.rect[0] != bandX || view.rect[1] != bandY || view.rect[2] != bandW || view.rect[3] != bandH) {
-        element.width = bandW;
-        element.height = bandH;
-        view.context = element.getContext('2d', {alpha: false});
-        view.rect = [bandX, bandY, bandW, bandH];
-        view.box = "";
-    }
-    if (element.parentNode !== canvas.parentNode || element.previousSibling !== canvas) {
-        canvas.parentNode.insertBefore(element, canvas.nextSibling);
-    }
-    // The band's place: the canvas's box, in the page's pixels, at the band's pixels of the canvas.
-    var box = canvas.getBoundingClientRect();
-    var across = box.width / canvas.width, down = box.height / canvas.height;
-    var place = (box.left + bandX * across) + 'px,' + (box.top + bandY * down) + 'px,' + (bandW * across) + 'px,' +
-                (bandH * down) + 'px';
-    if (place != view.box) {
-        var parts = place.split(',');
-        element.style.left = parts[0];
-        element.style.top = parts[1];
-        element.style.width = parts[2];
-        element.style.height = parts[3];
-        view.box = place;
-    }
-    var pixels = new Uint8Array(w * h * 4);
-    gl.readPixels(x, outputHeight - y - h - SF.bandBelow, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
-    var image = view.context.createImageData(w, h);
-    var rows = image.data, row = w * 4;
-    for (var r = 0; r < h; r++) rows.set(pixels.subarray((h - 1 - r) * row, (h - r) * row), r * row);
-    for (var a = 3; a < rows.length; a += 4) rows[a] = 255;
-    view.context.putImageData(image, x - bandX, y - bandY);
-    element.style.display = 'block';
-});
-
-EM_JS(void, sf_band_hide, (), {
-    if (SF.bandView) SF.bandView.element.style.display = 'none';
 });
 
 // A text in white on a transparent canvas of its own size, as its own texture; its handle, or -1
@@ -237,11 +153,6 @@ EM_JS(void, sf_text_free, (int handle), {
 std::uint32_t Packed(Color c) {
     return static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
            (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24);
-}
-
-bool Within(const PixelRect& inner, const PixelRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
 }
 
 int AlignCode(TextAlign align) {
@@ -356,8 +267,6 @@ void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int o
     const bool kept = sf_gl_take_whole() == 0 && !whole && !atlasChanged_ && outputWidth == outputWidth_ &&
                       outputHeight == outputHeight_ && canvas.x == canvas_.x && canvas.y == canvas_.y &&
                       canvas.w == canvas_.w && canvas.h == canvas_.h;
-    outputWidth_ = outputWidth;
-    outputHeight_ = outputHeight;
     PixelRect area = canvas;
     if (kept) {
         const std::optional<PixelRect> changed = ChangedArea(painted_, now_);
@@ -365,61 +274,28 @@ void WebPainter::Paint(const DrawList& list, const CanvasMapping& mapping, int o
         if (2.0 * area.w * area.h > 1.0 * canvas.w * canvas.h) area = canvas;
     }
     const bool redrawWhole = !kept || (area.x == canvas.x && area.y == canvas.y && area.w == canvas.w && area.h == canvas.h);
-    if (redrawWhole) {
-        ShowBand({});
-        lastRows_ = {};
-        Draw(area, Target::CanvasWhole);
-    } else if (!IsEmpty(area)) {
-        // The rows that changed, across the canvas: once they change again (the title's next step)
-        // and are few, they are drawn through the band from then on, until something outside them
-        // changes, when the canvas gets the band's part of the picture back.
-        const PixelRect rows{canvas.x, area.y, canvas.w, area.h};
-        if (!IsEmpty(band_) && Within(area, band_)) {
-            Draw(area, Target::Band);
-        } else if (IsEmpty(band_) && Within(area, lastRows_) && 4 * lastRows_.h <= canvas.h) {
-            ShowBand(lastRows_);
-            Draw(band_, Target::Band);
-        } else {
-            const PixelRect redraw = Union(area, band_);
-            ShowBand({});
-            Draw(redraw, Target::Canvas);
+    if (redrawWhole || !IsEmpty(area)) {
+        sf_gl_begin(outputWidth, outputHeight, bars_.r, bars_.g, bars_.b, area.x, area.y, area.w, area.h, redrawWhole ? 1 : 0);
+        vertices_.clear();
+        batchTexture_ = 0;
+        for (std::size_t i = 0; i < now_.size(); ++i) {
+            const auto [from, to] = spans_[i];
+            if (from == to || (!redrawWhole && IsEmpty(Intersection(now_[i].covers, area)))) continue;
+            if (now_[i].texture != batchTexture_) Submit(now_[i].texture);
+            for (std::size_t q = from; q < to; ++q) {
+                vertices_.insert(vertices_.end(), frame_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                                 frame_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+                if (vertices_.size() / 4 >= kMostQuadsPerDraw) Submit(batchTexture_);
+            }
         }
-        lastRows_ = rows;
+        Submit(0);
     }
     painted_.swap(now_);
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
     canvas_ = canvas;
     atlasChanged_ = false;
     EndFrame();
-}
-
-// Clears `area` and draws the items that reach into it: on the canvas (all of it, bars and all, for
-// a whole picture) or through the band.
-void WebPainter::Draw(const PixelRect& area, Target target) {
-    const bool whole = target == Target::CanvasWhole;
-    const bool band = target == Target::Band;
-    sf_gl_begin(outputWidth_, outputHeight_, bars_.r, bars_.g, bars_.b, area.x, area.y, area.w, area.h, whole ? 1 : 0,
-                band ? band_.y : 0, band ? band_.h : 0);
-    vertices_.clear();
-    batchTexture_ = 0;
-    for (std::size_t i = 0; i < now_.size(); ++i) {
-        const auto [from, to] = spans_[i];
-        if (from == to || (!whole && IsEmpty(Intersection(now_[i].covers, area)))) continue;
-        if (now_[i].texture != batchTexture_) Submit(now_[i].texture);
-        for (std::size_t q = from; q < to; ++q) {
-            vertices_.insert(vertices_.end(), frame_.begin() + static_cast<std::ptrdiff_t>(q * 4),
-                             frame_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
-            if (vertices_.size() / 4 >= kMostQuadsPerDraw) Submit(batchTexture_);
-        }
-    }
-    Submit(0);
-    if (band) {
-        sf_band_put(outputHeight_, band_.x, band_.y, band_.w, band_.h, area.x, area.y, area.w, area.h);
-    }
-}
-
-void WebPainter::ShowBand(const PixelRect& band) {
-    if (IsEmpty(band) && !IsEmpty(band_)) sf_band_hide();
-    band_ = band;
 }
 
 // Each item's quads (none for an item that draws nothing) and what decides its pixels.

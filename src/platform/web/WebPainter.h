@@ -4,9 +4,7 @@
 // one draw call per run of quads from the same texture; each text drawn once by the browser's 2D
 // canvas in our font (white, tinted when drawn, as on the desktop) into a texture of its own, kept
 // while it is drawn. The bars beside the canvas take the colour of the background's edge. The
-// canvas keeps its picture between frames, and a frame draws again only the part that changed;
-// a few rows that change frame after frame (the title's steps) through a small canvas of their own
-// over the game's (the band), as the browser then has only those rows to take in.
+// canvas keeps its picture between frames, and a frame draws again only the part that changed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,9 +63,6 @@ private:
     void Submit(int texture);
     void LayOut(const DrawList& list, const CanvasMapping& mapping);
     const Text* TextFor(const DrawItem& item, const CanvasMapping& mapping, PaintedItem& look);
-    enum class Target { CanvasWhole, Canvas, Band };
-    void Draw(const PixelRect& area, Target target);
-    void ShowBand(const PixelRect& band);  // empty: none shown
     void EndFrame();
     static void FreeText(Text& text);
     void Upload(const std::vector<SpriteId>& sprites);
@@ -84,8 +79,6 @@ private:
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     PixelRect canvas_;
-    PixelRect band_;      // the output pixels the band shows over the canvas; empty: no band shown
-    PixelRect lastRows_;  // the rows of the part drawn last, across the canvas
     bool atlasChanged_ = false;
     int batchTexture_ = 0;  // 0: the atlas
     std::vector<SpriteQuad> quads_;

@@ -20,12 +20,15 @@ for (let i = 0; i < args.length; ++i) {
     else if (args[i] === '--rounds') rounds = Number(args[++i]);
     else if (args[i] === '--floor') floor = args[++i];
     else {
-        const [name, place] = args[i].split('=');
-        const [dir, query] = place.split('?');
+        // NAME=DIR?QUERY: the query's own '=' belong to it.
+        const at = args[i].indexOf('='), ask = args[i].indexOf('?', at);
+        const name = args[i].slice(0, at);
+        const dir = ask < 0 ? args[i].slice(at + 1) : args[i].slice(at + 1, ask);
+        const query = ask < 0 ? '' : args[i].slice(ask + 1);
         sites.push({ name, dir, query: query ? '?' + query : '' });
     }
 }
-if (sites.length === 0 || !(seconds > 0) || !(rounds > 0) || !sites.some((s) => s.name === floor)) {
+if (sites.some((s) => !s.name || !s.dir) || sites.length === 0 || !(seconds > 0) || !(rounds > 0) || !sites.some((s) => s.name === floor)) {
     console.error('usage: node bench/browser/idle.mjs [--seconds S] [--rounds R] [--floor NAME] NAME=SITE_DIR[?QUERY]... (one of them the floor)');
     process.exit(2);
 }

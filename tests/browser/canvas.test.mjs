@@ -153,3 +153,37 @@ test('the menu redrawn in parts, frame after frame, is the picture a whole redra
         await context.close();
     }
 });
+
+// Untouched, the menu asks the browser for no animation frames (each costs the browser a frame of its
+// own): the game's frames run on timers, and the title steps on. A key brings the animation frames back.
+test('the untouched menu asks for no animation frames while its title steps on; a key brings them back', async () => {
+    const context = await newPhone(browser);
+    try {
+        await context.addInitScript(() => {
+            const ask = window.requestAnimationFrame.bind(window);
+            window.animationFramesAsked = 0;
+            window.requestAnimationFrame = (callback) => {
+                ++window.animationFramesAsked;
+                return ask(callback);
+            };
+        });
+        const page = await openGame(context, server.url, '?seed=1');
+        const look = () => page.evaluate(() => ({
+            asked: window.animationFramesAsked, steps: window.stackfall.paints.partial, frames: window.stackfall.frames,
+        }));
+        let asleep = null;
+        for (let before = await look(), i = 0; i < 30 && !asleep; ++i) {
+            await page.waitForTimeout(1000);
+            const now = await look();
+            if (now.asked === before.asked) asleep = { before, now };
+            before = now;
+        }
+        assert.ok(asleep, 'the untouched menu went on asking for animation frames');
+        assert.ok(asleep.now.frames > asleep.before.frames, `the game's frames ran on (${JSON.stringify(asleep)})`);
+        assert.ok(asleep.now.steps > asleep.before.steps, `the title stepped on (${JSON.stringify(asleep)})`);
+        await page.keyboard.press('ArrowDown');
+        await page.waitForFunction((asked) => window.animationFramesAsked > asked, asleep.now.asked, { polling: 100, timeout: 10000 });
+    } finally {
+        await context.close();
+    }
+});

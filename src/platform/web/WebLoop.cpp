@@ -1,6 +1,7 @@
 #include "platform/web/WebLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,11 +20,19 @@ constexpr double kEarlyFraction = 0.1;
 // by default, so that the page's first frame is a headless run's `frames 1` (the same seed then
 // plays the same game from there).
 constexpr float kFirstStep = 1.0f / 30.0f;
+// Untouched this long, with nothing moving frame after frame, the loop asks for no animation frames
+// (each costs the browser a frame of its own) and runs the game's frames on timers; a touch, a click
+// or a key brings the animation frames back at once.
+constexpr double kQuietSeconds = 2.0;
 
 WebLoop* gLoop = nullptr;
 
 void TickLoop() {
     if (gLoop != nullptr) gLoop->Tick();
+}
+
+void TickTimer(void* /*unused*/) {
+    if (gLoop != nullptr) gLoop->Tick(/*fromTimer=*/true);
 }
 
 // The canvas's size in CSS pixels and its backing store: the CSS size times devicePixelRatio, set
@@ -233,32 +242,70 @@ void WebLoop::ReadGamepads() {
     input_.Gamepads(pads);
 }
 
-void WebLoop::Tick() {
+void WebLoop::Tick(bool fromTimer) {
+    if (fromTimer) timer_ = 0;
     if (stopped_) return;
     FitCanvas();
     ReadGamepads();
     // Input heard since the last animation frame runs its frame in this one (FramePacer).
     const double now = emscripten_get_now() / 1000.0;
     const double period = FramePeriod();
+    const bool inputWaiting = engine_.InputWaiting();
+    if (inputWaiting) lastInput_ = now;
+    bool ran = false;
     if (watch_) {
         watch_(now);
         FitCanvas();  // the watched game may have laid its canvas out anew
-    } else if (const std::optional<float> step = pacer_.Step(now, period, engine_.InputWaiting(), kFirstStep)) {
+    } else if (const std::optional<float> step = pacer_.Step(now, period, inputWaiting, kFirstStep)) {
         engine_.RunFrame(*step);
         ++frames_;
+        ran = true;
     }
     if (engine_.Os().QuitRequested()) {
         Stop();
         return;
     }
     const bool shownBefore = announced_;
-    PresentIfChanged();
+    const bool changed = PresentIfChanged();
+    if (ran) changedRun_ = changed ? changedRun_ + 1 : 0;
     // The art not drawn yet, a piece a frame once the first frame is on screen.
-    if (shownBefore) painter_.DrawMore();
+    const bool artLeft = shownBefore && painter_.DrawMore();
+    // Asleep (timers instead of animation frames) while untouched and still but for a change now and
+    // then (the title's steps); awake again for anything moving frame after frame. A watched game,
+    // paced by its own clock, keeps the animation frames.
+    const bool quiet = !watch_ && !inBackground_ && announced_ && !artLeft && !redrawNeeded_ && changedRun_ < 2 &&
+                       now - lastInput_ >= kQuietSeconds;
+    if (!quiet) {
+        Wake();
+        return;
+    }
+    if (!asleep_) {
+        emscripten_pause_main_loop();
+        asleep_ = true;
+    }
+    if (timer_ == 0) {
+        // A whole period: a timer is not early as an animation frame may be.
+        const std::optional<double> due = pacer_.NextDue(period, false);
+        const double wait = due ? std::max(0.0, *due + period * kEarlyFraction - now) : 0.0;
+        timer_ = emscripten_set_timeout(TickTimer, wait * 1000.0, nullptr);
+    }
 }
 
-void WebLoop::PresentIfChanged() {
-    if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return;
+void WebLoop::Wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (timer_ != 0) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    if (!stopped_) emscripten_resume_main_loop();
+}
+
+void WebLoop::Heard() {
+    lastInput_ = emscripten_get_now() / 1000.0;
+    Wake();
+}
+
+bool WebLoop::PresentIfChanged() {
+    if (!redrawNeeded_ && presentedRevision_ == engine_.GetScene().Revision()) return false;
     BuildDrawList(engine_, list_);
     painter_.Paint(list_, view_.mapping, view_.outputWidth, view_.outputHeight, engine_.CanvasHeight(), redrawNeeded_);
     presentedRevision_ = engine_.GetScene().Revision();
@@ -267,6 +314,7 @@ void WebLoop::PresentIfChanged() {
         announced_ = true;
         sf_announce();
     }
+    return true;
 }
 
 void WebLoop::Stop() {
@@ -275,6 +323,8 @@ void WebLoop::Stop() {
     inBackground_ = true;
     preferences_.Flush();
     stopped_ = true;
+    if (timer_ != 0) emscripten_clear_timeout(timer_);
+    timer_ = 0;
     emscripten_cancel_main_loop();
     if (audio_ != nullptr) audio_->SetHidden(true);
     sf_stopped();
@@ -291,6 +341,7 @@ bool WebLoop::Key(const std::string& code, bool down) {
         return KeyForCode(code).has_value();
     }
     if (stopped_) return KeyForCode(code).has_value();
+    Heard();
     return input_.Key(code, down);
 }
 
@@ -300,6 +351,7 @@ void WebLoop::Touch(int identifier, TouchPhase phase, float x, float y) {
         if (phase == TouchPhase::Start) leave_();
         return;
     }
+    Heard();
     if (const auto event = input_.Touch(identifier, phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
 }
 
@@ -309,6 +361,7 @@ void WebLoop::Mouse(PointerPhase phase, float x, float y) {
         if (phase == PointerPhase::Down) leave_();
         return;
     }
+    Heard();
     if (const auto event = input_.Mouse(phase, x, y, view_, emscripten_get_now())) engine_.QueuePointer(*event);
 }
 
@@ -320,6 +373,7 @@ void WebLoop::LetGoAll() {
 void WebLoop::SetBackground(bool background) {
     if (stopped_ || background == inBackground_) return;
     inBackground_ = background;
+    Wake();  // a hidden page gets no animation frames, and so runs no frames
     if (leave_) {
         // A watched game goes on from where it stood when the page comes back (ReplayWatch).
         if (audio_ != nullptr) audio_->SetHidden(background);

@@ -4,7 +4,9 @@
 // desktop loop paces its frames, or when input was heard since the last animation frame (in the
 // place of the frame due next, FramePacer: a touch or a key is drawn in the first animation frame
 // after it); the picture is drawn only when the scene changed or the canvas was
-// resized. Input arrives from the page's event listeners between frames; the gamepads are read at
+// resized. Untouched for a while, with nothing moving frame after frame (the idle menu's title steps
+// a few times a second), the loop sleeps: no animation frames, the game's frames on timers, a change
+// drawn at once; input or anything moving wakes it. Input arrives from the page's event listeners between frames; the gamepads are read at
 // every animation frame. The page going to the background (visibilitychange, pagehide) is the
 // engine's background notice, and the preferences are written at once; coming back is the return.
 // When the game quits, the loop stops after the background notice and the last picture stays.
@@ -42,8 +44,8 @@ public:
 
     // Starts the animation frames and the page's listeners; returns at once.
     void Start();
-    // One animation frame.
-    void Tick();
+    // One animation frame (or, asleep, the timer of the game's next frame).
+    void Tick(bool fromTimer = false);
     // Watching a recorded game: each animation frame runs `watch` (given the page's clock in
     // seconds) in the place of the live frame. The page's input is not the game's: a touch, a click
     // or a key of the game calls `leave`, and the page going to the background is no notice of it.
@@ -69,7 +71,9 @@ public:
 private:
     void FitCanvas();
     void ReadGamepads();
-    void PresentIfChanged();
+    bool PresentIfChanged();  // whether it drew
+    void Wake();   // back to animation frames
+    void Heard();  // input from the page's listeners
     void Stop();
     double FramePeriod() const;  // seconds
 
@@ -90,6 +94,10 @@ private:
     std::function<void(double seconds)> watch_;
     std::function<void()> leave_;
     float watchedCanvasHeight_ = 0.0f;  // the canvas height the view was placed for, while watching
+    bool asleep_ = false;  // the animation frames paused, the game's frames on a timer
+    long timer_ = 0;
+    double lastInput_ = 0.0;  // seconds, the page's clock
+    int changedRun_ = 0;      // the game's frames in a row that changed the picture
 };
 
 }  // namespace platform::web

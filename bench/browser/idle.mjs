@@ -1,7 +1,8 @@
 // What the idle main menu costs the browser: the CPU time of all of headless Chromium's processes
 // (the browser, the page's renderer, the GPU process that draws WebGL without a GPU) while the page
 // stands in the main menu, untouched, against an empty page built with the same flags that clears
-// the same canvas 30 times a second (bench/browser/empty.c with ?fps=30). Each page in a browser of
+// the same canvas 30 times a second (bench/browser/empty.c with ?fps=30&canvas=page: its backing
+// store sized as the game's; without canvas=page the element's default 300 x 150). Each page in a browser of
 // its own, the sites in turn in each round; the ratio to the floor is taken within a round.
 //
 //   node bench/browser/idle.mjs [--seconds S] [--rounds R] [--floor NAME] NAME=SITE_DIR[?QUERY]...

@@ -21,5 +21,6 @@ emcc "${flags[@]}" bench/browser/empty.c -o "$empty/stackfall.js"
 python3 tools/web_site.py assemble "$empty" build/web/icons build/web/empty-site >/dev/null
 (cd tests/browser && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund >/dev/null; })
 node bench/browser/measure.mjs --runs "${1:-10}" stackfall=build/web/site empty=build/web/empty-site
-node bench/browser/idle.mjs stackfall=build/web/site 'empty=build/web/empty-site?fps=30'
+node bench/browser/idle.mjs stackfall=build/web/site 'empty=build/web/empty-site?fps=30&canvas=page' \
+    'small=build/web/empty-site?fps=30'
 node bench/browser/input.mjs --events "${2:-40}" stackfall=build/web/site

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "content/ArtCanvas.h"
+#include "content/BuiltForSize.h"
 
 namespace content::art {
 namespace {
@@ -39,6 +40,8 @@ constexpr FlagDesign kFlags[] = {
 constexpr float kW = static_cast<float>(kFlagWidth);
 constexpr float kH = static_cast<float>(kFlagHeight);
 constexpr RoundedRect kOutline{{0.0f, 0.0f, kW, kH}, kCornerRadius};
+
+STACKFALL_BUILT_FOR_SIZE_BEGIN
 
 void DrawBands(Canvas& canvas, const FlagDesign& flag) {
     float total = 0.0f;
@@ -144,5 +147,7 @@ void DrawFlags(const SpriteSink& put) {
         put(design.name, canvas);
     }
 }
+
+STACKFALL_BUILT_FOR_SIZE_END
 
 }  // namespace content::art

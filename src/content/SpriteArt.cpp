@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/ArtCanvas.h"
+#include "content/BuiltForSize.h"
 
 namespace content {
 namespace {
@@ -40,6 +41,8 @@ constexpr Facets kGemFacets{Grey(0.94f), Grey(0.90f), Grey(0.78f), Grey(0.74f), 
 enum class BlockFace { Glossy, Notched, Faceted, Plated };
 constexpr std::array<BlockFace, 4> kBlockFaces{BlockFace::Glossy, BlockFace::Notched, BlockFace::Faceted,
                                                BlockFace::Plated};
+
+STACKFALL_BUILT_FOR_SIZE_BEGIN
 
 void FillBevel(Canvas& canvas, const Box& box, float cornerRadius, float width, const Facets& facets) {
     canvas.Fill(RoundedRect{box, cornerRadius}, Supersampled{Bevel{box, width, facets}, 4});
@@ -120,6 +123,8 @@ constexpr float kChannelLeft = 20.0f;
 constexpr float kChannelRight = 43.0f;
 constexpr int kBorderSize = 64;
 
+STACKFALL_BUILT_FOR_SIZE_END
+
 float RailShade(float x) {
     float start = 0.0f;
     for (const ProfileStep& step : kRailProfile) {
@@ -137,6 +142,8 @@ float BrushedGrain(Vec2 p) { return 0.96f + 0.08f * ValueNoise(p, 1.0f, 16.0f, 0
 void DrawRail(Canvas& canvas, const Box& area) {
     canvas.Fill(RoundedRect{area, 0.0f}, [](Vec2 p) { return Grey(RailShade(p.x) * BrushedGrain(p)); });
 }
+
+STACKFALL_BUILT_FOR_SIZE_BEGIN
 
 void DrawRivet(Canvas& canvas, Vec2 centre, float radius) {
     canvas.Fill(Circle{centre + Vec2{1.2f, 1.8f}, radius}, Grey(0.0f, 0.45f), 2.0f);
@@ -258,6 +265,8 @@ constexpr Color kBackgroundGlow = Rgb(0x2C3470);
 constexpr Color kBackgroundGrid = Rgb(0x6A7BD0);
 constexpr float kGridSpacing = 27.0f;
 
+STACKFALL_BUILT_FOR_SIZE_END
+
 // A deep indigo-to-navy gradient with a soft glow behind the field, a faint grid and a dither that
 // keeps the gradient free of bands once stretched.
 Color BackgroundAt(Vec2 p) {
@@ -282,6 +291,8 @@ void AddBackground(const SpriteSink& put) {
 }
 
 // ---------------------------------------------------------------- panel and buttons
+
+STACKFALL_BUILT_FOR_SIZE_BEGIN
 
 struct ButtonLook {
     Color faceTop, faceBottom;
@@ -818,6 +829,8 @@ std::pair<std::vector<platform::AtlasSprite>, int> PackSprites() {
     return {rects, height};
 }
 
+STACKFALL_BUILT_FOR_SIZE_END
+
 // Fully transparent pixels beside visible ones take their neighbours' colour (alpha stays 0), so
 // linear filtering at sprite edges blends towards the sprite's colour instead of towards black.
 // Only the sprite and its gutter are touched.
@@ -857,6 +870,8 @@ void BleedColourIntoTransparent(platform::Bitmap& atlas, const platform::AtlasSp
     }
 }
 
+STACKFALL_BUILT_FOR_SIZE_BEGIN
+
 // The pieces of work that draw the art, each into its own rectangles of the atlas, with the names of
 // the sprites each one draws (checked as they are drawn).
 struct DrawingTask {
@@ -892,6 +907,8 @@ const std::vector<DrawingTask>& DrawingTasks() {
     return tasks;
 }
 
+STACKFALL_BUILT_FOR_SIZE_END
+
 // Writes a finished drawing into its rectangle; a drawing that is not in the catalogue, not of its
 // size or not among its task's sprites is a fault of the art's code. One of the task's that the sheet
 // does not hold (a sheet of some of its sprites) is left out.
@@ -925,6 +942,8 @@ void DrawEverything(platform::SpriteAtlas& sheet) {
     for (std::thread& thread : threads) thread.join();
 #endif
 }
+
+STACKFALL_BUILT_FOR_SIZE_BEGIN
 
 // Sprites packed as wide as the widest cell, and as wide as each row of the largest cells side by
 // side: the sheet of the fewest pixels is kept (the narrowest of equals).
@@ -999,6 +1018,8 @@ void DrawSpriteArtTask(std::size_t task, platform::SpriteAtlas& atlas) {
         PutIntoAtlas(atlas, drawing, name, canvas);
     });
 }
+
+STACKFALL_BUILT_FOR_SIZE_END
 
 platform::SpriteAtlas BuildSpriteAtlas() {
     platform::SpriteAtlas sheet = BlankSpriteAtlas();

@@ -2,22 +2,13 @@
 // safe area, the game lays its canvas out for that shape (no bars), the banner stands at the top
 // edge and the on-screen controls at the bottom edge, where a tap reaches them; a phone turned or
 // a URL bar gone while playing lays the game out again at once.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    serve, launchBrowser, newPhone, openGame, script, state, touchscreen, waitState, screen, canvasNow, canvasHeightFor,
+    servedBrowser, newPhone, openGame, script, state, touchscreen, waitState, screen, canvasNow, canvasHeightFor,
 } from './helpers.mjs';
 
-let server;
-let browser;
-before(async () => {
-    server = await serve();
-    browser = await launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const served = servedBrowser();
 
 const phones = [
     { name: '412 × 915', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 },
@@ -29,9 +20,9 @@ const distance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
 
 for (const phone of phones) {
     test(`a ${phone.name} phone: the game fills the screen, the banner at the top, the controls at the foot`, async () => {
-        const context = await newPhone(browser, { viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor });
+        const context = await newPhone(served.browser, { viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor });
         try {
-            const page = await openGame(context, server.url, '?seed=1');
+            const page = await openGame(context, served.url, '?seed=1');
             const box = await page.locator('#game').boundingBox();
             assert.deepEqual(box, { x: 0, y: 0, ...phone.viewport }, 'the canvas is the whole screen (no safe area here)');
             const canvas = await canvasNow(page);
@@ -68,9 +59,9 @@ for (const phone of phones) {
 }
 
 test('the canvas follows the page while the game runs: a shorter page (a URL bar shown), a phone turned', async () => {
-    const context = await newPhone(browser, { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 });
+    const context = await newPhone(served.browser, { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 });
     try {
-        const page = await openGame(context, server.url, '?seed=1');
+        const page = await openGame(context, served.url, '?seed=1');
         await script(page, 'call MainMenu.Button_NewGame\nframes 2');
         const heightAfter = async (viewport) => {
             const was = (await canvasNow(page)).height;
@@ -97,9 +88,9 @@ test('the canvas follows the page while the game runs: a shorter page (a URL bar
 // a whole redraw of the same scene gives (forced here by the canvas's backing store reset, as a
 // resize does).
 test('the menu redrawn in parts, frame after frame, is the picture a whole redraw gives', async () => {
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     try {
-        const page = await openGame(context, server.url, '?seed=1');
+        const page = await openGame(context, served.url, '?seed=1');
         const paints = () => page.evaluate(() => window.stackfall.paints);
         const first = await paints();
         await script(page, 'pointer down 540 1124');  // New game pressed, not let go
@@ -157,7 +148,7 @@ test('the menu redrawn in parts, frame after frame, is the picture a whole redra
 // Untouched, the menu asks the browser for no animation frames (each costs the browser a frame of its
 // own): the game's frames run on timers, and the title steps on. A key brings the animation frames back.
 test('the untouched menu asks for no animation frames while its title steps on; a key brings them back', async () => {
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     try {
         await context.addInitScript(() => {
             const ask = window.requestAnimationFrame.bind(window);
@@ -167,7 +158,7 @@ test('the untouched menu asks for no animation frames while its title steps on; 
                 return ask(callback);
             };
         });
-        const page = await openGame(context, server.url, '?seed=1');
+        const page = await openGame(context, served.url, '?seed=1');
         const look = () => page.evaluate(() => ({
             asked: window.animationFramesAsked, steps: window.stackfall.paints.partial, frames: window.stackfall.frames,
         }));

@@ -1,6 +1,6 @@
 // The browser game on a phone: the page, touch play, the options, saving through the page's life,
 // damaged storage, offline starts and updates, and the same game as the native build for one seed.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { appendFileSync, readFileSync, writeFileSync, mkdtempSync, rmSync, readdirSync, statSync, utimesSync } from 'node:fs';
@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import {
-    repo, siteDir, nativeGame, serve, siteCopy, stampSite, launchBrowser, newPhone, persistentPhone, openGame, waitReady, script, state,
+    servedBrowser, repo, siteDir, nativeGame, serve, siteCopy, stampSite, newPhone, persistentPhone, openGame, waitReady, script, state,
     field, touchscreen, waitFrames, waitState, waitField, screen, litCells, figureCells, shape, decodePng, phone, canvasHeightFor,
     inputToPicture, sameSeedLines,
 } from './helpers.mjs';
@@ -31,21 +31,12 @@ const at = {
 const german = JSON.parse(readFileSync(join(repo, 'src/content/lang/DE.json'), 'utf8'));
 const english = JSON.parse(readFileSync(join(repo, 'src/content/lang/EN.json'), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-    server = await serve();
-    browser = await launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const served = servedBrowser();
 
 // A phone with the game open; `close` ends it.
 async function phoneWithGame(query = '?seed=1') {
-    const context = await newPhone(browser);
-    const page = await openGame(context, server.url, query);
+    const context = await newPhone(served.browser);
+    const page = await openGame(context, served.url, query);
     return { context, page, touch: await touchscreen(page) };
 }
 
@@ -94,12 +85,12 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
         assert.equal(look.background, 'rgb(28, 33, 80)');
         assert.match(look.build, /^[0-9a-f]{12}$/);
 
-        const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+        const manifest = await (await page.request.get(served.url + 'manifest.webmanifest')).json();
         assert.equal(manifest.name, 'Stackfall');
         assert.equal(manifest.display, 'standalone');
         assert.equal(manifest.orientation, 'portrait');
         for (const icon of manifest.icons) {
-            const response = await page.request.get(server.url + icon.src);
+            const response = await page.request.get(served.url + icon.src);
             assert.equal(response.headers()['content-type'], 'image/png');
             const png = decodePng(await response.body());
             assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
@@ -107,7 +98,7 @@ test('the page fills a phone screen: no zoom, scrolling, selection or long-press
         for (const [file, type] of [['', 'text/html'], ['stackfall.js', 'text/javascript'],
             ['stackfall.wasm', 'application/wasm'], ['manifest.webmanifest', 'application/manifest+json'],
             ['sw.js', 'text/javascript']]) {
-            const response = await page.request.get(server.url + file);
+            const response = await page.request.get(served.url + file);
             assert.equal(response.status(), 200, file);
             assert.equal(response.headers()['content-type'].split(';')[0], type, file);
             assert.equal(response.headers()['cache-control'], 'no-cache', file);
@@ -139,11 +130,11 @@ test('a browser without WebAssembly or WebGL, or a page whose game cannot be fet
         },
     ];
     for (const { says, prepare } of cases) {
-        const context = await newPhone(browser);
+        const context = await newPhone(served.browser);
         try {
             await prepare(context);
             const page = await context.newPage();
-            await page.goto(server.url);
+            await page.goto(served.url);
             await page.waitForFunction(() => document.body.dataset.stackfall === 'failed');
             const message = await page.locator('#message').innerText();
             assert.match(message, says);
@@ -161,10 +152,10 @@ test('an error of another script before the first frame (an add-on\'s, say) does
         ['an error thrown', () => document.addEventListener('DOMContentLoaded', () => { throw new Error('another script'); })],
         ['a promise rejected', () => document.addEventListener('DOMContentLoaded', () => { Promise.reject(new Error('another script')); })],
     ]) {
-        const context = await newPhone(browser);
+        const context = await newPhone(served.browser);
         try {
             await context.addInitScript(raise);
-            const page = await openGame(context, server.url, '?seed=1');
+            const page = await openGame(context, served.url, '?seed=1');
             const look = await page.evaluate(() => {
                 const box = document.getElementById('game').getBoundingClientRect();
                 return { canvas: [box.width, box.height], message: document.getElementById('message').hidden ? null : document.getElementById('message').textContent,
@@ -384,16 +375,16 @@ test('leaving the page saves the game: the next visit offers Load and restores i
             phone.profile = mkdtempSync(join(tmpdir(), 'stackfall-profile-'));
             phone.context = await persistentPhone(phone.profile);
         } else {
-            phone.context = await newPhone(browser);
+            phone.context = await newPhone(served.browser);
         }
         try {
-            phone.page = await openGame(phone.context, server.url, '?seed=1');
+            phone.page = await openGame(phone.context, served.url, '?seed=1');
             await script(phone.page, 'call MainMenu.Button_NewGame\nframes 200\nkey DownArrow down\nframes 45\n' +
                 'key DownArrow up\nframes 100\nset timeMoveDelay 1000\nset timer 0');
             const before = await field(phone.page);
             const score = (await state(phone.page)).score;
             assert.ok(before.flat().some((code) => code >= 11), 'blocks have landed');
-            const next = await openGame(phone.context, server.url, '?seed=2', await go(phone));
+            const next = await openGame(phone.context, served.url, '?seed=2', await go(phone));
             const menu = await state(next);
             assert.ok(menu.shown.includes('GO_panelMainMenu_buttonLoadGame'), `${leave}: Load is offered (${menu.shown})`);
             await tap(await touchscreen(next), at.menuLoad);
@@ -499,7 +490,7 @@ test('the site is sent compressed as the browser accepts it: brotli, gzip or as 
         const tags = new Set();
         for (const { accept, coding } of cases) {
             const what = `${file || '/'} for Accept-Encoding ${accept}`;
-            const answer = await rawGet(server.url + file, accept === undefined ? {} : { 'Accept-Encoding': accept });
+            const answer = await rawGet(served.url + file, accept === undefined ? {} : { 'Accept-Encoding': accept });
             assert.equal(answer.status, 200, what);
             assert.equal(answer.headers['content-encoding'] || 'none', coding, what);
             assert.equal(answer.headers['content-type'].split(';')[0], type, what);
@@ -508,26 +499,26 @@ test('the site is sent compressed as the browser accepts it: brotli, gzip or as 
             assert.ok(decode[coding](answer.body).equals(original), `${what}: the file itself`);
             if (coding !== 'none') assert.ok(answer.body.length < original.length * 0.8, `${what}: smaller`);
             tags.add(`${coding} ${answer.headers.etag}`);
-            const again = await rawGet(server.url + file, { ...(accept === undefined ? {} : { 'Accept-Encoding': accept }), 'If-None-Match': answer.headers.etag });
+            const again = await rawGet(served.url + file, { ...(accept === undefined ? {} : { 'Accept-Encoding': accept }), 'If-None-Match': answer.headers.etag });
             assert.equal(again.status, 304, `${what}: unchanged`);
         }
         assert.equal(new Set([...tags].map((tag) => tag.split(' ')[1])).size, 3, `${file || '/'}: an ETag for each encoding`);
     }
     // Files compressed already are sent as they are.
     for (const file of ['stackfall-sans.woff2', 'icon-64.png']) {
-        const answer = await rawGet(server.url + file, { 'Accept-Encoding': 'gzip, deflate, br' });
+        const answer = await rawGet(served.url + file, { 'Accept-Encoding': 'gzip, deflate, br' });
         assert.equal(answer.headers['content-encoding'], undefined, file);
         assert.ok(answer.body.equals(readFileSync(join(siteDir, file))), file);
     }
     // The browser takes the brotli copies, plays them, and its service worker keeps them for
     // offline starts, decoded.
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     try {
         const page = await context.newPage();
         const answers = [];
         page.on('response', (response) => answers.push(response.allHeaders().then((headers) =>
             [new URL(response.url()).pathname.slice(1) || 'index.html', headers['content-encoding']])));
-        await openGame(context, server.url, '?seed=1', page);
+        await openGame(context, served.url, '?seed=1', page);
         const codings = Object.fromEntries(await Promise.all(answers));
         for (const file of ['index.html', 'stackfall.js', 'stackfall.wasm']) assert.equal(codings[file], 'br', file);
         await waitOffline(page);
@@ -586,7 +577,7 @@ test('a new build replaces the old one at the next start, never mixed with it, w
     for (const [server, start] of [['tools/web_serve.py', serve], ['a static host of whole-second validators', serveStatic]]) {
         const copy = siteCopy();
         const site = await start(copy.dir);
-        const context = await newPhone(browser);
+        const context = await newPhone(served.browser);
         try {
             const page = await openGame(context, site.url);
             const oldBuild = await page.evaluate(() => document.querySelector('meta[name=stackfall-build]').content);
@@ -642,7 +633,7 @@ test('a service worker that finds a file of another build on the server keeps no
     for (const ext of ['.br', '.gz']) rmSync(join(copy.dir, 'stackfall.js' + ext), { force: true });
     appendFileSync(join(copy.dir, 'stackfall.js'), '\n// another build\n');
     const site = await serve(copy.dir);
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     try {
         await context.addInitScript(() => {
             const register = ServiceWorkerContainer.prototype.register;
@@ -677,7 +668,7 @@ test('the same seed plays the same game in the browser as in the native build', 
     const lines = sameSeedLines(extra, at);
     const text = lines.join('\n') + '\n';
     const dir = mkdtempSync(join(tmpdir(), 'stackfall-seed-'));
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     try {
         writeFileSync(join(dir, 'same.txt'), 'frames 1\n' + text);   // the browser's first frame
         const native = execFileSync(nativeGame, ['--headless', '--seed', '1', '--script', join(dir, 'same.txt')], { encoding: 'utf8' })
@@ -690,7 +681,7 @@ test('the same seed plays the same game in the browser as in the native build', 
             }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-stackfall'] });
         }, text);
         const page = await context.newPage();
-        await page.goto(server.url + '?seed=1');
+        await page.goto(served.url + '?seed=1');
         await page.waitForFunction(() => window.sameSeed);
         const { frames, out } = await page.evaluate(() => window.sameSeed);
         assert.equal(frames, 1, 'the script ran after the first frame');

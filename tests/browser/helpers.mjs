@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -335,4 +336,19 @@ export function sameSeedLines(extra, at) {
         `pointer down ${at.turnRight.join(' ')} 1`, 'frames 1', `pointer up ${at.turnRight.join(' ')} 1`, 'key RightArrow down', 'frames 20',
         'key RightArrow up', 'frames 600', 'print field', 'print tiles', 'print pref bestResult', 'print pref currentScore',
     ];
+}
+
+// The site served and one Chromium, for all the tests of a file: opened before the first, closed after
+// the last (`site.url`, `site.browser`).
+export function servedBrowser() {
+    const site = { server: null, browser: null, get url() { return this.server.url; } };
+    before(async () => {
+        site.server = await serve();
+        site.browser = await launchBrowser();
+    });
+    after(async () => {
+        await site.browser?.close();
+        site.server?.stop();
+    });
+    return site;
 }

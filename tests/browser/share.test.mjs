@@ -3,10 +3,10 @@
 // start at its own pace to the same end, without touching that browser's own settings or saved
 // game, and a tap leaves it for the player's own game. A link that holds no game is refused on
 // screen.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    serve, launchBrowser, newPhone, openGame, waitReady, state, field, touchscreen, waitFrames, waitState, phone,
+    servedBrowser, newPhone, openGame, waitReady, state, field, touchscreen, waitFrames, waitState, phone,
     canvasHeightFor, canvasNow, screen, litCells,
 } from './helpers.mjs';
 
@@ -18,24 +18,15 @@ const at = {
 };
 const shows = (s, panel) => s.shown.includes(panel);
 
-let server;
-let browser;
-before(async () => {
-    server = await serve();
-    browser = await launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const served = servedBrowser();
 
 // What the page keeps in its storage, entry by entry.
 const stored = (page) => page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
 
 test('a game over shares its game as a link that a fresh browser watches to the same end, its own settings untouched', async () => {
-    const sharer = await newPhone(browser);
+    const sharer = await newPhone(served.browser);
     // The viewer's phone is another shape: the watched game keeps the canvas it was played on.
-    const viewer = await newPhone(browser, { viewport: { width: 390, height: 844 } });
+    const viewer = await newPhone(served.browser, { viewport: { width: 390, height: 844 } });
     const viewerAt = (x, y) => [x, y + (canvasHeightFor({ width: 390, height: 844 }) - 1920) / 2];
     try {
         // The share sheet, as a phone's browser offers it.
@@ -46,7 +37,7 @@ test('a game over shares its game as a link that a fresh browser watches to the 
                 return Promise.resolve();
             };
         });
-        const page = await openGame(sharer, server.url, '?seed=5');
+        const page = await openGame(sharer, served.url, '?seed=5');
         const touch = await touchscreen(page);
         await touch.tap(...at.menuNewGame);
         await waitState(page, (s) => s.isGame, 'a game');
@@ -62,7 +53,7 @@ test('a game over shares its game as a link that a fresh browser watches to the 
         await touch.tap(...at.share);
         await page.waitForFunction(() => window.shared.length > 0);
         const [{ text: link }] = await page.evaluate(() => window.shared);
-        assert.ok(link.startsWith(server.url + '#watch=U0YB'), link);
+        assert.ok(link.startsWith(served.url + '#watch=U0YB'), link);
         assert.match(link, /#watch=[A-Za-z0-9_-]+$/, 'the game rides in the fragment, URL-safe');
         await waitFrames(page, 3);
         assert.ok(shows(await state(page), 'GO_panelGameOver'), 'the tap on the icon does not return to the menu');
@@ -70,13 +61,13 @@ test('a game over shares its game as a link that a fresh browser watches to the 
         await waitState(page, (s) => shows(s, 'GO_panelMainMenu'), 'the menu after a tap beside the icon');
 
         // The viewer has a game of their own, saved, in another language.
-        const own = await openGame(viewer, server.url, '?lang=German&seed=8');
+        const own = await openGame(viewer, served.url, '?lang=German&seed=8');
         const ownTouch = await touchscreen(own);
         await ownTouch.tap(...viewerAt(540, 884));
         await waitState(own, (s) => s.isGame, 'the viewer\'s own game');
         await waitFrames(own, 40);
         // Left (the page saves the game as it goes), its storage read from another file of the site.
-        await own.goto(server.url + 'manifest.webmanifest');
+        await own.goto(served.url + 'manifest.webmanifest');
         const before = await stored(own);
         assert.match(before, /field_/, 'the viewer has a saved game');
 
@@ -111,13 +102,13 @@ test('a game over shares its game as a link that a fresh browser watches to the 
 });
 
 test('a link that holds no game is refused on screen and the page plays the player\'s own game', async () => {
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     try {
         for (const fragment of ['#watch=U0YBnotagame', '#watch=', '#watch=U0YB' + 'A'.repeat(5000)]) {
             const page = await context.newPage();
             const said = [];
             page.on('console', (message) => said.push(message.text()));
-            await page.goto(server.url + fragment);
+            await page.goto(served.url + fragment);
             await waitReady(page);
             const s = await waitState(page, (st) => st.notice !== null, 'the notice');
             assert.ok(shows(s, 'GO_panelMainMenu'), fragment);

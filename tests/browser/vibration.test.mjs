@@ -1,22 +1,13 @@
 // Vibration in the browser: where the page has navigator.vibrate, rows cleared and the game's end
 // hand it the game's patterns, the audio page has a Vibration switch whose setting the next visit
 // keeps, and switched off nothing vibrates; where the page has none, no switch and no call.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    serve, launchBrowser, newPhone, openGame, script, state, touchscreen, waitState, phone, canvasHeightFor,
+    servedBrowser, newPhone, openGame, script, state, touchscreen, waitState, phone, canvasHeightFor,
 } from './helpers.mjs';
 
-let server;
-let browser;
-before(async () => {
-    server = await serve();
-    browser = await launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const served = servedBrowser();
 
 // Every navigator.vibrate call of the page, kept in window.vibrations (or the API taken away).
 function stubVibration(context, present) {
@@ -50,10 +41,10 @@ const middle = (x, y) => [x, y + extra / 2];
 const at = { options: middle(540, 1056), audio: middle(540, 582), vibration: middle(540, 930) };
 
 test('where the page can vibrate, cleared rows and the game end vibrate by their patterns; the switch stops it, and is kept', async () => {
-    const context = await newPhone(browser);
+    const context = await newPhone(served.browser);
     await stubVibration(context, true);
     try {
-        const page = await openGame(context, server.url, '?seed=1');
+        const page = await openGame(context, served.url, '?seed=1');
         await script(page, clearRows(2));
         await script(page, gameOver);
         assert.deepEqual(await vibrations(page), [[50, 40, 50], [120, 80, 120, 80, 320]]);
@@ -86,10 +77,10 @@ const cannotVibrate = [
     { what: 'a desktop browser: the API, and no touch screen', options: { isMobile: false, hasTouch: false }, api: true },
 ];
 for (const { what, options, api } of cannotVibrate) test(`${what}: no Vibration switch on the audio page, and nothing is asked`, async () => {
-    const context = await newPhone(browser, options);
+    const context = await newPhone(served.browser, options);
     await stubVibration(context, api);
     try {
-        const page = await openGame(context, server.url, '?seed=1');
+        const page = await openGame(context, served.url, '?seed=1');
         await script(page, 'call MainMenu.Button_Options\ncall Options.Button_Audio\nframes 1');
         const s = await state(page);
         assert.ok(s.shown.includes('GO_panelOptions_Audio'));

@@ -34,12 +34,6 @@ constexpr float kJoystickPushMax = 1000.0f;
 std::string CanvasLine(float height) { return "canvas 1080x" + std::to_string(static_cast<int>(height)); }
 constexpr std::string_view kDirective = "#@ ";
 
-std::string Hex64(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, value);
-    return text;
-}
-
 std::uint64_t Fnv1a(std::uint64_t hash, const std::string& text) {
     for (const unsigned char byte : text) {
         hash ^= byte;
@@ -363,13 +357,21 @@ std::string WithoutNotice(const std::string& stateLine) {
 }
 }  // namespace
 
+std::string FingerprintText(std::uint64_t fingerprint) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, fingerprint);
+    return text;
+}
+
+std::uint64_t FingerprintValue(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 16); }
+
 std::string StateFingerprint(Engine& engine, ScriptHost& host) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     hash = Fnv1a(hash, FieldLine(host));
     json::Value state = ScriptStateJson(engine, host);
     state.erase("notice");
     hash = Fnv1a(hash, json::Line(state));
-    return Hex64(hash);
+    return FingerprintText(hash);
 }
 
 ReplayRecorder::ReplayRecorder(Engine& engine, ScriptHost& host, const ReplayStart& start, Sink sink, bool keepText)

@@ -113,6 +113,10 @@ json::Value PreferenceEntryJson(const std::string& key, const PreferenceValue& v
 
 // A short fingerprint of everything `print field` and `print state` show.
 std::string StateFingerprint(Engine& engine, ScriptHost& host);
+// A fingerprint as a check line writes it (16 hexadecimal digits), and back (of a text a check line
+// was read from).
+std::string FingerprintText(std::uint64_t fingerprint);
+std::uint64_t FingerprintValue(const std::string& text);
 
 class ReplayRecorder final : public InputObserver {
 public:

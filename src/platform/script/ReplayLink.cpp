@@ -1,7 +1,6 @@
 #include "platform/script/ReplayLink.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -411,11 +410,9 @@ bool ReadForm(std::string_view data, std::string& text, std::uint64_t& watchFrom
             }
             case kCheck: {
                 const std::uint64_t frame = r.Whole();
-                const std::uint32_t high = r.Bits();
-                const std::uint32_t low = r.Bits();
-                char hex[17];
-                std::snprintf(hex, sizeof hex, "%08x%08x", static_cast<unsigned>(high), static_cast<unsigned>(low));
-                text += "#@ check " + std::to_string(frame) + " " + hex;
+                const std::uint64_t high = r.Bits();
+                const std::uint64_t low = r.Bits();
+                text += "#@ check " + std::to_string(frame) + " " + FingerprintText(high << 32 | low);
                 checked = true;
                 break;
             }
@@ -476,8 +473,9 @@ bool EncodeReplayLink(const std::string& replayText, std::uint64_t watchFrom, st
         const auto& [frame, fingerprint] = *replay.checks.rbegin();
         w.Byte(kCheck);
         w.Whole(frame);
-        w.Bits(static_cast<std::uint32_t>(std::stoul(fingerprint.substr(0, 8), nullptr, 16)));
-        w.Bits(static_cast<std::uint32_t>(std::stoul(fingerprint.substr(8), nullptr, 16)));
+        const std::uint64_t value = FingerprintValue(fingerprint);
+        w.Bits(static_cast<std::uint32_t>(value >> 32));
+        w.Bits(static_cast<std::uint32_t>(value));
     }
     w.Byte(kEnd);
     w.Whole(replay.endFrame ? *replay.endFrame + 1 : 0);
